@@ -1,0 +1,285 @@
+#include "Chart.h"
+
+#include "AxisMapping.h"
+#include "AxisTicks.h"
+#include "TickLabel.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int Pad = 4;
+constexpr int MajorTickLength = 5;
+constexpr int MinorTickLength = 3;
+const QColor AxisColor(Qt::black);
+const QColor GridColor(0xd0, 0xd0, 0xd0);
+
+// Pixel column (or row) of a 1-pixel tick at a fractional coordinate, kept on the axis line.
+int tickPixel(double coordinate, int low, int high)
+{
+    return std::clamp(static_cast<int>(std::floor(coordinate)), low, high);
+}
+
+} // namespace
+
+Chart::Chart(QWidget* parent)
+    : QWidget(parent)
+    , xAxis_(*this)
+    , yAxis_(*this)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, !transparent_);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseMode(MouseMode::None);
+}
+
+Chart::~Chart() = default;
+
+ChartCurve& Chart::curve(int index)
+{
+    return const_cast<ChartCurve&>(static_cast<const Chart&>(*this).curve(index));
+}
+
+const ChartCurve& Chart::curve(int index) const
+{
+    if (index < 0 || index >= curveCount())
+        throw std::out_of_range("Chart has no curve " + std::to_string(index));
+    return *curves_[static_cast<std::size_t>(index)];
+}
+
+ChartCurve& Chart::addCurve()
+{
+    // unique_ptr keeps references handed out earlier valid when the list grows.
+    curves_.push_back(std::unique_ptr<ChartCurve>(new ChartCurve(*this)));
+    update();
+    return *curves_.back();
+}
+
+void Chart::removeAllCurves()
+{
+    curves_.clear();
+    update();
+}
+
+void Chart::setBackgroundColor(const QColor& color)
+{
+    backgroundColor_ = color;
+    update();
+}
+
+void Chart::setBorderStyle(BorderStyle style)
+{
+    borderStyle_ = style;
+    update();
+}
+
+void Chart::setTransparent(bool on)
+{
+    transparent_ = on;
+    setAttribute(Qt::WA_OpaquePaintEvent, !on);
+    update();
+}
+
+void Chart::setMouseMode(MouseMode mode)
+{
+    mouseMode_ = mode;
+    setAttribute(Qt::WA_TransparentForMouseEvents, mode == MouseMode::None);
+    setMouseTracking(false);
+    unsetCursor();
+}
+
+void Chart::applyAutoScale()
+{
+    if (!xAxis_.autoScale() && !yAxis_.autoScale())
+        return;
+    std::vector<const CurveBinding*> bindings;
+    bindings.reserve(curves_.size());
+    for (const auto& curve : curves_)
+        bindings.push_back(&curve->binding());
+    const DataBounds bounds = dataBounds(bindings);
+    if (xAxis_.autoScale())
+        xAxis_.setRangeQuietly(autoScaledRange(xAxis_.range(), bounds.x, xAxis_.margins()));
+    if (yAxis_.autoScale())
+        yAxis_.setRangeQuietly(autoScaledRange(yAxis_.range(), bounds.y, yAxis_.margins()));
+}
+
+Chart::Layout Chart::computeLayout() const
+{
+    const auto labelsOf = [](const ChartAxis& axis) {
+        std::vector<AxisLabel> labels;
+        for (const AxisTick& tick : majorAxisTicks(axis.min(), axis.max(), axis.majorTicks()))
+            labels.push_back(AxisLabel{
+                QString::fromStdString(formatTickLabel(tick.value, axis.labelWidth(), axis.labelDecimals())),
+                tick.fraction});
+        return labels;
+    };
+
+    Layout layout;
+    layout.xLabels = labelsOf(xAxis_);
+    layout.yLabels = labelsOf(yAxis_);
+
+    const QFontMetrics xMetrics(xAxis_.labelFont(), this);
+    const QFontMetrics yMetrics(yAxis_.labelFont(), this);
+    int yLabelWidth = 0;
+    for (const AxisLabel& label : layout.yLabels)
+        yLabelWidth = std::max(yLabelWidth, yMetrics.horizontalAdvance(label.text));
+    const int firstXLabelWidth = xMetrics.horizontalAdvance(layout.xLabels.front().text);
+    const int lastXLabelWidth = xMetrics.horizontalAdvance(layout.xLabels.back().text);
+
+    // Room for the labels, tick marks and the axis lines (one pixel left of and
+    // below the plot area); half a label overhangs at the far ends.
+    const int left = std::max(Pad + yLabelWidth + Pad + MajorTickLength + 1,
+                              Pad + (firstXLabelWidth + 1) / 2);
+    const int right = Pad + (lastXLabelWidth + 1) / 2;
+    const int top = Pad + (yMetrics.height() + 1) / 2;
+    const int bottom = 1 + MajorTickLength + Pad + xMetrics.height() + Pad;
+    layout.plot = QRect(left, top, std::max(0, width() - left - right),
+                        std::max(0, height() - top - bottom));
+    return layout;
+}
+
+QPointF Chart::mapToPlot(const QRect& plot, double x, double y) const
+{
+    // Min sits on the left/bottom edge, Max on the right/top edge of the plot area.
+    const double left = plot.x();
+    const double right = plot.x() + plot.width();
+    const double top = plot.y();
+    const double bottom = plot.y() + plot.height();
+    return QPointF(mapValueToPixel(x, xAxis_.min(), xAxis_.max(), left, right),
+                   mapValueToPixel(y, yAxis_.min(), yAxis_.max(), bottom, top));
+}
+
+QRectF Chart::plotArea() const
+{
+    return QRectF(computeLayout().plot);
+}
+
+QPointF Chart::mapToWidget(double x, double y) const
+{
+    return mapToPlot(computeLayout().plot, x, y);
+}
+
+QSize Chart::sizeHint() const
+{
+    return QSize(400, 250);
+}
+
+QSize Chart::minimumSizeHint() const
+{
+    return QSize(120, 80);
+}
+
+void Chart::paintEvent(QPaintEvent*)
+{
+    applyAutoScale();
+    const Layout layout = computeLayout();
+
+    QPainter painter(this);
+    if (!transparent_)
+        painter.fillRect(rect(), backgroundColor_);
+    drawAxes(painter, layout);
+
+    if (!layout.plot.isEmpty()) {
+        painter.save();
+        painter.setClipRect(layout.plot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // In index order, so a later curve lies over an earlier one.
+        for (const auto& curve : curves_)
+            drawCurve(painter, layout.plot, *curve);
+        painter.restore();
+    }
+
+    if (borderStyle_ == BorderStyle::Single) {
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void Chart::drawAxes(QPainter& painter, const Layout& layout) const
+{
+    const QRect& plot = layout.plot;
+    const int left = plot.x();
+    const int right = plot.x() + plot.width();
+    const int top = plot.y();
+    const int bottom = plot.y() + plot.height();
+    const int axisX = left - 1; // column of the vertical axis line
+    const int axisY = bottom;   // row of the horizontal axis line
+
+    const auto xPixel = [&](double fraction) {
+        return tickPixel(left + fraction * plot.width(), axisX, right);
+    };
+    const auto yPixel = [&](double fraction) {
+        return tickPixel(bottom - fraction * plot.height(), top, axisY);
+    };
+
+    if (xAxis_.showGrid() || yAxis_.showGrid()) {
+        painter.setPen(GridColor);
+        if (xAxis_.showGrid())
+            for (const AxisLabel& label : layout.xLabels)
+                painter.drawLine(xPixel(label.fraction), top, xPixel(label.fraction), bottom - 1);
+        if (yAxis_.showGrid())
+            for (const AxisLabel& label : layout.yLabels)
+                painter.drawLine(left, yPixel(label.fraction), right - 1, yPixel(label.fraction));
+    }
+
+    painter.setPen(AxisColor);
+    painter.drawLine(axisX, axisY, right, axisY);
+    painter.drawLine(axisX, top, axisX, axisY);
+
+    for (double fraction : minorTickFractions(xAxis_.majorTicks(), xAxis_.minorTicks()))
+        painter.drawLine(xPixel(fraction), axisY + 1, xPixel(fraction), axisY + MinorTickLength);
+    for (double fraction : minorTickFractions(yAxis_.majorTicks(), yAxis_.minorTicks()))
+        painter.drawLine(axisX - 1, yPixel(fraction), axisX - MinorTickLength, yPixel(fraction));
+
+    painter.setFont(xAxis_.labelFont());
+    const QFontMetrics xMetrics(xAxis_.labelFont(), this);
+    const int xLabelTop = axisY + 1 + MajorTickLength + Pad;
+    for (const AxisLabel& label : layout.xLabels) {
+        const int x = xPixel(label.fraction);
+        painter.drawLine(x, axisY + 1, x, axisY + MajorTickLength);
+        const double centre = left + label.fraction * plot.width();
+        painter.drawText(QPointF(centre - xMetrics.horizontalAdvance(label.text) / 2.0,
+                                 xLabelTop + xMetrics.ascent()),
+                         label.text);
+    }
+
+    painter.setFont(yAxis_.labelFont());
+    const QFontMetrics yMetrics(yAxis_.labelFont(), this);
+    const int yLabelRight = axisX - MajorTickLength - Pad;
+    for (const AxisLabel& label : layout.yLabels) {
+        const int y = yPixel(label.fraction);
+        painter.drawLine(axisX - 1, y, axisX - MajorTickLength, y);
+        const double centre = bottom - label.fraction * plot.height();
+        painter.drawText(QPointF(yLabelRight - yMetrics.horizontalAdvance(label.text),
+                                 centre + (yMetrics.ascent() - yMetrics.descent()) / 2.0),
+                         label.text);
+    }
+}
+
+void Chart::drawCurve(QPainter& painter, const QRect& plot, const ChartCurve& curve)
+{
+    points_.clear();
+    curve.binding().forEachPoint(
+        [&](double x, double y) { points_.append(mapToPlot(plot, x, y)); });
+    if (points_.isEmpty())
+        return;
+
+    if (curve.lineVisible() && points_.size() >= 2) {
+        painter.setPen(QPen(curve.color(), curve.penWidth(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(points_);
+    }
+    if (curve.pointVisible()) {
+        const double half = std::max(2, curve.penWidth() + 1);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(curve.color());
+        for (const QPointF& point : std::as_const(points_))
+            painter.drawRect(QRectF(point.x() - half, point.y() - half, 2 * half, 2 * half));
+    }
+}

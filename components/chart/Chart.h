@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ChartAxis.h"
+#include "ChartCurve.h"
+
+#include <QPolygonF>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+// A line chart of the curves it owns, over a horizontal and a vertical axis.
+// Changing a curve or an axis schedules a repaint with QWidget::update(), so a run
+// of changes is drawn once, when the GUI thread next paints.
+class Chart : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class BorderStyle { None, Single };
+    // The chart never reacts to the mouse: events pass to the widget below,
+    // no cursor changes, no zoom. The only mode so far.
+    enum class MouseMode { None };
+
+    explicit Chart(QWidget* parent = nullptr);
+    ~Chart() override;
+
+    int curveCount() const { return static_cast<int>(curves_.size()); }
+    // Throws std::out_of_range for an index outside 0..curveCount()-1.
+    ChartCurve& curve(int index);
+    const ChartCurve& curve(int index) const;
+    // Appends a curve (drawn over the existing ones) with default settings.
+    ChartCurve& addCurve();
+    void removeAllCurves();
+
+    ChartAxis& xAxis() { return xAxis_; }
+    const ChartAxis& xAxis() const { return xAxis_; }
+    ChartAxis& yAxis() { return yAxis_; }
+    const ChartAxis& yAxis() const { return yAxis_; }
+
+    QColor backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(const QColor& color);
+    BorderStyle borderStyle() const { return borderStyle_; }
+    void setBorderStyle(BorderStyle style);
+    // A transparent chart leaves its background unpainted.
+    bool isTransparent() const { return transparent_; }
+    void setTransparent(bool on);
+    MouseMode mouseMode() const { return mouseMode_; }
+    void setMouseMode(MouseMode mode);
+
+    // Sets the range of each automatically scaled axis from the points of the
+    // curves that draw something. Every repaint does this first.
+    void applyAutoScale();
+
+    // The area the curves are drawn in (and clipped to), for the current axes.
+    QRectF plotArea() const;
+    // Widget coordinates of a data point with the current axis ranges.
+    QPointF mapToWidget(double x, double y) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct AxisLabel {
+        QString text;
+        double fraction = 0.0;
+    };
+    struct Layout {
+        QRect plot;
+        std::vector<AxisLabel> xLabels;
+        std::vector<AxisLabel> yLabels;
+    };
+
+    Layout computeLayout() const;
+    QPointF mapToPlot(const QRect& plot, double x, double y) const;
+    void drawAxes(QPainter& painter, const Layout& layout) const;
+    void drawCurve(QPainter& painter, const QRect& plot, const ChartCurve& curve);
+
+    std::vector<std::unique_ptr<ChartCurve>> curves_;
+    ChartAxis xAxis_;
+    ChartAxis yAxis_;
+    QColor backgroundColor_ = Qt::white;
+    BorderStyle borderStyle_ = BorderStyle::None;
+    bool transparent_ = false;
+    MouseMode mouseMode_ = MouseMode::None;
+    // Reused between repaints to avoid allocating per frame.
+    QPolygonF points_;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "CurveBinding.h"
+
+#include <QColor>
+
+class Chart;
+
+// One curve (series) of a Chart: where its points come from and how it is drawn.
+// Every setter asks the chart to repaint (later, not at once).
+class ChartCurve {
+public:
+    ChartCurve(const ChartCurve&) = delete;
+    ChartCurve& operator=(const ChartCurve&) = delete;
+
+    // May be null; the container must outlive its use by the chart.
+    const DataContainer* container() const { return binding_.container; }
+    void setContainer(const DataContainer* container);
+
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+    int penWidth() const { return penWidth_; }
+    void setPenWidth(int width);
+    // Markers at the points.
+    bool pointVisible() const { return pointVisible_; }
+    void setPointVisible(bool on);
+    // The polyline joining the points in row order.
+    bool lineVisible() const { return lineVisible_; }
+    void setLineVisible(bool on);
+
+    int xColumn() const { return binding_.xColumn; }
+    void setXColumn(int column);
+    int yColumn() const { return binding_.yColumn; }
+    void setYColumn(int column);
+    int firstLine() const { return binding_.firstLine; }
+    void setFirstLine(int line);
+    int lastLine() const { return binding_.lastLine; }
+    void setLastLine(int line);
+    int interleave() const { return binding_.interleave; }
+    void setInterleave(int step);
+    // XColumn 0, YColumn 0, FirstLine 0, LastLine -1 in one step: the curve draws nothing.
+    void resetBinding();
+
+    const CurveBinding& binding() const { return binding_; }
+    bool drawsSomething() const { return binding_.drawsSomething(); }
+
+private:
+    friend class Chart;
+    explicit ChartCurve(Chart& owner);
+    void changed();
+
+    Chart& owner_;
+    CurveBinding binding_;
+    QColor color_ = Qt::black;
+    int penWidth_ = 1;
+    bool pointVisible_ = false;
+    bool lineVisible_ = true;
+};

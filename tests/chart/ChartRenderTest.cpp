@@ -1,0 +1,310 @@
+// The chart as the window shows it: a real widget, set up and loaded like the
+// application does, rendered off screen and checked pixel by pixel.
+#include "Chart.h"
+#include "ChartSettings.h"
+#include "DataContainer.h"
+#include "StepResponse.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QPaintEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+void PrintTo(const ValueRange& range, std::ostream* out)
+{
+    *out << range.min << ".." << range.max;
+}
+
+namespace {
+
+bool isRed(QRgb c)
+{
+    return qRed(c) >= 200 && qGreen(c) <= 80 && qBlue(c) <= 80;
+}
+
+bool isLime(QRgb c)
+{
+    return qGreen(c) >= 200 && qRed(c) <= 80 && qBlue(c) <= 80;
+}
+
+int countPixels(const QImage& image, const std::function<bool(QRgb)>& test, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += test(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+SampleStore samples(const std::function<int(int)>& a, const std::function<int(int)>& b)
+{
+    SampleStore store;
+    for (int i = 0; i < SampleStore::Capacity; ++i) {
+        store.SamplesA[static_cast<std::size_t>(i)] = a(i);
+        store.SamplesB[static_cast<std::size_t>(i)] = b(i);
+    }
+    store.SampleCount = SampleStore::PairsShown;
+    return store;
+}
+
+// Motor A rises 10..168, motor B falls 100..21; they meet at sample 30 (value 70).
+SampleStore crossingSamples()
+{
+    return samples([](int i) { return 10 + 2 * i; }, [](int i) { return 100 - i; });
+}
+
+class RenderedChart : public ::testing::Test {
+protected:
+    RenderedChart()
+    {
+        applyChartSettings(chart, containerA, containerB);
+        chart.resize(721, 361);
+    }
+
+    QImage render()
+    {
+        return chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Pixels the curves may cover: the plot area as whole pixels.
+    QRect plotPixels() const
+    {
+        const QRectF area = chart.plotArea();
+        return QRect(QPoint(int(area.left()), int(area.top())),
+                     QPoint(int(std::ceil(area.right())) - 1, int(std::ceil(area.bottom())) - 1));
+    }
+
+    // Whether a pixel passing the test lies within `reach` rows of where the chart
+    // maps the point, in the column of the point.
+    bool curveNear(const QImage& image, double x, double y, const std::function<bool(QRgb)>& test,
+                   int reach = 2) const
+    {
+        const QRect plot = plotPixels();
+        const QPointF p = chart.mapToWidget(x, y);
+        const int column = std::clamp(int(std::floor(p.x())), plot.left(), plot.right());
+        const int row = int(std::floor(p.y()));
+        for (int r = std::max(plot.top(), row - reach); r <= std::min(plot.bottom(), row + reach); ++r)
+            if (test(image.pixel(column, r)))
+                return true;
+        return false;
+    }
+
+    DataContainer containerA;
+    DataContainer containerB;
+    Chart chart; // declared last: goes before the containers it points to
+};
+
+} // namespace
+
+TEST_F(RenderedChart, BeforeTheFirstMeasurementShowsOnlyEmptyAxes)
+{
+    const QImage image = render();
+    ASSERT_EQ(image.size(), QSize(721, 361));
+
+    EXPECT_EQ(chart.xAxis().range(), (ValueRange{0, 10}));
+    EXPECT_EQ(chart.yAxis().range(), (ValueRange{0, 10}));
+    EXPECT_EQ(countPixels(image, isRed, image.rect()), 0);
+    EXPECT_EQ(countPixels(image, isLime, image.rect()), 0);
+
+    const QRect plot = plotPixels();
+    ASSERT_GT(plot.width(), 600);
+    ASSERT_GT(plot.height(), 280);
+    const auto white = [](QRgb c) { return c == qRgb(255, 255, 255); };
+    EXPECT_EQ(countPixels(image, white, plot), plot.width() * plot.height()) << "no grid, no curves";
+    EXPECT_TRUE(white(image.pixel(image.width() - 1, 0)));
+    EXPECT_TRUE(white(image.pixel(0, image.height() - 1))) << "no border";
+    // The axis lines run along the left and bottom edges of the plot area.
+    EXPECT_EQ(image.pixel(plot.left() - 1, plot.center().y()), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(plot.center().x(), plot.bottom() + 1), qRgb(0, 0, 0));
+}
+
+TEST_F(RenderedChart, CurvesFollowTheSamplesWithLimeOverRed)
+{
+    const SampleStore store = crossingSamples();
+    ShowStepResponse(chart, containerA, containerB, store);
+    const QImage image = render();
+
+    EXPECT_EQ(chart.xAxis().range(), (ValueRange{0, 79}));
+    EXPECT_EQ(chart.yAxis().range(), (ValueRange{10, 168}));
+
+    for (int i = 0; i < SampleStore::PairsShown; ++i) {
+        const double a = store.SamplesA[static_cast<std::size_t>(i)];
+        const double b = store.SamplesB[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(curveNear(image, i, b, isLime)) << "motor B at sample " << i;
+        // Near the crossing the lime curve covers the red one.
+        if (std::abs(chart.mapToWidget(i, a).y() - chart.mapToWidget(i, b).y()) > 6) {
+            EXPECT_TRUE(curveNear(image, i, a, isRed)) << "motor A at sample " << i;
+        }
+    }
+    const QPointF crossing = chart.mapToWidget(30, 70);
+    const QRgb atCrossing = image.pixel(int(crossing.x()), int(crossing.y()));
+    EXPECT_TRUE(isLime(atCrossing)) << std::hex << atCrossing;
+
+    // Nothing of either curve outside the plot area.
+    QImage outside = image;
+    const QRect plot = plotPixels();
+    for (int y = plot.top(); y <= plot.bottom(); ++y)
+        for (int x = plot.left(); x <= plot.right(); ++x)
+            outside.setPixel(x, y, qRgb(255, 255, 255));
+    EXPECT_EQ(countPixels(outside, isRed, outside.rect()), 0);
+    EXPECT_EQ(countPixels(outside, isLime, outside.rect()), 0);
+}
+
+TEST_F(RenderedChart, EqualSamplesDrawOneLimeLineAtMidHeight)
+{
+    ShowStepResponse(chart, containerA, containerB, samples([](int) { return 100; }, [](int) { return 100; }));
+    const QImage image = render();
+
+    EXPECT_EQ(chart.yAxis().range(), (ValueRange{100, 100}));
+    const QRect plot = plotPixels();
+    const QRectF area = chart.plotArea();
+    EXPECT_DOUBLE_EQ(chart.mapToWidget(40, 100).y(), area.center().y());
+
+    EXPECT_EQ(countPixels(image, isRed, image.rect()), 0) << "the lime curve covers the red one";
+    const int row = int(std::floor(area.center().y()));
+    const QRect line(plot.left(), row, plot.width(), 1);
+    EXPECT_EQ(countPixels(image, isLime, line), plot.width()) << "one unbroken line across the plot";
+    const QRect above(plot.left(), plot.top(), plot.width(), row - 2 - plot.top());
+    const QRect below(plot.left(), row + 3, plot.width(), plot.bottom() - row - 2);
+    EXPECT_EQ(countPixels(image, isLime, above) + countPixels(image, isLime, below), 0);
+}
+
+TEST_F(RenderedChart, LoadingTheSameSamplesAgainGivesTheSameImage)
+{
+    const SampleStore store = crossingSamples();
+    ShowStepResponse(chart, containerA, containerB, store);
+    const QImage first = render();
+    ShowStepResponse(chart, containerA, containerB, store);
+    const QImage second = render();
+    EXPECT_TRUE(first == second);
+
+    // Another measurement in between leaves no trace either.
+    ShowStepResponse(chart, containerA, containerB, samples([](int i) { return 255 - i; }, [](int) { return 3; }));
+    const QImage other = render();
+    EXPECT_FALSE(first == other);
+    ShowStepResponse(chart, containerA, containerB, store);
+    EXPECT_TRUE(first == render());
+}
+
+TEST_F(RenderedChart, LoaderFillsContainersAndBindsBothCurves)
+{
+    // A curve added by someone else is unbound as well.
+    ChartCurve& extra = chart.addCurve();
+    extra.setContainer(&containerA);
+    extra.setColor(Qt::blue);
+    extra.setXColumn(1);
+    extra.setYColumn(2);
+    extra.setLastLine(10);
+
+    const SampleStore store = crossingSamples();
+    ShowStepResponse(chart, containerA, containerB, store);
+
+    ASSERT_EQ(containerA.rowCount(), 80);
+    ASSERT_EQ(containerB.rowCount(), 80);
+    for (int i = 0; i < 80; ++i) {
+        ASSERT_EQ(containerA.row(i).columnCount(), 2);
+        EXPECT_EQ(containerA.row(i).value(1), i);
+        EXPECT_EQ(containerA.row(i).value(2), 10 + 2 * i);
+        EXPECT_EQ(containerB.row(i).value(1), i);
+        EXPECT_EQ(containerB.row(i).value(2), 100 - i);
+    }
+    for (int c = 0; c < 2; ++c) {
+        const ChartCurve& curve = chart.curve(c);
+        EXPECT_EQ(curve.xColumn(), 1);
+        EXPECT_EQ(curve.yColumn(), 2);
+        EXPECT_EQ(curve.firstLine(), 0);
+        EXPECT_EQ(curve.lastLine(), 79);
+    }
+    EXPECT_EQ(chart.curve(0).container(), &containerA);
+    EXPECT_EQ(chart.curve(1).container(), &containerB);
+    EXPECT_FALSE(extra.drawsSomething());
+    EXPECT_TRUE(chart.xAxis().autoScale());
+    EXPECT_TRUE(chart.yAxis().autoScale());
+
+    const auto blue = [](QRgb c) { return qBlue(c) >= 200 && qRed(c) <= 80 && qGreen(c) <= 80; };
+    EXPECT_EQ(countPixels(render(), blue, plotPixels()), 0);
+}
+
+TEST(StepResponseLoader, RefusesAChartWithoutItsTwoCurves)
+{
+    Chart chart;
+    DataContainer a;
+    DataContainer b;
+    a.append(DataRow{1, 2});
+    chart.addCurve();
+    EXPECT_THROW(ShowStepResponse(chart, a, b, SampleStore{}), std::invalid_argument);
+    EXPECT_EQ(a.rowCount(), 1) << "nothing touched";
+    EXPECT_EQ(chart.curve(0).xColumn(), 0);
+}
+
+namespace {
+
+// Counts paints and notes whether the chart was fully loaded when each began.
+class PaintWatcher : public QObject {
+public:
+    explicit PaintWatcher(Chart& chart)
+        : chart_(chart)
+    {
+        chart.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            loadedAtEveryPaint = loadedAtEveryPaint && chart_.curve(0).drawsSomething()
+                && chart_.curve(1).drawsSomething() && chart_.yAxis().autoScale();
+        }
+        return false;
+    }
+
+    // Runs the event loop until a paint arrives; false after five seconds without one.
+    bool waitForPaint()
+    {
+        const int before = paints;
+        const QDeadlineTimer deadline(5000);
+        while (paints == before && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return paints > before;
+    }
+
+    int paints = 0;
+    bool loadedAtEveryPaint = true;
+
+private:
+    Chart& chart_;
+};
+
+} // namespace
+
+TEST_F(RenderedChart, LoadingRepaintsOnceAfterwardsNeverHalfway)
+{
+    PaintWatcher watcher(chart);
+    chart.show();
+    ASSERT_TRUE(watcher.waitForPaint());
+
+    watcher.paints = 0;
+    watcher.loadedAtEveryPaint = true;
+    ShowStepResponse(chart, containerA, containerB, crossingSamples());
+    EXPECT_EQ(watcher.paints, 0) << "painted while loading";
+    ASSERT_TRUE(watcher.waitForPaint());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watcher.paints, 1) << "a dozen changes, one repaint";
+    EXPECT_TRUE(watcher.loadedAtEveryPaint);
+}
+
+int main(int argc, char** argv)
+{
+    // No display needed: render off screen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
