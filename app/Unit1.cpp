@@ -1,0 +1,243 @@
+#include "Unit1.h"
+
+#include "Chart.h"
+#include "ChartSettings.h"
+#include "ErrorBox.h"
+#include "HandlerGuard.h"
+#include "MotorCommands.h"
+#include "RecordDecoder.h"
+#include "SerialPort.h"
+#include "StepResponse.h"
+#include "TrackBarEvents.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSlider>
+#include <QVBoxLayout>
+
+TForm1 *Form1 = nullptr;
+SampleStore Store;
+
+namespace {
+
+// The controls keep their places; below this the window scrolls instead of squeezing them.
+constexpr QSize ClientExtent{737, 529};
+constexpr QSize WindowSize{743, 551};
+
+QSlider *createMotorSlider(QWidget *client, int top)
+{
+    auto *slider = new QSlider(Qt::Horizontal, client);
+    slider->setGeometry(80, top, 150, 45);
+    slider->setRange(0, 255);
+    slider->setValue(0);
+    slider->setTickInterval(16);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setSingleStep(1);
+    slider->setPageStep(2);
+    return slider;
+}
+
+QPushButton *createButton(QWidget *client, const QString &text, int left, int top)
+{
+    auto *button = new QPushButton(text, client);
+    button->setGeometry(left, top, 75, 25);
+    return button;
+}
+
+QLabel *createLabel(QWidget *client, const QString &text, QRect geometry)
+{
+    auto *label = new QLabel(text, client);
+    label->setGeometry(geometry);
+    return label;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+{
+    Form1 = this;
+    setWindowTitle(QStringLiteral("Měření přechodového děje"));
+    QFont font(QStringLiteral("Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *client = new QWidget;
+    client->setMinimumSize(ClientExtent);
+    scroll->setWidget(client);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+
+    createComponents(client);
+    Errors = new ErrorBox(this);
+    wireEvents();
+    showPortState(false);
+
+    resize(WindowSize);
+    centreOnDesktop();
+}
+
+TForm1::~TForm1()
+{
+    // The port drains and closes before anything it could report to is gone; the chart goes
+    // before the containers its curves point into.
+    delete ComPort;
+    delete Plot;
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::createComponents(QWidget *client)
+{
+    Label1 = createLabel(client, QStringLiteral("Motor A:"), {16, 56, 40, 13});
+    Label2 = createLabel(client, QStringLiteral("Motor B:"), {16, 112, 40, 13});
+    Plot = new Chart(client);
+    Plot->setGeometry(8, 160, 721, 361);
+    Label3 = createLabel(client, QStringLiteral("COM port:"), {8, 16, 48, 13});
+    MotorA = createMotorSlider(client, 48);
+    MotorB = createMotorSlider(client, 104);
+    StartB = createButton(client, QStringLiteral("Start"), 248, 120);
+    OtevriB = createButton(client, QStringLiteral("Otevřít port"), 160, 8);
+    StopB = createButton(client, QStringLiteral("Stop"), 248, 88);
+    PrechodB = createButton(client, QStringLiteral("Přechodovka"), 336, 88);
+
+    PortSelect = new QComboBox(client);
+    PortSelect->setGeometry(64, 8, 89, 21);
+    PortSelect->setEditable(true);
+    PortSelect->setInsertPolicy(QComboBox::NoInsert);
+    PortSelect->addItems({QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+                          QStringLiteral("COM4")});
+    PortSelect->setCurrentIndex(0);
+    PortSelect->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    PortSelect->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+
+    ZavriB = createButton(client, QStringLiteral("Zavřít port"), 240, 8);
+    Plynule = new QCheckBox(QStringLiteral("Nastav. plynule"), client);
+    Plynule->setGeometry(248, 56, 97, 17);
+
+    ComPort = new SerialPort(this);
+    ComPort->setDeviceName(QStringLiteral("COM2"));
+    applyChartSettings(*Plot, ContainerA, ContainerB);
+
+    QWidget::setTabOrder(MotorA, MotorB);
+    QWidget::setTabOrder(MotorB, StartB);
+    QWidget::setTabOrder(StartB, OtevriB);
+    QWidget::setTabOrder(OtevriB, StopB);
+    QWidget::setTabOrder(StopB, PrechodB);
+    QWidget::setTabOrder(PrechodB, PortSelect);
+    QWidget::setTabOrder(PortSelect, ZavriB);
+    QWidget::setTabOrder(ZavriB, Plynule);
+}
+
+void TForm1::wireEvents()
+{
+    const auto onClick = [this](QPushButton *button, void (TForm1::*handler)(QObject *)) {
+        connect(button, &QPushButton::clicked, this,
+                [this, button, handler] { runGuarded(*Errors, [&] { (this->*handler)(button); }); });
+    };
+    onClick(OtevriB, &TForm1::OtevriBClick);
+    onClick(ZavriB, &TForm1::ZavriBClick);
+    onClick(StartB, &TForm1::StartBClick);
+    onClick(StopB, &TForm1::StopBClick);
+    onClick(PrechodB, &TForm1::PrechodBClick);
+
+    for (QSlider *slider : {MotorA, MotorB}) {
+        connect(new TrackBarEvents(slider), &TrackBarEvents::changed, this,
+                [this, slider] { runGuarded(*Errors, [&] { MotorAChange(slider); }); });
+    }
+
+    connect(ComPort, &SerialPort::rxChar, this,
+            [this](int count) { runGuarded(*Errors, [&] { ComPortRxChar(ComPort, count); }); });
+    // A device that vanished leaves the port closed; the window must not claim otherwise.
+    connect(ComPort, &SerialPort::deviceLost, this, [this] { showPortState(false); });
+    connect(ComPort, &SerialPort::errorOccurred, Errors, &ErrorBox::show);
+}
+
+void TForm1::showPortState(bool open)
+{
+    MotorA->setEnabled(open);
+    MotorB->setEnabled(open);
+    ZavriB->setEnabled(open);
+    OtevriB->setEnabled(!open);
+    StartB->setEnabled(open);
+    StopB->setEnabled(open);
+    PrechodB->setEnabled(open);
+    Plynule->setEnabled(open);
+}
+
+void TForm1::centreOnDesktop()
+{
+    if (const QScreen *screen = this->screen()) {
+        QRect frame({0, 0}, size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TForm1::writeMessage(std::string_view message)
+{
+    ComPort->write(message);
+}
+
+Setpoints TForm1::sliderPositions() const
+{
+    // sliderPosition() is already the new position while a slider reports a change.
+    return Setpoints{static_cast<std::uint8_t>(MotorA->sliderPosition()),
+                     static_cast<std::uint8_t>(MotorB->sliderPosition())};
+}
+
+void TForm1::OtevriBClick(QObject *)
+{
+    ComPort->setDeviceName(PortSelect->currentText());
+    ComPort->open();
+    showPortState(true);
+}
+
+void TForm1::ZavriBClick(QObject *)
+{
+    ComPort->close();
+    showPortState(false);
+}
+
+void TForm1::StartBClick(QObject *)
+{
+    sendStart([this](std::string_view m) { writeMessage(m); }, [this] { return sliderPositions(); });
+}
+
+void TForm1::StopBClick(QObject *)
+{
+    sendStop([this](std::string_view m) { writeMessage(m); });
+}
+
+void TForm1::MotorAChange(QObject *)
+{
+    sendSliderChange([this](std::string_view m) { writeMessage(m); }, [this] { return sliderPositions(); },
+                     Plynule->isChecked());
+}
+
+void TForm1::PrechodBClick(QObject *)
+{
+    startMeasurement([this](std::string_view m) { writeMessage(m); }, [this] { return sliderPositions(); },
+                     Store);
+}
+
+void TForm1::ComPortRxChar(QObject *, int)
+{
+    decodeRecords(Store, ComPort->readAll());
+    if (Store.measurementComplete())
+        ShowStepResponse();
+}
+
+void ShowStepResponse()
+{
+    ShowStepResponse(*Form1->Plot, Form1->ContainerA, Form1->ContainerB, Store);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "DataContainer.h"
+#include "SampleStore.h"
+
+#include <QWidget>
+
+#include <string_view>
+
+class Chart;
+class ErrorBox;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class SerialPort;
+struct Setpoints;
+
+// The main window: the operator's controls, the port, and the handlers behind them.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Components, in creation order.
+    QLabel *Label1;
+    QLabel *Label2;
+    Chart *Plot;
+    QLabel *Label3;
+    QSlider *MotorA;
+    QSlider *MotorB;
+    QPushButton *StartB;
+    QPushButton *OtevriB;
+    QPushButton *StopB;
+    QPushButton *PrechodB;
+    QComboBox *PortSelect;
+    QPushButton *ZavriB;
+    QCheckBox *Plynule;
+    SerialPort *ComPort;
+    DataContainer ContainerA;
+    DataContainer ContainerB;
+
+    ErrorBox *Errors;
+
+    void OtevriBClick(QObject *Sender);
+    void ZavriBClick(QObject *Sender);
+    void StartBClick(QObject *Sender);
+    void StopBClick(QObject *Sender);
+    void MotorAChange(QObject *Sender);
+    void PrechodBClick(QObject *Sender);
+    void ComPortRxChar(QObject *Sender, int Count);
+
+private:
+    void createComponents(QWidget *client);
+    void wireEvents();
+    void showPortState(bool open);
+    void centreOnDesktop();
+    void writeMessage(std::string_view message);
+    Setpoints sliderPositions() const;
+};
+
+extern TForm1 *Form1;
+// Samples of the current measurement, alive for the whole run.
+extern SampleStore Store;
+
+// Loads the first pairs of the store into the chart of Form1.
+void ShowStepResponse();

@@ -1,0 +1,191 @@
+#include "PosixSerialDevice.h"
+
+#include "SerialPortError.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+std::unique_ptr<SerialDevice> createSerialDevice()
+{
+    return std::make_unique<PosixSerialDevice>();
+}
+
+namespace {
+
+// Closes a half-opened device when a later step of the opening throws.
+struct FdGuard {
+    int fd;
+    ~FdGuard()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+};
+
+void configureLine(int fd)
+{
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0)
+        throw SerialPortError::fromErrno("Error writing dcb (%d), %s", errno);
+    ::cfmakeraw(&tio);
+    ::cfsetispeed(&tio, B9600);
+    ::cfsetospeed(&tio, B9600);
+    tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CS8 | CREAD | CLOCAL;
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0)
+        throw SerialPortError::fromErrno("Error writing dcb (%d), %s", errno);
+}
+
+void configureTimeouts(int fd)
+{
+    // With O_NONBLOCK a read returns at once with what has arrived; VMIN 1 makes an empty
+    // read say EAGAIN, so that a read of 0 bytes can only mean the device hung up.
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0)
+        throw SerialPortError::fromErrno("Error setting timeouts (%d), %s", errno);
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0)
+        throw SerialPortError::fromErrno("Error setting timeouts (%d), %s", errno);
+}
+
+void lowerModemLines(int fd)
+{
+    // Linux raises DTR and RTS on open; the controller expects both off.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    if (::ioctl(fd, TIOCMBIC, &lines) != 0 && errno != ENOTTY && errno != EINVAL)
+        throw SerialPortError::fromErrno("Error writing dcb (%d), %s", errno);
+}
+
+} // namespace
+
+PosixSerialDevice::PosixSerialDevice() = default;
+
+PosixSerialDevice::~PosixSerialDevice()
+{
+    close();
+}
+
+std::string PosixSerialDevice::pathFor(const std::string &deviceName)
+{
+    if (deviceName.empty() || deviceName.starts_with('/') || deviceName.starts_with("./")
+        || deviceName.starts_with("../"))
+        return deviceName;
+    return "/dev/" + deviceName;
+}
+
+void PosixSerialDevice::open(const std::string &deviceName)
+{
+    const std::string path = pathFor(deviceName);
+    // O_NONBLOCK also keeps the open itself from hanging on a FIFO or a modem waiting for carrier.
+    FdGuard fd{::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
+    if (fd.fd < 0)
+        throw SerialPortError::openFailed(deviceName, errno);
+
+    struct stat info {};
+    if (::fstat(fd.fd, &info) != 0)
+        throw SerialPortError::openFailed(deviceName, errno);
+    if (!S_ISCHR(info.st_mode) || !::isatty(fd.fd))
+        throw SerialPortError::openFailed(deviceName, ENOTTY);
+
+    // flock holds against a second instance and other programs that honour it, root included;
+    // TIOCEXCL adds the kernel's own refusal for everybody else who is not root.
+    if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0)
+        throw SerialPortError::openFailed(deviceName, errno == EWOULDBLOCK ? EBUSY : errno);
+    ::ioctl(fd.fd, TIOCEXCL);
+
+    configureLine(fd.fd);
+    configureTimeouts(fd.fd);
+    lowerModemLines(fd.fd);
+
+    m_fd = fd.release();
+    m_readNotifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &SerialDevice::readable);
+    m_writeNotifier = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &SerialDevice::writable);
+}
+
+void PosixSerialDevice::close()
+{
+    if (m_fd < 0)
+        return;
+    delete m_readNotifier;
+    m_readNotifier = nullptr;
+    delete m_writeNotifier;
+    m_writeNotifier = nullptr;
+    // Without the flush a real UART's close would wait for its buffer to drain, for up to 30 s.
+    ::tcflush(m_fd, TCOFLUSH);
+    ::ioctl(m_fd, TIOCNXCL);
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+std::size_t PosixSerialDevice::write(std::string_view bytes)
+{
+    if (bytes.empty())
+        return 0;
+    for (;;) {
+        const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
+        if (written >= 0)
+            return static_cast<std::size_t>(written);
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
+        throw SerialPortError::fromErrno("Write error (%d), %s", errno);
+    }
+}
+
+std::size_t PosixSerialDevice::driverOutputPending() const
+{
+    int pending = 0;
+    if (m_fd < 0 || ::ioctl(m_fd, TIOCOUTQ, &pending) != 0 || pending < 0)
+        return 0;
+    return static_cast<std::size_t>(pending);
+}
+
+void PosixSerialDevice::waitForRoom(std::chrono::milliseconds limit)
+{
+    pollfd pfd{m_fd, POLLOUT, 0};
+    const int ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, limit.count()));
+    ::poll(&pfd, 1, ms);
+}
+
+void PosixSerialDevice::readAvailable(std::string &into)
+{
+    // Bounded, so that a peer flooding the line cannot keep the GUI thread in here:
+    // the notifier fires again for the rest.
+    constexpr int MaxChunks = 16;
+    char chunk[4096];
+    for (int chunks = 0; chunks < MaxChunks;) {
+        const ssize_t got = ::read(m_fd, chunk, sizeof chunk);
+        if (got > 0) {
+            into.append(chunk, static_cast<std::size_t>(got));
+            ++chunks;
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        // A read of nothing from a readable terminal with VMIN 1 means it was hung up.
+        throw SerialPortError::fromErrno("Read error (%d), %s", got == 0 ? EIO : errno);
+    }
+}
+
+void PosixSerialDevice::setWritableNotification(bool enabled)
+{
+    if (m_writeNotifier)
+        m_writeNotifier->setEnabled(enabled);
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds Přechodovka and the simulated motor controller, starts the simulator and then the
+# program. Type the path printed below into "COM port:" and press "Otevřít port".
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}"
+
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF >/dev/null
+cmake --build build-release --target prechodovka motor-sim
+
+link=/tmp/ttySIM
+build-release/tools/motor-sim/motor-sim --link "$link" >/dev/null &
+sim=$!
+trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [[ -e "$link" ]] && break; sleep 0.1; done
+
+echo "Simulated motor controller ready. Type into \"COM port:\": $link"
+if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+    echo "No display found: run this under a desktop session or with xvfb-run." >&2
+fi
+build-release/app/prechodovka

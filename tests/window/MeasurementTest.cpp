@@ -1,0 +1,106 @@
+#include "Chart.h"
+#include "WindowFixture.h"
+
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string record(int a, int b)
+{
+    return {'\x3E', 'R', static_cast<char>(a), static_cast<char>(b), '\x3B'};
+}
+
+int sampleA(int i) { return (i * 3) % 256; }
+int sampleB(int i) { return 255 - i; }
+
+std::vector<double> column(const DataContainer &container, int col)
+{
+    std::vector<double> values;
+    for (int i = 0; i < container.rowCount(); ++i)
+        values.push_back(container.row(i).value(col));
+    return values;
+}
+
+std::vector<double> expectedColumn(int (*sample)(int))
+{
+    std::vector<double> values;
+    for (int i = 0; i < 80; ++i)
+        values.push_back(sample(i));
+    return values;
+}
+
+TEST_F(OpenWindowTest, TriggerPutsThirtyFiveBytesOnTheWireAndResetsTheStore)
+{
+    form->MotorA->setValue(100);
+    form->MotorB->setValue(150);
+    Store.SampleCount = 55;
+    Store.RxState = RxExpectB;
+    form->PrechodB->click();
+    std::string expected;
+    for (int i = 0; i < 4; ++i)
+        expected += std::string("\x3E\x41\x64\x3B\x3E\x42\x96\x3B", 8);
+    expected += ">M;";
+    EXPECT_EQ(hexBytes(pty.receiveUntilQuiet(150ms)), hexBytes(expected));
+    EXPECT_EQ(Store.SampleCount, 0);
+    EXPECT_EQ(Store.RxState, RxIdle);
+}
+
+TEST_F(OpenWindowTest, ChartLoadsInTheEventOfTheEightiethPair)
+{
+    form->PrechodB->click();
+    pty.receiveUntilQuiet(100ms);
+
+    std::string stream;
+    for (int i = 0; i < 80; ++i)
+        stream += record(sampleA(i), sampleB(i));
+    // Uneven pieces; the last one ends on the 80th B byte, its ';' comes later.
+    const std::size_t lastPiece = stream.size() - 1;
+    std::size_t at = 0;
+    int piece = 0;
+    while (at < lastPiece) {
+        const std::size_t size = std::min<std::size_t>(1 + (piece * 7) % 23, lastPiece - at);
+        const std::string bytes = stream.substr(at, size);
+        at += size;
+        ++piece;
+        const bool last = at == lastPiece;
+        EXPECT_EQ(form->ContainerA.rowCount(), 0) << "loaded before piece " << piece;
+        const auto before = std::make_pair(Store.SampleCount, Store.RxState);
+        pty.send(bytes);
+        ASSERT_TRUE(waitFor([&] { return std::make_pair(Store.SampleCount, Store.RxState) != before; }))
+            << "piece " << piece << " was not decoded";
+        if (!last)
+            EXPECT_LT(Store.SampleCount, 80);
+    }
+    EXPECT_EQ(Store.SampleCount, 80);
+    EXPECT_EQ(Store.RxState, RxSkipToEnd);
+    EXPECT_EQ(column(form->ContainerA, 1), expectedColumn([](int i) { return i; }));
+    EXPECT_EQ(column(form->ContainerA, 2), expectedColumn(sampleA));
+    EXPECT_EQ(column(form->ContainerB, 2), expectedColumn(sampleB));
+    EXPECT_EQ(form->Plot->curve(0).lastLine(), 79);
+    EXPECT_EQ(form->Plot->curve(1).yColumn(), 2);
+    EXPECT_TRUE(form->Plot->xAxis().autoScale());
+    EXPECT_TRUE(form->Plot->yAxis().autoScale());
+
+    // A later lone byte loads the same pairs again.
+    form->ContainerA.clear();
+    form->ContainerB.clear();
+    pty.send(std::string(1, '\0'));
+    ASSERT_TRUE(waitFor([&] { return form->ContainerA.rowCount() == 80; }));
+    EXPECT_EQ(column(form->ContainerA, 2), expectedColumn(sampleA));
+    EXPECT_EQ(column(form->ContainerB, 2), expectedColumn(sampleB));
+    EXPECT_EQ(takeErrorBox(), QString());
+}
+
+TEST_F(OpenWindowTest, RecordsWithoutATriggerAreStoredCountingOn)
+{
+    Store.SampleCount = 3;
+    pty.send(record(9, 8) + record(7, 6));
+    ASSERT_TRUE(waitFor([&] { return Store.SampleCount == 5; }));
+    EXPECT_EQ(Store.SamplesA[3], 9);
+    EXPECT_EQ(Store.SamplesB[4], 6);
+    EXPECT_EQ(form->ContainerA.rowCount(), 0);
+}
+
+} // namespace

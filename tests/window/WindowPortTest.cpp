@@ -1,0 +1,209 @@
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QCompleter>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(WindowTest, StartsClosedCentredAndInDesignOrder)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Měření přechodového děje"));
+    EXPECT_EQ(form->PortSelect->currentText(), QStringLiteral("COM1"));
+    EXPECT_EQ(form->PortSelect->count(), 4);
+    EXPECT_EQ(form->PortSelect->itemText(3), QStringLiteral("COM4"));
+    EXPECT_TRUE(portClosedState());
+    EXPECT_FALSE(form->ComPort->isOpen());
+    EXPECT_EQ(form->ComPort->deviceName(), QStringLiteral("COM2"));
+
+    const QRect screen = form->screen()->availableGeometry();
+    EXPECT_LE((form->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+
+    // Tab order runs through the controls as designed.
+    const QList<QWidget *> order{form->MotorA, form->MotorB, form->StartB, form->OtevriB, form->StopB,
+                                 form->PrechodB, form->PortSelect, form->ZavriB, form->Plynule};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        EXPECT_EQ(order[i]->nextInFocusChain(), order[i + 1]) << "after tab stop " << i;
+
+    EXPECT_EQ(form->MotorA->geometry(), QRect(80, 48, 150, 45));
+    EXPECT_EQ(form->Plot->geometry(), QRect(8, 160, 721, 361));
+    EXPECT_EQ(form->PrechodB->text(), QStringLiteral("Přechodovka"));
+    EXPECT_EQ(form->MotorB->maximum(), 255);
+    EXPECT_EQ(form->MotorB->pageStep(), 2);
+}
+
+TEST_F(WindowTest, ComboCompletesTypedTextToTheFirstItem)
+{
+    form->PortSelect->setFocus();
+    form->PortSelect->lineEdit()->clear();
+    QTest::keyClicks(form->PortSelect->lineEdit(), QStringLiteral("co"));
+    EXPECT_EQ(form->PortSelect->currentText(), QStringLiteral("COM1"));
+    form->PortSelect->lineEdit()->clear();
+    QTest::keyClicks(form->PortSelect->lineEdit(), QStringLiteral("COM7"));
+    EXPECT_EQ(form->PortSelect->currentText(), QStringLiteral("COM7"));
+}
+
+TEST_F(WindowTest, ScrollsRatherThanSqueezingTheControls)
+{
+    form->resize(300, 200);
+    ASSERT_TRUE(waitFor([&] { return form->size() == QSize(300, 200); }));
+    EXPECT_EQ(form->Plot->size(), QSize(721, 361));
+    EXPECT_EQ(form->MotorA->geometry(), QRect(80, 48, 150, 45));
+}
+
+TEST_F(OpenWindowTest, OpensATerminalByPathWithTheOpenState)
+{
+    EXPECT_TRUE(portOpenState());
+    EXPECT_EQ(form->ComPort->deviceName().toStdString(), pty.path());
+}
+
+TEST_F(OpenWindowTest, CloseAndReopenKeepSlidersCheckBoxAndStore)
+{
+    form->MotorA->setValue(100);
+    form->MotorB->setValue(150);
+    form->Plynule->setChecked(true);
+    Store.SampleCount = 42;
+    Store.SamplesA[41] = 7;
+
+    form->ZavriB->click();
+    EXPECT_FALSE(form->ComPort->isOpen());
+    EXPECT_TRUE(portClosedState());
+    openPort(pty.path());
+    EXPECT_TRUE(portOpenState());
+
+    EXPECT_EQ(form->MotorA->value(), 100);
+    EXPECT_EQ(form->MotorB->value(), 150);
+    EXPECT_TRUE(form->Plynule->isChecked());
+    EXPECT_EQ(Store.SampleCount, 42);
+    EXPECT_EQ(Store.SamplesA[41], 7);
+    EXPECT_EQ(takeErrorBox(), QString());
+}
+
+TEST_F(OpenWindowTest, StopThenCloseAtOnceStillDeliversTheStop)
+{
+    pty.holdOutput();
+    form->StopB->click();
+    std::thread release([&] {
+        std::this_thread::sleep_for(100ms);
+        pty.releaseOutput();
+    });
+    form->ZavriB->click();
+    release.join();
+    const std::string zeros("\x3E\x41\x00\x3B\x3E\x42\x00\x3B", 8);
+    EXPECT_EQ(pty.receive(27), zeros + zeros + zeros + ">N;");
+}
+
+struct BadPort {
+    const char *name;
+    std::string device; // what is typed
+    std::string message;
+};
+
+class FailedOpening : public WindowTest, public ::testing::WithParamInterface<BadPort> {};
+
+TEST_P(FailedOpening, ShowsTheErrorAndStaysClosed)
+{
+    openPort(GetParam().device);
+    EXPECT_EQ(takeErrorBox().toStdString(), GetParam().message);
+    EXPECT_TRUE(portClosedState());
+    EXPECT_FALSE(form->ComPort->isOpen());
+    EXPECT_EQ(form->ComPort->deviceName().toStdString(), GetParam().device);
+}
+
+std::string scratchPath(const char *leaf)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("prechodovka-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / leaf).string();
+}
+
+std::vector<BadPort> badPorts()
+{
+    const std::string file = scratchPath("file");
+    std::FILE *f = std::fopen(file.c_str(), "w");
+    std::fclose(f);
+    const std::string fifo = scratchPath("fifo");
+    ::unlink(fifo.c_str());
+    ::mkfifo(fifo.c_str(), 0600);
+    const std::string dir = std::filesystem::temp_directory_path().string();
+
+    // A terminal that another program holds with the usual lock.
+    static PseudoTerminal held;
+    static const int lock = [] {
+        const int fd = ::open(held.path().c_str(), O_RDWR | O_NOCTTY);
+        ::flock(fd, LOCK_EX);
+        return fd;
+    }();
+    (void)lock;
+
+    const std::string open = "Unable to open specified device ";
+    return {
+        {"UnknownName", "COM7", open + "COM7 (2), No such file or directory"},
+        {"EmptyName", "", open + " (2), No such file or directory"},
+        {"RegularFile", file, open + file + " (25), Inappropriate ioctl for device"},
+        {"Directory", dir, open + dir + " (21), Is a directory"},
+        {"Fifo", fifo, open + fifo + " (25), Inappropriate ioctl for device"},
+        {"DevNull", "/dev/null", open + "/dev/null (25), Inappropriate ioctl for device"},
+        {"BusyPort", held.path(), open + held.path() + " (16), Device or resource busy"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, FailedOpening, ::testing::ValuesIn(badPorts()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+double cpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(OpenWindowTest, VanishedDeviceShowsOneBoxClosesAndCanReopen)
+{
+    pty.hangUp();
+    ASSERT_TRUE(waitFor([&] { return form->Errors->current() != nullptr; }));
+    EXPECT_TRUE(portClosedState());
+    EXPECT_FALSE(form->ComPort->isOpen());
+
+    // Half a second with the box up: no further boxes and no busy loop behind it.
+    const double cpuBefore = cpuSeconds();
+    waitFor([] { return false; }, 500ms);
+    EXPECT_LT(cpuSeconds() - cpuBefore, 0.25) << "the event loop kept spinning";
+    EXPECT_TRUE(form->Errors->waiting().isEmpty());
+    EXPECT_EQ(takeErrorBox(), QStringLiteral("Read error (5), Input/output error"));
+    EXPECT_EQ(form->Errors->current(), nullptr);
+
+    PseudoTerminal back;
+    openPort(back.path());
+    EXPECT_TRUE(portOpenState());
+    form->StartB->click();
+    EXPECT_EQ(back.receive(27).size(), 27u);
+}
+
+TEST_F(WindowTest, ErrorsWaitForTheOpenBoxAndAreNotQueuedTwice)
+{
+    form->Errors->show(QStringLiteral("first"));
+    form->Errors->show(QStringLiteral("second"));
+    form->Errors->show(QStringLiteral("second"));
+    EXPECT_EQ(form->Errors->current()->text(), QStringLiteral("first"));
+    EXPECT_EQ(form->Errors->current()->icon(), QMessageBox::Critical);
+    EXPECT_EQ(form->Errors->current()->windowTitle(), QApplication::applicationDisplayName());
+    EXPECT_EQ(form->Errors->waiting(), QStringList{QStringLiteral("second")});
+    EXPECT_EQ(takeErrorBox(), QStringLiteral("first"));
+    ASSERT_TRUE(waitFor([&] { return form->Errors->current() != nullptr; }));
+    EXPECT_EQ(takeErrorBox(), QStringLiteral("second"));
+    EXPECT_TRUE(waitFor([&] { return form->Errors->current() == nullptr; }));
+}
+
+} // namespace
