@@ -1,11 +1,9 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-
-class QMessageBox;
-class QWidget;
 
 // The critical message box that reports errors to the operator. It opens without a nested
 // event loop, so received characters keep being handled while it is up; an error raised

@@ -83,7 +83,6 @@ TForm1::TForm1(QWidget *parent)
     showPortState(false);
 
     resize(WindowSize);
-    centreOnDesktop();
 }
 
 TForm1::~TForm1()
@@ -174,13 +173,18 @@ void TForm1::showPortState(bool open)
     Plynule->setEnabled(open);
 }
 
-void TForm1::centreOnDesktop()
+void TForm1::showEvent(QShowEvent *event)
 {
-    if (const QScreen *screen = this->screen()) {
-        QRect frame({0, 0}, size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+    // Centred once, when the frame around the window is known.
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen *screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
     }
+    QWidget::showEvent(event);
 }
 
 void TForm1::writeMessage(std::string_view message)

@@ -52,13 +52,17 @@ public:
     void PrechodBClick(QObject *Sender);
     void ComPortRxChar(QObject *Sender, int Count);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void createComponents(QWidget *client);
     void wireEvents();
     void showPortState(bool open);
-    void centreOnDesktop();
     void writeMessage(std::string_view message);
     Setpoints sliderPositions() const;
+
+    bool m_placed = false;
 };
 
 extern TForm1 *Form1;

@@ -124,8 +124,11 @@ void PosixSerialDevice::close()
     m_readNotifier = nullptr;
     delete m_writeNotifier;
     m_writeNotifier = nullptr;
-    // Without the flush a real UART's close would wait for its buffer to drain, for up to 30 s.
-    ::tcflush(m_fd, TCOFLUSH);
+    // What the driver still holds is discarded, or a real UART's close would wait up to 30 s
+    // for it. Only then: on a pseudo-terminal the flush would also drop bytes already
+    // delivered to the other side but not yet read there.
+    if (driverOutputPending() > 0)
+        ::tcflush(m_fd, TCOFLUSH);
     ::ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
     m_fd = -1;

@@ -2,6 +2,20 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+QtMessageHandler defaultHandler = nullptr;
+
+// The offscreen platform says this for every window it shows; it tells nothing about the tests.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    defaultHandler(type, context, message);
+}
+
+} // namespace
+
 // Widget tests need one application object for the whole run. They run without a display
 // unless a platform is asked for, e.g. QT_QPA_PLATFORM=xcb to watch them.
 int main(int argc, char **argv)
@@ -9,6 +23,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    defaultHandler = qInstallMessageHandler(quietHandler);
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Přechodovka"));
     return RUN_ALL_TESTS();

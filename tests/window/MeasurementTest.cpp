@@ -1,4 +1,3 @@
-#include "Chart.h"
 #include "WindowFixture.h"
 
 #include <vector>

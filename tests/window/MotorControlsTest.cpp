@@ -144,6 +144,7 @@ TEST_F(OpenWindowTest, FullQueueStopsTheHandlerAndKeepsWhatWasQueued)
     EXPECT_TRUE(portOpenState());
 
     pty.releaseOutput();
+    ASSERT_TRUE(waitFor([&] { return form->ComPort->bytesQueued() == 0; }));
     std::string expected;
     for (int i = 0; i < 75; ++i)
         expected += burst(1, 2) + Apply;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Chart.h"
 #include "ErrorBox.h"
 #include "PseudoTerminal.h"
 #include "SerialPort.h"

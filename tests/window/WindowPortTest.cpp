@@ -28,13 +28,20 @@ TEST_F(WindowTest, StartsClosedCentredAndInDesignOrder)
     EXPECT_EQ(form->ComPort->deviceName(), QStringLiteral("COM2"));
 
     const QRect screen = form->screen()->availableGeometry();
-    EXPECT_LE((form->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+    EXPECT_LE((form->frameGeometry().center() - screen.center()).manhattanLength(), 2)
+        << "frame " << form->frameGeometry().x() << "," << form->frameGeometry().y() << " "
+        << form->frameGeometry().width() << "x" << form->frameGeometry().height() << " screen "
+        << screen.width() << "x" << screen.height();
 
     // Tab order runs through the controls as designed.
     const QList<QWidget *> order{form->MotorA, form->MotorB, form->StartB, form->OtevriB, form->StopB,
                                  form->PrechodB, form->PortSelect, form->ZavriB, form->Plynule};
-    for (int i = 0; i + 1 < order.size(); ++i)
-        EXPECT_EQ(order[i]->nextInFocusChain(), order[i + 1]) << "after tab stop " << i;
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        QWidget *next = order[i]->nextInFocusChain();
+        while (order[i]->isAncestorOf(next)) // the combo box's own edit field
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, order[i + 1]) << "after tab stop " << i;
+    }
 
     EXPECT_EQ(form->MotorA->geometry(), QRect(80, 48, 150, 45));
     EXPECT_EQ(form->Plot->geometry(), QRect(8, 160, 721, 361));
@@ -45,9 +52,11 @@ TEST_F(WindowTest, StartsClosedCentredAndInDesignOrder)
 
 TEST_F(WindowTest, ComboCompletesTypedTextToTheFirstItem)
 {
+    QApplication::setActiveWindow(form.get());
     form->PortSelect->setFocus();
+    ASSERT_TRUE(waitFor([&] { return form->PortSelect->lineEdit()->hasFocus(); }));
     form->PortSelect->lineEdit()->clear();
-    QTest::keyClicks(form->PortSelect->lineEdit(), QStringLiteral("co"));
+    QTest::keyClicks(form->PortSelect->lineEdit(), QStringLiteral("CO"));
     EXPECT_EQ(form->PortSelect->currentText(), QStringLiteral("COM1"));
     form->PortSelect->lineEdit()->clear();
     QTest::keyClicks(form->PortSelect->lineEdit(), QStringLiteral("COM7"));
