@@ -1,0 +1,430 @@
+// Runs the real motor-sim and talks to it over its pseudo-terminal, as the program does.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<std::uint8_t>;
+
+// Upper bound for any single wait; reached only when something is broken.
+constexpr auto WaitLimit = std::chrono::seconds(10);
+
+int remainingMs(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Reads what arrives on `fd` until `wanted` bytes, end of file, hang-up or the deadline.
+struct ReadResult {
+    Bytes bytes;
+    bool hungUp = false;
+};
+
+ReadResult readFrom(int fd, std::size_t wanted, Clock::time_point deadline)
+{
+    ReadResult result;
+    while (result.bytes.size() < wanted) {
+        pollfd pfd{fd, POLLIN, 0};
+        const int ready = poll(&pfd, 1, remainingMs(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        std::uint8_t buffer[4096];
+        const std::size_t room = std::min(sizeof buffer, wanted - result.bytes.size());
+        const ssize_t n = read(fd, buffer, room);
+        if (n > 0) {
+            result.bytes.insert(result.bytes.end(), buffer, buffer + n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        result.hungUp = true; // end of file or EIO: the other side is gone
+        break;
+    }
+    return result;
+}
+
+class SimProcess {
+public:
+    explicit SimProcess(const std::vector<std::string>& args, std::optional<rlim_t> fileLimit = {})
+    {
+        int out[2], err[2];
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe2 failed");
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int devNull = open("/dev/null", O_RDONLY);
+            dup2(devNull, 0);
+            dup2(out[1], 1);
+            dup2(err[1], 2);
+            // Leave nothing from the test runner open: the descriptor limit case counts on it.
+            close_range(3, ~0U, 0);
+            if (fileLimit) {
+                const rlimit limit{*fileLimit, *fileLimit};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            }
+            std::vector<char*> argv{const_cast<char*>(MOTOR_SIM_PATH)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(MOTOR_SIM_PATH, argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        close(err[1]);
+        out_ = out[0];
+        err_ = err[0];
+        pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    }
+
+    ~SimProcess()
+    {
+        if (!exited_ && pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        for (int fd : {out_, err_, pidfd_})
+            if (fd >= 0)
+                close(fd);
+    }
+
+    // The first line on standard output: the terminal side's path.
+    std::string readPath()
+    {
+        std::string line;
+        const auto deadline = Clock::now() + WaitLimit;
+        while (line.find('\n') == std::string::npos) {
+            const ReadResult r = readFrom(out_, 1, deadline);
+            if (r.bytes.empty())
+                break;
+            line.push_back(static_cast<char>(r.bytes[0]));
+        }
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        return line;
+    }
+
+    void signal(int number) { kill(pid_, number); }
+
+    // Exit status, or nullopt if it did not end in time (or was killed by a signal).
+    std::optional<int> waitForExit()
+    {
+        pollfd pfd{pidfd_, POLLIN, 0};
+        if (poll(&pfd, 1, remainingMs(Clock::now() + WaitLimit)) != 1)
+            return std::nullopt;
+        int status = 0;
+        if (waitpid(pid_, &status, 0) != pid_)
+            return std::nullopt;
+        exited_ = true;
+        if (!WIFEXITED(status))
+            return std::nullopt;
+        return WEXITSTATUS(status);
+    }
+
+    // Reads standard error until `text` shows up; false on end of file or time-out.
+    // What was read stays available to drain().
+    bool waitForError(const std::string& text)
+    {
+        const auto deadline = Clock::now() + WaitLimit;
+        while (errText_.find(text) == std::string::npos) {
+            const ReadResult r = readFrom(err_, 1, deadline);
+            if (r.bytes.empty())
+                return false;
+            errText_.push_back(static_cast<char>(r.bytes[0]));
+        }
+        return true;
+    }
+
+    // Everything written to a stream; call after the process has ended.
+    std::string drain(bool standardError)
+    {
+        const ReadResult r = readFrom(standardError ? err_ : out_, 1 << 20, Clock::now() + WaitLimit);
+        return (standardError ? errText_ : std::string()) + std::string(r.bytes.begin(), r.bytes.end());
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    int pidfd_ = -1;
+    bool exited_ = false;
+    std::string errText_;
+};
+
+// Opens the terminal side as the program does: raw, not as a controlling terminal.
+int openTerminal(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    return fd;
+}
+
+Bytes measureSequence(std::uint8_t a, std::uint8_t b)
+{
+    Bytes bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes.insert(bytes.end(), {'>', 'A', a, ';', '>', 'B', b, ';'});
+    bytes.insert(bytes.end(), {'>', 'M', ';'});
+    return bytes;
+}
+
+bool sendAll(int fd, const Bytes& bytes)
+{
+    return write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+struct Sample {
+    int a, b;
+    bool operator==(const Sample&) const = default;
+};
+
+// Strict: every five bytes must be exactly '>' 'R' a b ';'.
+std::vector<Sample> decodeStrict(const Bytes& bytes)
+{
+    std::vector<Sample> samples;
+    EXPECT_EQ(bytes.size() % 5, 0u);
+    for (std::size_t i = 0; i + 5 <= bytes.size(); i += 5) {
+        EXPECT_EQ(bytes[i], '>') << "record " << i / 5;
+        EXPECT_EQ(bytes[i + 1], 'R') << "record " << i / 5;
+        EXPECT_EQ(bytes[i + 4], ';') << "record " << i / 5;
+        samples.push_back({bytes[i + 2], bytes[i + 3]});
+    }
+    return samples;
+}
+
+// Tolerant, like a receiver facing a noisy line: '>' 'R' a b, then skip to ';'.
+std::vector<Sample> decodeTolerant(const Bytes& bytes)
+{
+    std::vector<Sample> samples;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (bytes[i] != '>' || i + 4 > bytes.size() || bytes[i + 1] != 'R') {
+            ++i;
+            continue;
+        }
+        const Sample s{bytes[i + 2], bytes[i + 3]};
+        i += 4;
+        while (i < bytes.size() && bytes[i] != ';')
+            ++i;
+        if (i == bytes.size())
+            break;
+        samples.push_back(s);
+        ++i;
+    }
+    return samples;
+}
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "motor-sim-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TempDir()
+    {
+        if (!path_.empty())
+            std::filesystem::remove_all(path_);
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+struct MeasureCase {
+    const char* name;
+    std::vector<std::string> args;
+    int records;
+    int junk;
+    int extra;
+};
+
+class MotorSimMeasure : public testing::TestWithParam<MeasureCase> {};
+
+std::size_t expectedBytes(const MeasureCase& c)
+{
+    return static_cast<std::size_t>(c.records * (5 + c.extra) + (c.records - 1) * c.junk);
+}
+
+std::vector<Sample> measure(int fd, const MeasureCase& c, std::uint8_t a, std::uint8_t b)
+{
+    EXPECT_TRUE(sendAll(fd, measureSequence(a, b)));
+    const ReadResult r = readFrom(fd, expectedBytes(c), Clock::now() + WaitLimit);
+    EXPECT_EQ(r.bytes.size(), expectedBytes(c));
+    EXPECT_FALSE(r.hungUp);
+    const bool clean = c.junk == 0 && c.extra == 0;
+    return clean ? decodeStrict(r.bytes) : decodeTolerant(r.bytes);
+}
+
+void PrintTo(const MeasureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+} // namespace
+
+TEST_P(MotorSimMeasure, SendsTheStepResponseAndServesTheNextSessionToo)
+{
+    const MeasureCase& c = GetParam();
+    SimProcess sim(c.args);
+    const std::string path = sim.readPath();
+    ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+
+    int fd = openTerminal(path);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const auto first = measure(fd, c, 100, 150);
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(c.records));
+    EXPECT_EQ(first.front(), (Sample{0, 0})) << "starts from rest";
+    EXPECT_EQ(first.back(), (Sample{100, 150}));
+    int peakA = 0, peakB = 0;
+    for (const Sample& s : first) {
+        peakA = std::max(peakA, s.a);
+        peakB = std::max(peakB, s.b);
+    }
+    EXPECT_GT(peakA, 110) << "motor A overshoots";
+    EXPECT_EQ(peakB, 150) << "motor B does not";
+
+    // The program closes the port and opens it again: the simulator must still answer,
+    // starting from where the motors are.
+    close(fd);
+    fd = openTerminal(path);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const auto second = measure(fd, c, 30, 60);
+    ASSERT_EQ(second.size(), static_cast<std::size_t>(c.records));
+    EXPECT_EQ(second.front(), (Sample{100, 150}));
+    EXPECT_EQ(second.back(), (Sample{30, 60}));
+    close(fd);
+
+    sim.signal(SIGTERM);
+    EXPECT_EQ(sim.waitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MotorSimMeasure,
+    testing::Values(
+        MeasureCase{"fast", {"--fast"}, 100, 0, 0},
+        // At line speed; longer samples so that 30 records still cover the settling.
+        MeasureCase{"paced", {"--records", "30", "--sample-ms", "40"}, 30, 0, 0},
+        MeasureCase{"faults", {"--fast", "--junk", "3", "--extra", "2", "--split", "--seed", "9"}, 100, 3, 2}),
+    [](const testing::TestParamInfo<MeasureCase>& info) { return info.param.name; });
+
+TEST(MotorSim, LinkReplacesAStaleSymlinkAndGoesAwayOnSigterm)
+{
+    TempDir dir;
+    const std::string link = dir.file("ttyMOTOR");
+    ASSERT_EQ(symlink("/nonexistent/old-port", link.c_str()), 0);
+
+    SimProcess sim({"--fast", "--records", "3", "--link", link, "--verbose"});
+    const std::string path = sim.readPath();
+    ASSERT_FALSE(path.empty());
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::read_symlink(link, ec).string(), path);
+
+    const int fd = openTerminal(link);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_TRUE(sendAll(fd, measureSequence(7, 8)));
+    const ReadResult r = readFrom(fd, 15, Clock::now() + WaitLimit);
+    EXPECT_EQ(decodeStrict(r.bytes).size(), 3u);
+
+    sim.signal(SIGTERM);
+    EXPECT_EQ(sim.waitForExit(), 0);
+    close(fd);
+    struct stat st{};
+    EXPECT_NE(lstat(link.c_str(), &st), 0) << "the link must be removed";
+    const std::string log = sim.drain(true);
+    EXPECT_NE(log.find("A=7"), std::string::npos) << log;
+    EXPECT_NE(log.find("measure"), std::string::npos) << log;
+}
+
+TEST(MotorSim, HangupAfterDeliversThatManyRecordsThenHangsUp)
+{
+    SimProcess sim({"--fast", "--records", "20", "--hangup-after", "12", "--verbose"});
+    const std::string path = sim.readPath();
+    const int fd = openTerminal(path);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_TRUE(sendAll(fd, measureSequence(100, 150)));
+
+    // Play a slow program: read nothing until the simulator is about to hang up.
+    // Closing the line drops whatever is still unread, so it has to wait for us.
+    const std::string waiting = "before hanging up";
+    EXPECT_TRUE(sim.waitForError(waiting)) << waiting;
+
+    const ReadResult r = readFrom(fd, 1000, Clock::now() + WaitLimit);
+    EXPECT_TRUE(r.hungUp);
+    EXPECT_EQ(decodeStrict(r.bytes).size(), 12u);
+    pollfd pfd{fd, POLLIN, 0};
+    ASSERT_EQ(poll(&pfd, 1, 0), 1);
+    EXPECT_TRUE(pfd.revents & POLLHUP);
+    close(fd);
+
+    EXPECT_EQ(sim.waitForExit(), 0);
+    EXPECT_NE(sim.drain(true).find("hung up after 12 records"), std::string::npos);
+}
+
+TEST(MotorSim, StartupErrorsExitWithAReason)
+{
+    TempDir dir;
+    const std::string plainFile = dir.file("not-a-link");
+    {
+        FILE* f = fopen(plainFile.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs("keep me", f);
+        fclose(f);
+    }
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<rlim_t> fileLimit;
+        int status;
+        bool onStdout;
+        std::vector<std::string> expectedText;
+    };
+    const std::vector<Case> cases = {
+        {"help", {"--help"}, {}, 0, true, {"Usage:", "--hangup-after"}},
+        {"unknown option", {"--bogus"}, {}, 2, false, {"unknown option: --bogus", "Usage:"}},
+        {"bad number", {"--records", "ten"}, {}, 2, false, {"bad value for --records"}},
+        {"hang-up beyond the records", {"--records", "5", "--hangup-after", "6"}, {}, 2, false, {"--hangup-after"}},
+        {"link onto a regular file", {"--link", plainFile}, {}, 1, false, {"not a symbolic link"}},
+        // Only standard input, output and error fit: the pseudo-terminal cannot be made.
+        {"no descriptors left", {}, rlim_t{4}, 1, false, {"pseudo-terminal", std::strerror(EMFILE)}},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimProcess sim(c.args, c.fileLimit);
+        EXPECT_EQ(sim.waitForExit(), c.status);
+        const std::string text = sim.drain(!c.onStdout);
+        for (const std::string& expected : c.expectedText)
+            EXPECT_NE(text.find(expected), std::string::npos) << text;
+    }
+
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(plainFile, ec), 7u) << "the file must be left alone";
+}

@@ -1,0 +1,206 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace motorsim {
+
+std::string usageText()
+{
+    return R"(Usage: motor-sim [OPTION]...
+Plays a two-motor controller on a pseudo-terminal. Prints the path of the
+terminal side (e.g. /dev/pts/5) on one line, then serves the program that
+opens it as its serial port until Ctrl+C or SIGTERM.
+
+Bytes understood (anything else is skipped):
+  '>' 'A' v ';'   set-point of motor A, v one raw byte 0-255
+  '>' 'B' v ';'   set-point of motor B
+  '>' 'N' ';'     apply: both motors step to the newest set-points
+  '>' 'M' ';'     measure: apply, then send the step response
+Each record sent back is '>' 'R' a b ';', a and b the samples of motors A and B
+as raw bytes (rounded, clamped to 0-255).
+
+Each motor is  y'' + 2 zeta w y' + w^2 y = w^2 K u,  w = 1/tau,  u the applied
+set-point; between commands the motors run on the wall clock. A measurement
+starts from the motor states as they are when '>M;' arrives, steps both inputs
+to the newest set-points and sends --records records: record i holds both
+outputs i * sample-ms after the step, so record 0 is the state at the step.
+The records are computed at once; commands arriving while they are sent take
+effect after the measured span. A new '>M;' replaces the records not yet
+started. Records go out back to back, paced like a 9600 bit/s 8N1 line
+(10 bits, 1.0417 ms per byte, a record every 5.2 ms) unless --fast is given.
+The simulator holds the terminal side open itself (without locking it), so it
+keeps serving when the program closes and reopens the port; bytes sent while
+the port is closed wait in the terminal's input queue.
+
+Options:
+  --link PATH        keep a symbolic link PATH to the terminal side; an existing
+                     symlink there is replaced, any other file is refused; the
+                     link is removed on exit
+  --records N        records per measurement (default 100)
+  --sample-ms MS     model time between samples, in ms (default 10)
+  --fast             write as fast as possible instead of at line speed
+  --noise SIGMA      Gaussian noise added to every sample (default 0)
+  --seed N           seed for the noise and the fault bytes (default 1)
+  --gain-a K         motor A gain (default 1.0)
+  --tau-a MS         motor A time constant, in ms (default 40)
+  --zeta-a Z         motor A damping ratio (default 0.3: about 37 % overshoot)
+  --gain-b K         motor B gain (default 1.0)
+  --tau-b MS         motor B time constant, in ms (default 75)
+  --zeta-b Z         motor B damping ratio (default 1.2: no overshoot)
+With the defaults, 80 samples show the whole step: A peaks near sample 13 and
+both motors are within 2 % of the final value by sample 60.
+
+Faults, for tests and demonstrations:
+  --junk N           N random bytes, never '>', between consecutive records
+  --extra N          N random bytes, never ';', between the B sample and ';'
+  --split            write each record in 2-4 pieces at random places, by
+                     separate write() calls
+  --hangup-after N   once N records of a measurement are out and read by the
+                     program (waiting at most 2 s for it), close the line and
+                     exit with status 0; N may not exceed --records
+  --no-read          never read the program's bytes (its output backs up)
+
+  --verbose          log every command received to stderr, with a timestamp
+  -h, --help         show this text and exit
+
+Exit status: 0 after Ctrl+C, SIGTERM, SIGHUP or --hangup-after; 1 when no
+pseudo-terminal can be made or the link cannot be placed; 2 for a bad
+command line.
+)";
+}
+
+namespace {
+
+bool parseInt(const std::string& text, long long min, long long max, long long& out)
+{
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < min || value > max)
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseDouble(const std::string& text, double min, double max, bool minExclusive, double& out)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < min || value > max
+        || (minExclusive && value == min))
+        return false;
+    out = value;
+    return true;
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
+{
+    ParsedCommandLine result;
+    Options& o = result.options;
+
+    auto fail = [&](std::string message) {
+        result.action = ParsedCommandLine::Action::Error;
+        result.error = std::move(message);
+        return result;
+    };
+
+    using Setter = std::function<bool(const std::string&)>;
+    auto integer = [](auto& field, long long min, long long max) -> Setter {
+        return [&field, min, max](const std::string& text) {
+            long long value = 0;
+            if (!parseInt(text, min, max, value))
+                return false;
+            field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+            return true;
+        };
+    };
+    auto real = [](double& field, double min, double max, bool minExclusive) -> Setter {
+        return [&field, min, max, minExclusive](const std::string& text) {
+            return parseDouble(text, min, max, minExclusive, field);
+        };
+    };
+    auto millis = [](double& seconds, double maxMs) -> Setter {
+        return [&seconds, maxMs](const std::string& text) {
+            double ms = 0;
+            if (!parseDouble(text, 0.0, maxMs, true, ms))
+                return false;
+            seconds = ms / 1000.0;
+            return true;
+        };
+    };
+
+    int hangupAfter = 0;
+    const std::map<std::string, Setter> valued = {
+        {"--link", [&](const std::string& text) { o.linkPath = text; return !text.empty(); }},
+        {"--records", integer(o.records, 0, 100'000)},
+        {"--sample-ms", real(o.sampleMs, 0.0, 60'000.0, true)},
+        {"--noise", real(o.noise, 0.0, 255.0, false)},
+        {"--seed", [&](const std::string& text) {
+             const char* end = text.data() + text.size();
+             const auto [ptr, ec] = std::from_chars(text.data(), end, o.seed);
+             return ec == std::errc() && ptr == end;
+         }},
+        {"--gain-a", real(o.motorA.gain, -1000.0, 1000.0, false)},
+        {"--tau-a", millis(o.motorA.tau, 1e6)},
+        {"--zeta-a", real(o.motorA.zeta, 0.0, 100.0, true)},
+        {"--gain-b", real(o.motorB.gain, -1000.0, 1000.0, false)},
+        {"--tau-b", millis(o.motorB.tau, 1e6)},
+        {"--zeta-b", real(o.motorB.zeta, 0.0, 100.0, true)},
+        {"--junk", integer(o.faults.junk, 0, 10'000)},
+        {"--extra", integer(o.faults.extra, 0, 10'000)},
+        {"--hangup-after", [&](const std::string& text) {
+             if (!integer(hangupAfter, 0, 1'000'000)(text))
+                 return false;
+             o.hangupAfter = hangupAfter;
+             return true;
+         }},
+    };
+    const std::map<std::string, bool*> flags = {
+        {"--fast", &o.fast},
+        {"--split", &o.faults.split},
+        {"--no-read", &o.noRead},
+        {"--verbose", &o.verbose},
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        }
+
+        if ((name == "-h" || name == "--help") && !value) {
+            result.action = ParsedCommandLine::Action::Help;
+            return result;
+        }
+        if (const auto flag = flags.find(name); flag != flags.end()) {
+            if (value)
+                return fail("option " + name + " takes no value");
+            *flag->second = true;
+            continue;
+        }
+        const auto setter = valued.find(name);
+        if (setter == valued.end())
+            return fail("unknown option: " + args[i]);
+        if (!value) {
+            if (i + 1 >= args.size())
+                return fail("option " + name + " needs a value");
+            value = args[++i];
+        }
+        if (!setter->second(*value))
+            return fail("bad value for " + name + ": '" + *value + "'");
+    }
+
+    if (o.hangupAfter && *o.hangupAfter > o.records)
+        return fail("--hangup-after must not exceed --records");
+    return result;
+}
+
+} // namespace motorsim

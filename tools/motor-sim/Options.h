@@ -1,0 +1,40 @@
+#pragma once
+
+#include "MotorModel.h"
+#include "RecordFramer.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace motorsim {
+
+struct Options {
+    std::string linkPath;            // empty: no link
+    int records = 100;
+    double sampleMs = 10.0;
+    bool fast = false;
+    double noise = 0.0;
+    std::uint64_t seed = 1;
+    MotorParams motorA = DefaultMotorA;
+    MotorParams motorB = DefaultMotorB;
+    FaultOptions faults;
+    std::optional<int> hangupAfter;
+    bool noRead = false;
+    bool verbose = false;
+};
+
+struct ParsedCommandLine {
+    enum class Action { Run, Help, Error };
+    Action action = Action::Run;
+    Options options;
+    std::string error; // set for Action::Error
+};
+
+// Accepts "--name value" and "--name=value".
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+
+std::string usageText();
+
+} // namespace motorsim
