@@ -53,6 +53,9 @@ QLabel *createLabel(QWidget *client, const QString &text, QRect geometry)
 {
     auto *label = new QLabel(text, client);
     label->setGeometry(geometry);
+    // Labels size themselves to their text, so a wider font never cuts them off.
+    label->adjustSize();
+    label->move(geometry.topLeft());
     return label;
 }
 
@@ -63,8 +66,12 @@ TForm1::TForm1(QWidget *parent)
 {
     Form1 = this;
     setWindowTitle(QStringLiteral("Měření přechodového děje"));
-    QFont font(QStringLiteral("Sans Serif"), 8);
+    // Liberation Sans has Arial's metrics, close enough to the classic 8-point dialog font
+    // for the texts to fit the controls' design sizes.
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
     setFont(font);
 
     auto *scroll = new QScrollArea(this);

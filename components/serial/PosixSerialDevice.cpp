@@ -105,6 +105,9 @@ void PosixSerialDevice::open(const std::string &deviceName)
     ::ioctl(fd.fd, TIOCEXCL);
 
     configureLine(fd.fd);
+    // Start with an empty input buffer: what arrived before the opening belongs to nobody.
+    if (::tcflush(fd.fd, TCIFLUSH) != 0)
+        throw SerialPortError::fromErrno("Error initializing buffers (%d), %s", errno);
     configureTimeouts(fd.fd);
     lowerModemLines(fd.fd);
 

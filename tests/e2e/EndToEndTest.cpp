@@ -1,0 +1,93 @@
+#include "Controller.h"
+#include "WindowFixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The simulated controller as a child process, its commands logged on stderr.
+class SimulatedController {
+public:
+    SimulatedController()
+    {
+        process.setProgram(QStringLiteral(MOTOR_SIM_PATH));
+        process.setArguments({QStringLiteral("--fast"), QStringLiteral("--verbose")});
+        process.start();
+        process.waitForStarted();
+        process.waitForReadyRead(5000);
+        path = QString::fromUtf8(process.readLine()).trimmed().toStdString();
+    }
+    ~SimulatedController()
+    {
+        process.terminate();
+        process.waitForFinished(5000);
+    }
+
+    // Commands the controller has understood so far, e.g. "A=0", "apply", "measure".
+    QStringList commands()
+    {
+        log += QString::fromUtf8(process.readAllStandardError());
+        QStringList parsed;
+        static const QRegularExpression line(QStringLiteral(R"(^\[\s*[0-9.]+\] (A=\d+|B=\d+|apply|measure)$)"),
+                                             QRegularExpression::MultilineOption);
+        for (auto it = line.globalMatch(log); it.hasNext();)
+            parsed << it.next().captured(1);
+        return parsed;
+    }
+
+    QProcess process;
+    std::string path;
+    QString log;
+};
+
+QStringList sequence(int a, int b, int pairs, const QString &last)
+{
+    QStringList s;
+    for (int i = 0; i < pairs; ++i)
+        s << QStringLiteral("A=%1").arg(a) << QStringLiteral("B=%1").arg(b);
+    return s << last;
+}
+
+TEST_F(WindowTest, WholeJobAgainstTheSimulatedController)
+{
+    SimulatedController controller;
+    ASSERT_FALSE(controller.path.empty()) << controller.process.readAllStandardError().toStdString();
+
+    openPort(controller.path);
+    ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
+
+    // Start at rest, so the measurement steps the motors from 0, as the model predicts.
+    form->StartB->click();
+    form->MotorA->setValue(100);
+    form->MotorB->setValue(150);
+    form->PrechodB->click();
+    ASSERT_TRUE(waitFor([&] { return form->ContainerA.rowCount() == 80; }, 10s));
+
+    motorsim::Controller model(motorsim::DefaultMotorA, motorsim::DefaultMotorB, 0.0, 1);
+    model.setPointA(100);
+    model.setPointB(150);
+    const auto expected = model.measure(0.0, 100, 0.010);
+    for (int i = 0; i < 80; ++i) {
+        EXPECT_EQ(form->ContainerA.row(i).value(1), i);
+        EXPECT_EQ(form->ContainerA.row(i).value(2), expected[i].a) << "A at " << i;
+        EXPECT_EQ(form->ContainerB.row(i).value(2), expected[i].b) << "B at " << i;
+    }
+    // The step is visible: A overshoots its set-point, B rises towards its own.
+    EXPECT_GT(form->ContainerA.row(13).value(2), 100);
+    EXPECT_LT(form->ContainerB.row(5).value(2), 150);
+
+    form->StopB->click();
+    const QStringList wanted = sequence(0, 0, 3, QStringLiteral("apply")) + sequence(100, 150, 4, QStringLiteral("measure"))
+        + sequence(0, 0, 3, QStringLiteral("apply"));
+    EXPECT_TRUE(waitFor([&] { return controller.commands().size() >= wanted.size(); }));
+    EXPECT_EQ(controller.commands(), wanted);
+
+    form->ZavriB->click();
+    EXPECT_TRUE(portClosedState());
+    EXPECT_EQ(takeErrorBox(), QString());
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+// Drives the real main window through one measurement against a controller on the given
+// port and saves a picture of it, for the README.
+#include "Unit1.h"
+
+#include "Chart.h"
+#include "SerialPort.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Přechodovka"));
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: prechodovka-screenshot PORT OUTPUT.png\n");
+        return 2;
+    }
+
+    TForm1 form;
+    form.show();
+    form.PortSelect->setEditText(args[1]);
+    form.OtevriB->click();
+    if (!form.ComPort->isOpen()) {
+        std::fprintf(stderr, "could not open %s\n", qPrintable(args[1]));
+        return 1;
+    }
+    form.StartB->click();
+    form.MotorA->setValue(100);
+    form.MotorB->setValue(150);
+    form.PrechodB->click();
+
+    QTimer poll;
+    int waited = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (form.ContainerA.rowCount() == 80) {
+            form.repaint();
+            const bool saved = form.grab().save(args[2]);
+            QApplication::exit(saved ? 0 : 1);
+        } else if (++waited > 500) {
+            std::fprintf(stderr, "no measurement arrived\n");
+            QApplication::exit(1);
+        }
+    });
+    poll.start(10);
+    return application.exec();
+}
