@@ -156,6 +156,25 @@ TEST_F(SerialPortOverPty, ReceivedCharactersRaiseTheEventAndAreReadWhole)
     EXPECT_EQ(received, std::string("\x3E\x52\x00\x10\x3B", 5));
 }
 
+TEST_F(SerialPortOverPty, NoReceivedCharactersEventInsideAWriteThatWaits)
+{
+    bool writing = false;
+    bool eventDuringWrite = false;
+    std::string received;
+    QObject::connect(&port, &SerialPort::rxChar, [&](int) {
+        eventDuringWrite = eventDuringWrite || writing;
+        received += port.readAll();
+    });
+    pty.holdOutput();
+    port.write(std::string(SerialPort::OutputQueueSize, 'q'));
+    pty.send(">R\x01\x02;");
+    writing = true;
+    EXPECT_THROW(port.write(">N;"), SerialPortError);
+    writing = false;
+    ASSERT_TRUE(waitFor([&] { return received.size() == 5; }));
+    EXPECT_FALSE(eventDuringWrite);
+}
+
 TEST_F(SerialPortOverPty, VanishedDeviceClosesThePortOnceAndOpensAgainLater)
 {
     QSignalSpy lost(&port, &SerialPort::deviceLost);
