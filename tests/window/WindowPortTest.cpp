@@ -113,6 +113,24 @@ TEST_F(OpenWindowTest, StopThenCloseAtOnceStillDeliversTheStop)
     EXPECT_EQ(pty.receive(27), zeros + zeros + zeros + ">N;");
 }
 
+TEST_F(OpenWindowTest, DestroyingTheWindowClosesThePortAfterTheQueuedStop)
+{
+    pty.holdOutput();
+    form->StopB->click();
+    std::thread release([&] {
+        std::this_thread::sleep_for(100ms);
+        pty.releaseOutput();
+    });
+    form.reset();
+    release.join();
+    EXPECT_EQ(pty.receive(27).size(), 27u);
+    // The port is free again: the device opens anew.
+    SerialPort again;
+    again.setDeviceName(QString::fromStdString(pty.path()));
+    EXPECT_NO_THROW(again.open());
+    form = std::make_unique<TForm1>();
+}
+
 struct BadPort {
     const char *name;
     std::string device; // what is typed
