@@ -1,0 +1,30 @@
+#include "ProcessStats.h"
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace benchstats {
+
+std::int64_t monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+std::int64_t residentBytes()
+{
+    long long size = 0;
+    long long resident = 0;
+    FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return -1;
+    const int got = std::fscanf(statm, "%lld %lld", &size, &resident);
+    std::fclose(statm);
+    if (got != 2)
+        return -1;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+} // namespace benchstats

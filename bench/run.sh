@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build-bench/) and prints one table of figures: end to end
+# against the serial line, the decoder, the chart, start-up, memory and idling. Details of
+# every run go to build-bench/bench-details.log.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb xauth strace
+
+build=build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF -DPRECHODOVKA_BENCH=ON >/dev/null
+cmake --build "$build" -j2 --target motor-sim decoder_bench chart_bench form_launcher baseline_window \
+    process_bench end_to_end >/dev/null
+
+bin=$build/bench
+sim=$build/tools/motor-sim/motor-sim
+log=$build/bench-details.log
+: >"$log"
+trap 'echo "bench/run.sh failed; see $log" >&2' ERR
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+
+run() { "$@" 2>>"$log"; }
+
+echo "| measure | Přechodovka | reference | ratio | goal |"
+echo "|---|---|---|---|---|"
+QT_QPA_PLATFORM=offscreen run "$bin/end_to_end" offscreen 10 "$sim"
+QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/end_to_end" Xvfb 10 "$sim"
+run "$bin/decoder_bench"
+QT_QPA_PLATFORM=offscreen run "$bin/chart_bench"
+QT_QPA_PLATFORM=offscreen run "$bin/process_bench" startup offscreen 15 "$bin/form_launcher" "$bin/baseline_window"
+QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/process_bench" startup Xvfb 15 "$bin/form_launcher" "$bin/baseline_window"
+QT_QPA_PLATFORM=offscreen run "$bin/process_bench" idle offscreen 10 "$bin/form_launcher"
+QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/process_bench" idle Xvfb 10 "$bin/form_launcher"
