@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds Přechodovka with its tests and runs every test, without a display.
+# Builds Přechodovka with its tests and runs every test, without a display: once plain, once
+# with AddressSanitizer and UndefinedBehaviorSanitizer; in between it fuzzes the record decoder.
+#   FUZZ_SECONDS=N ./test.sh     fuzzes for N seconds instead of 60
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -9,3 +11,28 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-test -j2
 ctest --test-dir build-test --output-on-failure -j2 --timeout 300
+
+fuzz/run.sh "${FUZZ_SECONDS:-60}"
+
+# Sanitized. Any report ends the process that made it. AddressSanitizer's and LeakSanitizer's
+# reports go to files, so that one from a child process (motor-sim) whose exit status no test
+# reads still fails the run; UndefinedBehaviorSanitizer's stay on stderr (next to ASan it
+# ignores log_path).
+reports="$PWD/build-asan/sanitizer-reports"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRECHODOVKA_SANITIZE=ON >/dev/null
+cmake --build build-asan -j2
+rm -rf "$reports"
+mkdir -p "$reports"
+status=0
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:log_path=$reports/asan" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    ctest --test-dir build-asan --output-on-failure -j2 --timeout 300 || status=$?
+if compgen -G "$reports/*" >/dev/null; then
+    for report in "$reports"/*; do
+        echo "==== $report"
+        cat "$report"
+    done
+    echo "sanitizer reports above" >&2
+    exit 1
+fi
+exit "$status"

@@ -174,6 +174,14 @@ std::vector<BadPort> badPorts()
     }();
     (void)lock;
 
+    // Up from the working directory to the root and down again: the name is taken as a path.
+    std::string upToDevNull;
+    for (const auto &part : std::filesystem::current_path().relative_path())
+        if (!part.empty())
+            upToDevNull += "../";
+    upToDevNull += "../dev/null"; // one more: ".." of the root is the root
+    const std::string longName(5000, 'x');
+
     const std::string open = "Unable to open specified device ";
     return {
         {"UnknownName", "COM7", open + "COM7 (2), No such file or directory"},
@@ -183,6 +191,12 @@ std::vector<BadPort> badPorts()
         {"Fifo", fifo, open + fifo + " (25), Inappropriate ioctl for device"},
         {"DevNull", "/dev/null", open + "/dev/null (25), Inappropriate ioctl for device"},
         {"BusyPort", held.path(), open + held.path() + " (16), Device or resource busy"},
+        {"SpacesOnly", "   ", open + "    (2), No such file or directory"},
+        {"VeryLongName", longName, open + longName + " (36), File name too long"},
+        {"Percent", "%", open + "% (2), No such file or directory"},
+        // The name is an argument of the message's format, never a format of its own.
+        {"FormatDirectives", "%s%n", open + "%s%n (2), No such file or directory"},
+        {"PathUpThroughDotDot", upToDevNull, open + upToDevNull + " (25), Inappropriate ioctl for device"},
     };
 }
 
