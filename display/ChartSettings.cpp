@@ -40,8 +40,9 @@ void applyChartSettings(Chart& plot, DataContainer& containerA, DataContainer& c
     plot.setTransparent(false);
     plot.setMouseMode(Chart::MouseMode::None);
 
-    QFont labelFont(QStringLiteral("Sans Serif"), 8);
-    labelFont.setStyleHint(QFont::SansSerif);
+    // The labels use the window's own 8-point font: one font to load, one look.
+    QFont labelFont = plot.font();
+    labelFont.setPointSize(8);
     setUpAxis(plot.xAxis(), labelFont);
     setUpAxis(plot.yAxis(), labelFont);
 

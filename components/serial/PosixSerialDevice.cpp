@@ -178,6 +178,8 @@ void PosixSerialDevice::readAvailable(std::string &into)
         const ssize_t got = ::read(m_fd, chunk, sizeof chunk);
         if (got > 0) {
             into.append(chunk, static_cast<std::size_t>(got));
+            if (static_cast<std::size_t>(got) < sizeof chunk)
+                return; // drained; another read would only say EAGAIN
             ++chunks;
             continue;
         }
