@@ -116,12 +116,15 @@ TEST_F(OpenWindowTest, ControllerNotReadingDuringALongDragLosesNothingQueued)
     EXPECT_EQ(boxes.size(), failures) << notifications.size() << " notifications";
     EXPECT_EQ(boxes, QStringList(QList<QString>(boxes.size(), BufferFull)));
 
+    std::printf("[ figures  ] drag: %zu notifications, %d of them cut short by a full queue, %zu bytes kept\n",
+                notifications.size(), failures, expected.size());
+
     pty.releaseOutput();
     ASSERT_TRUE(waitFor([&] { return form->ComPort->bytesQueued() == 0; }));
     EXPECT_EQ(hexBytes(pty.receive(expected.size())), hexBytes(expected));
     EXPECT_EQ(hexBytes(pty.receiveUntilQuiet(150ms)), "") << "nothing after a failed write";
 
-    // The line works again.
+    // The line works again: "Stop" sends the same shape with zeros.
     form->StopB->click();
     std::string stop;
     for (const std::string &message : sliderSequence({0, 0}))
