@@ -1,3 +1,4 @@
+#include "HexBytes.h"
 #include "MotorCommands.h"
 #include "RecordDecoder.h"
 
@@ -8,19 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::string hex(const std::string &bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char b : bytes) {
-        if (!out.empty())
-            out += ' ';
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
 
 // Collects each write as the port would receive it, one message per write.
 struct Wire {
@@ -40,7 +28,7 @@ struct Wire {
         std::string all;
         for (const auto &m : messages)
             all += m;
-        return hex(all);
+        return hexBytes(all);
     }
 };
 
@@ -51,12 +39,12 @@ SetpointSource fixed(int a, int b)
 
 TEST(CommandMessages, RawValueBytes)
 {
-    EXPECT_EQ(hex(CommandMessages::setpointA(59)), "3E 41 3B 3B");
-    EXPECT_EQ(hex(CommandMessages::setpointA(62)), "3E 41 3E 3B");
-    EXPECT_EQ(hex(CommandMessages::setpointB(0)), "3E 42 00 3B");
-    EXPECT_EQ(hex(CommandMessages::setpointB(255)), "3E 42 FF 3B");
-    EXPECT_EQ(hex(CommandMessages::apply()), "3E 4E 3B");
-    EXPECT_EQ(hex(CommandMessages::measure()), "3E 4D 3B");
+    EXPECT_EQ(hexBytes(CommandMessages::setpointA(59)), "3E 41 3B 3B");
+    EXPECT_EQ(hexBytes(CommandMessages::setpointA(62)), "3E 41 3E 3B");
+    EXPECT_EQ(hexBytes(CommandMessages::setpointB(0)), "3E 42 00 3B");
+    EXPECT_EQ(hexBytes(CommandMessages::setpointB(255)), "3E 42 FF 3B");
+    EXPECT_EQ(hexBytes(CommandMessages::apply()), "3E 4E 3B");
+    EXPECT_EQ(hexBytes(CommandMessages::measure()), "3E 4D 3B");
 }
 
 struct SequenceCase {

@@ -1,7 +1,5 @@
 #include "WindowFixture.h"
 
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <vector>
@@ -91,32 +89,15 @@ TEST_F(OpenWindowTest, KeyReleaseEndsThePressWithOneMoreSequence)
     EXPECT_EQ(hexBytes(pty.receiveUntilQuiet(150ms)), hexBytes(burst(0, 255) + Apply + burst(0, 255) + Apply));
 }
 
-void sendMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 TEST_F(OpenWindowTest, DragSendsOneSequencePerStepAndOneAtTheEnd)
 {
     QSlider *slider = form->MotorA;
     form->MotorB->setValue(7);
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.tickPosition = slider->tickPosition();
-    option.subControls = QStyle::SC_SliderHandle;
-    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
 
     std::vector<int> steps;
     QObject::connect(slider, &QSlider::valueChanged, [&](int value) { steps.push_back(value); });
 
-    const QPoint grab = handle.center();
+    const QPoint grab = handleCentre(slider);
     sendMouse(slider, QEvent::MouseButtonPress, grab, Qt::LeftButton);
     for (int dx = 10; dx <= 60; dx += 10)
         sendMouse(slider, QEvent::MouseMove, grab + QPoint(dx, 0), Qt::LeftButton);
