@@ -120,10 +120,7 @@ TEST_F(SerialPortOverPty, WriteWaitsForRoomThatComesInTime)
     const std::string block(SerialPort::OutputQueueSize, 'a');
     port.write(block);
     // The device lets output go again a little later, from the event loop's point of view.
-    std::thread release([&] {
-        std::this_thread::sleep_for(200ms);
-        pty.releaseOutput();
-    });
+    auto release = pty.releaseOutputAfter(200ms);
     EXPECT_NO_THROW(port.write(">N;"));
     release.join();
     EXPECT_EQ(pty.receive(block.size() + 3), block + ">N;");
@@ -134,10 +131,7 @@ TEST_F(SerialPortOverPty, CloseDeliversWhatIsStillQueued)
     pty.holdOutput();
     port.write(">A\x01;");
     port.write(">N;");
-    std::thread release([&] {
-        std::this_thread::sleep_for(100ms);
-        pty.releaseOutput();
-    });
+    auto release = pty.releaseOutputAfter(100ms);
     port.close();
     release.join();
     EXPECT_FALSE(port.isOpen());

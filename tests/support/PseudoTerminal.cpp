@@ -92,6 +92,14 @@ void PseudoTerminal::releaseOutput()
     ::tcflow(m_terminal, TCOON);
 }
 
+std::jthread PseudoTerminal::releaseOutputAfter(std::chrono::milliseconds delay)
+{
+    return std::jthread([this, delay] {
+        std::this_thread::sleep_for(delay);
+        releaseOutput();
+    });
+}
+
 void PseudoTerminal::hangUp()
 {
     // Our own terminal descriptor would keep nothing alive for the program; close both sides.

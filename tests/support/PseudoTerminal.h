@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 
 // A pseudo-terminal pair for tests: the program opens `path()` as its serial port, the test
 // plays the device on the other side through the master descriptor.
@@ -28,6 +29,9 @@ public:
     // Stops and restarts the terminal side's output, as a device raising flow control would.
     void holdOutput();
     void releaseOutput();
+    // Releases held output from another thread after `delay`, while this one is blocked in a
+    // call that waits for room; the returned thread joins when it goes out of scope.
+    std::jthread releaseOutputAfter(std::chrono::milliseconds delay);
 
     // The device goes away: the program's side sees the hang-up.
     void hangUp();

@@ -103,10 +103,7 @@ TEST_F(OpenWindowTest, StopThenCloseAtOnceStillDeliversTheStop)
 {
     pty.holdOutput();
     form->StopB->click();
-    std::thread release([&] {
-        std::this_thread::sleep_for(100ms);
-        pty.releaseOutput();
-    });
+    auto release = pty.releaseOutputAfter(100ms);
     form->ZavriB->click();
     release.join();
     const std::string zeros("\x3E\x41\x00\x3B\x3E\x42\x00\x3B", 8);
@@ -117,10 +114,7 @@ TEST_F(OpenWindowTest, DestroyingTheWindowClosesThePortAfterTheQueuedStop)
 {
     pty.holdOutput();
     form->StopB->click();
-    std::thread release([&] {
-        std::this_thread::sleep_for(100ms);
-        pty.releaseOutput();
-    });
+    auto release = pty.releaseOutputAfter(100ms);
     form.reset();
     release.join();
     EXPECT_EQ(pty.receive(27).size(), 27u);
