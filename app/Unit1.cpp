@@ -49,13 +49,12 @@ QPushButton *createButton(QWidget *client, const QString &text, int left, int to
     return button;
 }
 
-QLabel *createLabel(QWidget *client, const QString &text, QRect geometry)
+QLabel *createLabel(QWidget *client, const QString &text, QPoint position)
 {
     auto *label = new QLabel(text, client);
-    label->setGeometry(geometry);
+    label->move(position);
     // Labels size themselves to their text, so a wider font never cuts them off.
     label->adjustSize();
-    label->move(geometry.topLeft());
     return label;
 }
 
@@ -104,11 +103,11 @@ TForm1::~TForm1()
 
 void TForm1::createComponents(QWidget *client)
 {
-    Label1 = createLabel(client, QStringLiteral("Motor A:"), {16, 56, 40, 13});
-    Label2 = createLabel(client, QStringLiteral("Motor B:"), {16, 112, 40, 13});
+    Label1 = createLabel(client, QStringLiteral("Motor A:"), {16, 56});
+    Label2 = createLabel(client, QStringLiteral("Motor B:"), {16, 112});
     Plot = new Chart(client);
     Plot->setGeometry(8, 160, 721, 361);
-    Label3 = createLabel(client, QStringLiteral("COM port:"), {8, 16, 48, 13});
+    Label3 = createLabel(client, QStringLiteral("COM port:"), {8, 16});
     MotorA = createMotorSlider(client, 48);
     MotorB = createMotorSlider(client, 104);
     StartB = createButton(client, QStringLiteral("Start"), 248, 120);
