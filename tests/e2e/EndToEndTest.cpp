@@ -1,47 +1,10 @@
 #include "Controller.h"
+#include "SimulatedController.h"
 #include "WindowFixture.h"
-
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The simulated controller as a child process, its commands logged on stderr.
-class SimulatedController {
-public:
-    SimulatedController()
-    {
-        process.setProgram(QStringLiteral(MOTOR_SIM_PATH));
-        process.setArguments({QStringLiteral("--fast"), QStringLiteral("--verbose")});
-        process.start();
-        process.waitForStarted();
-        process.waitForReadyRead(5000);
-        path = QString::fromUtf8(process.readLine()).trimmed().toStdString();
-    }
-    ~SimulatedController()
-    {
-        process.terminate();
-        process.waitForFinished(5000);
-    }
-
-    // Commands the controller has understood so far, e.g. "A=0", "apply", "measure".
-    QStringList commands()
-    {
-        log += QString::fromUtf8(process.readAllStandardError());
-        QStringList parsed;
-        static const QRegularExpression line(QStringLiteral(R"(^\[\s*[0-9.]+\] (A=\d+|B=\d+|apply|measure)$)"),
-                                             QRegularExpression::MultilineOption);
-        for (auto it = line.globalMatch(log); it.hasNext();)
-            parsed << it.next().captured(1);
-        return parsed;
-    }
-
-    QProcess process;
-    std::string path;
-    QString log;
-};
 
 QStringList sequence(int a, int b, int pairs, const QString &last)
 {
@@ -53,10 +16,10 @@ QStringList sequence(int a, int b, int pairs, const QString &last)
 
 TEST_F(WindowTest, WholeJobAgainstTheSimulatedController)
 {
-    SimulatedController controller;
-    ASSERT_FALSE(controller.path.empty()) << controller.process.readAllStandardError().toStdString();
+    SimulatedController controller({QStringLiteral("--fast"), QStringLiteral("--verbose")});
+    ASSERT_FALSE(controller.path().empty());
 
-    openPort(controller.path);
+    openPort(controller.path());
     ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
 
     // Start at rest, so the measurement steps the motors from 0, as the model predicts.
@@ -88,6 +51,7 @@ TEST_F(WindowTest, WholeJobAgainstTheSimulatedController)
     form->ZavriB->click();
     EXPECT_TRUE(portClosedState());
     EXPECT_EQ(takeErrorBox(), QString());
+    EXPECT_TRUE(controller.stop());
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "ErrorBox.h"
 #include "SampleStore.h"
+#include "SimulatedController.h"
 
-#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -68,61 +68,4 @@ struct ErrorLog {
     }
     QObject scope;
     QStringList messages;
-};
-
-// motor-sim as a child process; the program opens the terminal path it prints.
-class SimulatedController {
-public:
-    explicit SimulatedController(const QStringList &arguments)
-    {
-        m_process.setProgram(QStringLiteral(MOTOR_SIM_PATH));
-        m_process.setArguments(arguments);
-        m_process.start();
-        if (m_process.waitForStarted(5000) && m_process.waitForReadyRead(5000))
-            m_path = QString::fromUtf8(m_process.readLine()).trimmed().toStdString();
-    }
-
-    ~SimulatedController()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    const std::string &path() const { return m_path; }
-
-    // Asks the simulator to stop and expects a clean exit: a sanitizer report in the child
-    // would show as a crash or a failing status.
-    ::testing::AssertionResult stop()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            m_process.waitForFinished(5000);
-        }
-        return exitedCleanly();
-    }
-
-    // For a simulator that ends by itself, e.g. after hanging up.
-    ::testing::AssertionResult waitForExit()
-    {
-        if (m_process.state() != QProcess::NotRunning)
-            m_process.waitForFinished(5000);
-        return exitedCleanly();
-    }
-
-private:
-    ::testing::AssertionResult exitedCleanly()
-    {
-        if (m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit
-            && m_process.exitCode() == 0)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "motor-sim: state " << m_process.state() << ", exit status "
-                                             << m_process.exitStatus() << ", code " << m_process.exitCode()
-                                             << ", stderr:\n"
-                                             << m_process.readAllStandardError().toStdString();
-    }
-
-    QProcess m_process;
-    std::string m_path;
 };
