@@ -29,6 +29,7 @@ SerialPortError SerialPortError::fromErrno(const char *pattern, int errorNumber)
 
 SerialPortError SerialPortError::openFailed(const std::string &deviceName, int errorNumber)
 {
-    return SerialPortError(format("Unable to open specified device %s (%d), %s", deviceName.c_str(),
-                                  errorNumber, systemText(errorNumber).c_str()));
+    // Built by hand: the device name is the operator's text and may hold any characters.
+    return SerialPortError("Unable to open specified device " + deviceName + " (" + std::to_string(errorNumber)
+                           + "), " + systemText(errorNumber));
 }

@@ -69,8 +69,9 @@ TEST_F(OpenWindowTest, ChartLoadsInTheEventOfTheEightiethPair)
         pty.send(bytes);
         ASSERT_TRUE(waitFor([&] { return std::make_pair(Store.SampleCount, Store.RxState) != before; }))
             << "piece " << piece << " was not decoded";
-        if (!last)
+        if (!last) {
             EXPECT_LT(Store.SampleCount, 80);
+        }
     }
     EXPECT_EQ(Store.SampleCount, 80);
     EXPECT_EQ(Store.RxState, RxSkipToEnd);
