@@ -193,16 +193,18 @@ void TForm1::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-void TForm1::writeMessage(std::string_view message)
+MessageWriter TForm1::portWriter()
 {
-    ComPort->write(message);
+    return [this](std::string_view message) { ComPort->write(message); };
 }
 
-Setpoints TForm1::sliderPositions() const
+SetpointSource TForm1::sliderPositions()
 {
     // sliderPosition() is already the new position while a slider reports a change.
-    return Setpoints{static_cast<std::uint8_t>(MotorA->sliderPosition()),
-                     static_cast<std::uint8_t>(MotorB->sliderPosition())};
+    return [this] {
+        return Setpoints{static_cast<std::uint8_t>(MotorA->sliderPosition()),
+                         static_cast<std::uint8_t>(MotorB->sliderPosition())};
+    };
 }
 
 void TForm1::OtevriBClick(QObject *)
@@ -220,24 +222,22 @@ void TForm1::ZavriBClick(QObject *)
 
 void TForm1::StartBClick(QObject *)
 {
-    sendStart([this](std::string_view m) { writeMessage(m); }, [this] { return sliderPositions(); });
+    sendStart(portWriter(), sliderPositions());
 }
 
 void TForm1::StopBClick(QObject *)
 {
-    sendStop([this](std::string_view m) { writeMessage(m); });
+    sendStop(portWriter());
 }
 
 void TForm1::MotorAChange(QObject *)
 {
-    sendSliderChange([this](std::string_view m) { writeMessage(m); }, [this] { return sliderPositions(); },
-                     Plynule->isChecked());
+    sendSliderChange(portWriter(), sliderPositions(), Plynule->isChecked());
 }
 
 void TForm1::PrechodBClick(QObject *)
 {
-    startMeasurement([this](std::string_view m) { writeMessage(m); }, [this] { return sliderPositions(); },
-                     Store);
+    startMeasurement(portWriter(), sliderPositions(), Store);
 }
 
 void TForm1::ComPortRxChar(QObject *, int)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "CommandMessages.h"
 #include "DataContainer.h"
 #include "SampleStore.h"
 
 #include <QWidget>
 
-#include <string_view>
 
 class Chart;
 class ErrorBox;
@@ -15,7 +15,6 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class SerialPort;
-struct Setpoints;
 
 // The main window: the operator's controls, the port, and the handlers behind them.
 class TForm1 : public QWidget {
@@ -59,8 +58,9 @@ private:
     void createComponents(QWidget *client);
     void wireEvents();
     void showPortState(bool open);
-    void writeMessage(std::string_view message);
-    Setpoints sliderPositions() const;
+    // Where the motor commands go, and the set-points they read, at the moment of each message.
+    MessageWriter portWriter();
+    SetpointSource sliderPositions();
 
     bool m_placed = false;
 };

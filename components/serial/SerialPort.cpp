@@ -11,14 +11,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 const char *const OpenPortMessage = "Can't perform this operation while port is open";
 
-milliseconds remainingUntil(Clock::time_point deadline)
+milliseconds remainingUntil(std::chrono::steady_clock::time_point deadline)
 {
-    return std::max(milliseconds{0}, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
+    const auto left = deadline - std::chrono::steady_clock::now();
+    return std::max(milliseconds{0}, std::chrono::duration_cast<milliseconds>(left));
 }
 
 } // namespace
@@ -59,9 +59,6 @@ void SerialPort::open()
     if (isOpen())
         throw SerialPortError(OpenPortMessage);
     m_device->open(m_deviceName.toStdString());
-    m_queue.clear();
-    m_queueHead = 0;
-    m_received.clear();
 }
 
 void SerialPort::close()
@@ -69,6 +66,11 @@ void SerialPort::close()
     if (!isOpen())
         return;
     drainBeforeClose();
+    closeDevice();
+}
+
+void SerialPort::closeDevice()
+{
     m_device->close();
     m_queue.clear();
     m_queueHead = 0;
@@ -81,13 +83,10 @@ void SerialPort::drainBeforeClose()
     const auto deadline = Clock::now() + WriteTimeout;
     try {
         pushQueue();
-        while (m_queueHead < m_queue.size() && Clock::now() < deadline) {
-            m_device->waitForRoom(remainingUntil(deadline));
+        while (bytesQueued() > 0 && Clock::now() < deadline) {
+            waitForProgress(deadline);
             pushQueue();
         }
-        // The driver sends at line speed; nothing wakes us when it is done, so look again shortly.
-        while (m_device->driverOutputPending() > 0 && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::min(milliseconds{2}, remainingUntil(deadline)));
     } catch (const SerialPortError &) {
         // The device is failing anyway; closing it is all that is left to do.
     }
@@ -106,14 +105,19 @@ void SerialPort::write(std::string_view message)
     while (bytesQueued() + message.size() > OutputQueueSize) {
         if (Clock::now() >= deadline)
             throw SerialPortError("Output buffer is full. Please check comm status.");
-        if (m_queueHead < m_queue.size())
-            m_device->waitForRoom(remainingUntil(deadline));
-        else // only the driver's own buffer is full: it empties at line speed
-            std::this_thread::sleep_for(std::min(milliseconds{2}, remainingUntil(deadline)));
+        waitForProgress(deadline);
         pushQueueOrLose();
     }
     m_queue.append(message);
     pushQueueOrLose();
+}
+
+void SerialPort::waitForProgress(Clock::time_point deadline)
+{
+    if (m_queueHead < m_queue.size())
+        m_device->waitForRoom(remainingUntil(deadline));
+    else // only the driver's own buffer holds bytes: it empties at line speed and wakes nobody
+        std::this_thread::sleep_for(std::min(milliseconds{2}, remainingUntil(deadline)));
 }
 
 void SerialPort::pushQueueOrLose()
@@ -187,9 +191,6 @@ void SerialPort::loseDevice()
 {
     // Closed at once: nothing can be sent any more, and a hung-up device would keep the
     // notifier firing.
-    m_device->close();
-    m_queue.clear();
-    m_queueHead = 0;
-    m_received.clear();
+    closeDevice();
     emit deviceLost();
 }

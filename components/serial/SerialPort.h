@@ -49,11 +49,16 @@ signals:
     void errorOccurred(const QString &message);
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void onReadable();
     void onWritable();
     void pushQueue();
     void pushQueueOrLose();
+    // Blocks, without running events, until the queue may have moved or the deadline passed.
+    void waitForProgress(Clock::time_point deadline);
     void drainBeforeClose();
+    void closeDevice();
     void loseDevice();
     void ensureOpen() const;
 
