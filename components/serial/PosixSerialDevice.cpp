@@ -4,7 +4,11 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <thread>
+#include <utility>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -35,7 +39,7 @@ void configureLine(int fd)
 {
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0)
-        throw SerialPortError::fromErrno("Error writing dcb (%d), %s", errno);
+        throw SerialPortError::fromSystem("Error writing dcb (%d), %s", errnoCode(errno));
     ::cfmakeraw(&tio);
     ::cfsetispeed(&tio, B9600);
     ::cfsetospeed(&tio, B9600);
@@ -43,7 +47,7 @@ void configureLine(int fd)
     tio.c_cflag |= CS8 | CREAD | CLOCAL;
     tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
     if (::tcsetattr(fd, TCSANOW, &tio) != 0)
-        throw SerialPortError::fromErrno("Error writing dcb (%d), %s", errno);
+        throw SerialPortError::fromSystem("Error writing dcb (%d), %s", errnoCode(errno));
 }
 
 void configureTimeouts(int fd)
@@ -52,11 +56,11 @@ void configureTimeouts(int fd)
     // read say EAGAIN, so that a read of 0 bytes can only mean the device hung up.
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0)
-        throw SerialPortError::fromErrno("Error setting timeouts (%d), %s", errno);
+        throw SerialPortError::fromSystem("Error setting timeouts (%d), %s", errnoCode(errno));
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
     if (::tcsetattr(fd, TCSANOW, &tio) != 0)
-        throw SerialPortError::fromErrno("Error setting timeouts (%d), %s", errno);
+        throw SerialPortError::fromSystem("Error setting timeouts (%d), %s", errnoCode(errno));
 }
 
 void lowerModemLines(int fd)
@@ -64,7 +68,7 @@ void lowerModemLines(int fd)
     // Linux raises DTR and RTS on open; the controller expects both off.
     int lines = TIOCM_DTR | TIOCM_RTS;
     if (::ioctl(fd, TIOCMBIC, &lines) != 0 && errno != ENOTTY && errno != EINVAL)
-        throw SerialPortError::fromErrno("Error writing dcb (%d), %s", errno);
+        throw SerialPortError::fromSystem("Error writing dcb (%d), %s", errnoCode(errno));
 }
 
 } // namespace
@@ -78,6 +82,17 @@ PosixSerialDevice::~PosixSerialDevice()
 
 std::string PosixSerialDevice::pathFor(const std::string &deviceName)
 {
+    // "COM1".."COM256" in any case are the on-board UARTs /dev/ttyS0..., as Wine, Cygwin and
+    // MSYS name them, so the port box's designed names open real ports.
+    if (deviceName.size() > 3 && deviceName.size() <= 6 && deviceName[3] != '0'
+        && std::equal(deviceName.begin(), deviceName.begin() + 3, "COM",
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; })
+        && std::all_of(deviceName.begin() + 3, deviceName.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        const int number = std::stoi(deviceName.substr(3));
+        if (number <= 256)
+            return "/dev/ttyS" + std::to_string(number - 1);
+    }
     if (deviceName.empty() || deviceName.starts_with('/') || deviceName.starts_with("./")
         || deviceName.starts_with("../"))
         return deviceName;
@@ -87,27 +102,29 @@ std::string PosixSerialDevice::pathFor(const std::string &deviceName)
 void PosixSerialDevice::open(const std::string &deviceName)
 {
     const std::string path = pathFor(deviceName);
+    // The message names the device that was tried when it is not what the operator typed.
+    const std::string tried = path == deviceName ? deviceName : deviceName + " (" + path + ")";
     // O_NONBLOCK also keeps the open itself from hanging on a FIFO or a modem waiting for carrier.
     FdGuard fd{::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
     if (fd.fd < 0)
-        throw SerialPortError::openFailed(deviceName, errno);
+        throw SerialPortError::openFailed(tried, errnoCode(errno));
 
     struct stat info {};
     if (::fstat(fd.fd, &info) != 0)
-        throw SerialPortError::openFailed(deviceName, errno);
+        throw SerialPortError::openFailed(tried, errnoCode(errno));
     if (!S_ISCHR(info.st_mode) || !::isatty(fd.fd))
-        throw SerialPortError::openFailed(deviceName, ENOTTY);
+        throw SerialPortError::openFailed(tried, errnoCode(ENOTTY));
 
     // flock holds against a second instance and other programs that honour it, root included;
     // TIOCEXCL adds the kernel's own refusal for everybody else who is not root.
     if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0)
-        throw SerialPortError::openFailed(deviceName, errno == EWOULDBLOCK ? EBUSY : errno);
+        throw SerialPortError::openFailed(tried, errnoCode(errno == EWOULDBLOCK ? EBUSY : errno));
     ::ioctl(fd.fd, TIOCEXCL);
 
     configureLine(fd.fd);
     // Start with an empty input buffer: what arrived before the opening belongs to nobody.
     if (::tcflush(fd.fd, TCIFLUSH) != 0)
-        throw SerialPortError::fromErrno("Error initializing buffers (%d), %s", errno);
+        throw SerialPortError::fromSystem("Error initializing buffers (%d), %s", errnoCode(errno));
     configureTimeouts(fd.fd);
     lowerModemLines(fd.fd);
 
@@ -149,7 +166,7 @@ std::size_t PosixSerialDevice::write(std::string_view bytes)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK)
             return 0;
-        throw SerialPortError::fromErrno("Write error (%d), %s", errno);
+        throw SerialPortError::fromSystem("Write error (%d), %s", errnoCode(errno));
     }
 }
 
@@ -165,7 +182,11 @@ void PosixSerialDevice::waitForRoom(std::chrono::milliseconds limit)
 {
     pollfd pfd{m_fd, POLLOUT, 0};
     const int ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, limit.count()));
-    ::poll(&pfd, 1, ms);
+    if (::poll(&pfd, 1, ms) == 1 && (pfd.revents & POLLOUT) != 0 && driverOutputPending() > 0) {
+        // The driver has room but still holds bytes: they leave at line speed, and Linux
+        // wakes nobody when its output count drops, so look again shortly.
+        std::this_thread::sleep_for(std::min(std::chrono::milliseconds{2}, limit));
+    }
 }
 
 void PosixSerialDevice::readAvailable(std::string &into)
@@ -188,7 +209,7 @@ void PosixSerialDevice::readAvailable(std::string &into)
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
         // A read of nothing from a readable terminal with VMIN 1 means it was hung up.
-        throw SerialPortError::fromErrno("Read error (%d), %s", got == 0 ? EIO : errno);
+        throw SerialPortError::fromSystem("Read error (%d), %s", errnoCode(got == 0 ? EIO : errno));
     }
 }
 

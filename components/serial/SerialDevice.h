@@ -27,8 +27,8 @@ public:
     virtual std::size_t write(std::string_view bytes) = 0;
     // Bytes the driver has taken but not yet put on the line.
     virtual std::size_t driverOutputPending() const = 0;
-    // Blocks the calling thread, without running events, until the driver may take more
-    // or the time is up.
+    // Blocks the calling thread, without running events, until the driver may take more or
+    // may have put more on the line, or the time is up.
     virtual void waitForRoom(std::chrono::milliseconds limit) = 0;
     // Appends whatever has been received, without waiting. A device that went away throws.
     virtual void readAvailable(std::string &into) = 0;

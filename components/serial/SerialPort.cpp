@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <thread>
+#include <utility>
 
 namespace {
 
@@ -24,8 +24,13 @@ milliseconds remainingUntil(std::chrono::steady_clock::time_point deadline)
 } // namespace
 
 SerialPort::SerialPort(QObject *parent)
+    : SerialPort(createSerialDevice(), parent)
+{
+}
+
+SerialPort::SerialPort(std::unique_ptr<SerialDevice> device, QObject *parent)
     : QObject(parent)
-    , m_device(createSerialDevice())
+    , m_device(std::move(device))
 {
     connect(m_device.get(), &SerialDevice::readable, this, &SerialPort::onReadable);
     connect(m_device.get(), &SerialDevice::writable, this, &SerialPort::onWritable);
@@ -114,10 +119,7 @@ void SerialPort::write(std::string_view message)
 
 void SerialPort::waitForProgress(Clock::time_point deadline)
 {
-    if (m_queueHead < m_queue.size())
-        m_device->waitForRoom(remainingUntil(deadline));
-    else // only the driver's own buffer holds bytes: it empties at line speed and wakes nobody
-        std::this_thread::sleep_for(std::min(milliseconds{2}, remainingUntil(deadline)));
+    m_device->waitForRoom(remainingUntil(deadline));
 }
 
 void SerialPort::pushQueueOrLose()

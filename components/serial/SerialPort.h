@@ -21,7 +21,9 @@ public:
     // How long a write waits for room, and how long closing waits for the queue to drain.
     static constexpr std::chrono::milliseconds WriteTimeout{1000};
 
+    // On the device of the platform this program was built for.
     explicit SerialPort(QObject *parent = nullptr);
+    SerialPort(std::unique_ptr<SerialDevice> device, QObject *parent);
     ~SerialPort() override;
 
     QString deviceName() const { return m_deviceName; }

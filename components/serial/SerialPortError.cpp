@@ -1,15 +1,9 @@
 #include "SerialPortError.h"
 
 #include <cstdio>
-#include <system_error>
 #include <vector>
 
 namespace {
-
-std::string systemText(int errorNumber)
-{
-    return std::generic_category().message(errorNumber);
-}
 
 template <typename... Args>
 std::string format(const char *pattern, Args... args)
@@ -22,14 +16,20 @@ std::string format(const char *pattern, Args... args)
 
 } // namespace
 
-SerialPortError SerialPortError::fromErrno(const char *pattern, int errorNumber)
+std::error_code errnoCode(int errorNumber)
 {
-    return SerialPortError(format(pattern, errorNumber, systemText(errorNumber).c_str()));
+    return {errorNumber, std::generic_category()};
 }
 
-SerialPortError SerialPortError::openFailed(const std::string &deviceName, int errorNumber)
+SerialPortError SerialPortError::fromSystem(const char *pattern, std::error_code code)
+{
+    return SerialPortError(format(pattern, code.value(), code.message().c_str()), code);
+}
+
+SerialPortError SerialPortError::openFailed(const std::string &deviceName, std::error_code code)
 {
     // Built by hand: the device name is the operator's text and may hold any characters.
-    return SerialPortError("Unable to open specified device " + deviceName + " (" + std::to_string(errorNumber)
-                           + "), " + systemText(errorNumber));
+    return SerialPortError("Unable to open specified device " + deviceName + " (" + std::to_string(code.value())
+                               + "), " + code.message(),
+                           code);
 }

@@ -1,4 +1,4 @@
-#include "Controller.h"
+#include "motor-sim/Controller.h"
 #include "SimulatedController.h"
 #include "WindowFixture.h"
 

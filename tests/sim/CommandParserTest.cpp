@@ -1,4 +1,4 @@
-#include "CommandParser.h"
+#include "motor-sim/CommandParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Controller.h"
-#include "MotorModel.h"
+#include "motor-sim/Controller.h"
+#include "motor-sim/MotorModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "LinePacer.h"
-#include "OutputQueue.h"
-#include "RecordFramer.h"
+#include "motor-sim/LinePacer.h"
+#include "motor-sim/OutputQueue.h"
+#include "motor-sim/RecordFramer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The Windows build of Přechodovka, made on Debian 12 with mingw-w64 and tested under Wine.
+#   scripts/windows.sh qt        builds Qt for Windows once, into a cache outside the clone
+#   scripts/windows.sh build     builds prechodovka.exe and the Windows test executables
+#   scripts/windows.sh package   writes build-windows/prechodovka-windows-x64.zip
+#   scripts/windows.sh test      runs the Windows tests under Wine
+# Verbs run the ones they need first (test builds, build needs qt).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+source scripts/packages.sh
+
+triple=x86_64-w64-mingw32
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/prechodovka
+qt_version=6.4.2
+qt_debian_version=6.4.2+dfsg-10
+qt_prefix=$cache_root/qt-$qt_version-mingw
+build_dir=$root/build-windows
+
+# Qt base for Windows from Debian's own source package. wintab is not in Debian's +dfsg
+# source, so tablet events go; direct2d stays on because the windows platform plugin's font
+# database depends on it.
+QT_CONFIGURE=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_HOST_PATH=/usr
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_tabletevent=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_opengl=OFF
+    -DFEATURE_vulkan=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_freetype=ON
+    -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_zlib=OFF
+    -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_doubleconversion=OFF
+    -DFEATURE_system_libpng=OFF
+)
+
+qt_recipe() {
+    {
+        echo "$qt_debian_version"
+        printf '%s\n' "${QT_CONFIGURE[@]}"
+        cat "$toolchain"
+        dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix qt6-base-dev
+    } | sha256sum | cut -c1-16
+}
+
+verb_qt() {
+    scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+    local recipe
+    recipe=$(qt_recipe)
+    if [[ -f "$qt_prefix/.recipe" && "$(cat "$qt_prefix/.recipe")" == "$recipe" ]]; then
+        return 0
+    fi
+    echo "Building Qt $qt_version for Windows once (about 40 min on 2 cores) into $qt_prefix" >&2
+    local work=$cache_root/qt-work-$recipe
+    rm -rf "$work"
+    mkdir -p "$work/lists/partial"
+    # A private source list: the machine's apt configuration stays as it is.
+    echo "deb-src http://deb.debian.org/debian bookworm main" >"$work/sources.list"
+    local apt_options=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
+                       -o Dir::State::Lists="$work/lists")
+    apt-get "${apt_options[@]}" update -qq
+    (cd "$work" && apt-get "${apt_options[@]}" source --download-only "qt6-base=$qt_debian_version" -qq)
+    dpkg-source -x "$work/qt6-base_$qt_debian_version.dsc" "$work/src" >/dev/null
+
+    local staging=$qt_prefix.staging
+    rm -rf "$staging"
+    cmake -S "$work/src" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$staging" "${QT_CONFIGURE[@]}" \
+        >"$work/configure.log"
+    cmake --build "$work/build" -j2 >"$work/build.log" || {
+        tail -40 "$work/build.log" >&2
+        exit 1
+    }
+    cmake --install "$work/build" >/dev/null
+    echo "$recipe" >"$staging/.recipe"
+    # Only a finished install replaces the cache.
+    rm -rf "$qt_prefix"
+    mv "$staging" "$qt_prefix"
+    rm -rf "$work"
+}
+
+case "${1:-}" in
+    qt) verb_qt ;;
+    *)
+        sed -n '2,7p' "$0" >&2
+        exit 2
+        ;;
+esac
