@@ -5,6 +5,7 @@
 #include "ErrorBox.h"
 #include "HandlerGuard.h"
 #include "MotorCommands.h"
+#include "PortComboBox.h"
 #include "RecordDecoder.h"
 #include "SerialPort.h"
 #include "StepResponse.h"
@@ -115,7 +116,7 @@ void TForm1::createComponents(QWidget *client)
     StopB = createButton(client, QStringLiteral("Stop"), 248, 88);
     PrechodB = createButton(client, QStringLiteral("Přechodovka"), 336, 88);
 
-    PortSelect = new QComboBox(client);
+    PortSelect = new PortComboBox(client);
     PortSelect->setGeometry(64, 8, 89, 21);
     PortSelect->setEditable(true);
     PortSelect->setInsertPolicy(QComboBox::NoInsert);

@@ -9,8 +9,8 @@
 
 class Chart;
 class ErrorBox;
+class PortComboBox;
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -34,7 +34,7 @@ public:
     QPushButton *OtevriB;
     QPushButton *StopB;
     QPushButton *PrechodB;
-    QComboBox *PortSelect;
+    PortComboBox *PortSelect;
     QPushButton *ZavriB;
     QCheckBox *Plynule;
     SerialPort *ComPort;

@@ -21,7 +21,8 @@ public:
     void readAvailable(std::string &into) override;
     void setWritableNotification(bool enabled) override;
 
-    // "ttyUSB0" means /dev/ttyUSB0; names starting with "/", "./" or "../" are paths.
+    // "COM1" means /dev/ttyS0, "ttyUSB0" /dev/ttyUSB0; names starting with "/", "./" or "../"
+    // are paths.
     static std::string pathFor(const std::string &deviceName);
 
 private:
