@@ -2,6 +2,7 @@
 
 #include "CommandMessages.h"
 #include "DataContainer.h"
+#include "PortComboBox.h"
 #include "SampleStore.h"
 
 #include <QWidget>
@@ -9,7 +10,6 @@
 
 class Chart;
 class ErrorBox;
-class PortComboBox;
 class QCheckBox;
 class QLabel;
 class QPushButton;
