@@ -93,8 +93,48 @@ verb_qt() {
     rm -rf "$work"
 }
 
+verb_build() {
+    verb_qt
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_PREFIX_PATH="$qt_prefix" -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+    cmake --build "$build_dir" -j2
+    # The simulator the tests talk to stays a Linux program.
+    cmake -S . -B "$build_dir/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF >/dev/null
+    cmake --build "$build_dir/linux" -j2 --target motor-sim
+}
+
+# What a Windows PC lacks to run the program: Qt, its platform and style plugins, and the
+# MinGW runtime.
+verb_package() {
+    verb_build
+    local stage=$build_dir/package/prechodovka
+    rm -rf "$build_dir/package"
+    mkdir -p "$stage/platforms" "$stage/styles"
+    cp "$build_dir/app/prechodovka.exe" "$stage/"
+    cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll "$stage/"
+    cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
+    cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+    local dll
+    for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+        cp "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)" "$stage/"
+    done
+    x86_64-w64-mingw32-strip "$stage"/*.exe
+    rm -f "$build_dir/prechodovka-windows-x64.zip"
+    (cd "$build_dir/package" && zip -qr9 "$build_dir/prechodovka-windows-x64.zip" prechodovka)
+    echo "wrote $build_dir/prechodovka-windows-x64.zip"
+}
+
+verb_test() {
+    verb_build
+    tests/windows/run-under-wine.sh "$build_dir" "$qt_prefix" "$build_dir/linux/tools/motor-sim/motor-sim"
+}
+
 case "${1:-}" in
     qt) verb_qt ;;
+    build) verb_build ;;
+    package) verb_package ;;
+    test) verb_test ;;
     *)
         sed -n '2,7p' "$0" >&2
         exit 2

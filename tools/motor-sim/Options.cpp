@@ -39,6 +39,7 @@ Options:
   --link PATH        keep a symbolic link PATH to the terminal side; an existing
                      symlink there is replaced, any other file is refused; the
                      link is removed on exit
+  --capture FILE     write every byte received from the program to FILE
   --records N        records per measurement (default 100)
   --sample-ms MS     model time between samples, in ms (default 10)
   --fast             write as fast as possible instead of at line speed
@@ -138,6 +139,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
     int hangupAfter = 0;
     const std::map<std::string, Setter> valued = {
         {"--link", [&](const std::string& text) { o.linkPath = text; return !text.empty(); }},
+        {"--capture", [&](const std::string& text) { o.capturePath = text; return !text.empty(); }},
         {"--records", integer(o.records, 0, 100'000)},
         {"--sample-ms", real(o.sampleMs, 0.0, 60'000.0, true)},
         {"--noise", real(o.noise, 0.0, 255.0, false)},

@@ -12,6 +12,7 @@ namespace motorsim {
 
 struct Options {
     std::string linkPath;            // empty: no link
+    std::string capturePath;         // empty: no capture
     int records = 100;
     double sampleMs = 10.0;
     bool fast = false;

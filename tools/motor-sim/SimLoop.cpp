@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -37,10 +38,11 @@ std::int64_t monotonicNow()
 
 class Simulator {
 public:
-    Simulator(const Options& options, PseudoTerminal& pty, int signalFd)
+    Simulator(const Options& options, PseudoTerminal& pty, int signalFd, int captureFd)
         : options_(options)
         , pty_(pty)
         , signalFd_(signalFd)
+        , captureFd_(captureFd)
         , controller_(options.motorA, options.motorB, options.noise, options.seed)
         // A different stream than the noise, so faults do not change the samples.
         , framer_(options.faults, options.seed ^ 0x9e3779b97f4a7c15ULL)
@@ -62,6 +64,7 @@ private:
     const Options& options_;
     PseudoTerminal& pty_;
     int signalFd_;
+    int captureFd_; // -1: no capture
     CommandParser parser_;
     Controller controller_;
     RecordFramer framer_;
@@ -165,6 +168,10 @@ void Simulator::readCommands(std::int64_t now)
     std::uint8_t buffer[512];
     const ssize_t count = read(pty_.master(), buffer, sizeof buffer);
     if (count > 0) {
+        // The capture is for tests that compare bytes; a short write there must not stop
+        // the simulation.
+        if (captureFd_ >= 0 && write(captureFd_, buffer, static_cast<std::size_t>(count)) != count && options_.verbose)
+            log(now, "capture: short write");
         std::vector<Command> commands;
         const std::uint64_t skippedBefore = parser_.skippedBytes();
         parser_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(count)), commands);
@@ -307,11 +314,23 @@ int runSimulator(const Options& options)
         return 1;
     }
 
+    int captureFd = -1;
+    if (!options.capturePath.empty()) {
+        captureFd = open(options.capturePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (captureFd < 0) {
+            std::fprintf(stderr, "motor-sim: cannot open the capture file: %s\n", std::strerror(errno));
+            close(signalFd);
+            return 1;
+        }
+    }
+
     std::printf("%s\n", pty.path().c_str());
     std::fflush(stdout);
 
-    Simulator simulator(options, pty, signalFd);
+    Simulator simulator(options, pty, signalFd, captureFd);
     const int status = simulator.run();
+    if (captureFd >= 0)
+        close(captureFd);
     close(signalFd);
     return status;
 }

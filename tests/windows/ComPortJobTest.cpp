@@ -1,0 +1,246 @@
+// The Windows device and the whole job, under Wine: tests/windows/run-under-wine.sh starts
+// motor-sim on pseudo-terminals and maps them into the Wine prefix as COM ports:
+//   PRECHODOVKA_BYTES_PORT    a simulator that writes every byte it receives to
+//   PRECHODOVKA_BYTES_CAPTURE (a Windows path to that file)
+//   PRECHODOVKA_MEASURE_PORT  a fresh simulator at line speed, for measurements
+//   PRECHODOVKA_HANGUP_PORT   a simulator that hangs up after 50 records
+#include "motor-sim/Controller.h"
+
+#include "AvailablePorts.h"
+#include "DataContainer.h"
+#include "HexBytes.h"
+#include "WaitFor.h"
+#include "WinSerialDevice.h"
+#include "WindowTest.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string fromEnvironment(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The bytes the simulator has received so far, read from its capture file.
+class Capture {
+public:
+    explicit Capture(const std::string &path)
+        : m_path(QString::fromStdString(path))
+    {
+    }
+
+    // The next `count` bytes after those already taken, or what came within the limit.
+    std::string take(std::size_t count, std::chrono::milliseconds limit = 5s)
+    {
+        waitFor([&] { return all().size() >= m_taken + count; }, limit);
+        const std::string bytes = all().substr(std::min(m_taken, all().size()), count);
+        m_taken += bytes.size();
+        return bytes;
+    }
+
+    // Everything not yet taken, once the line has been quiet for a while.
+    std::string takeRest()
+    {
+        std::size_t seen = all().size();
+        while (waitFor([&] { return all().size() != seen; }, 300ms))
+            seen = all().size();
+        return take(seen - std::min(seen, m_taken), 0ms);
+    }
+
+private:
+    std::string all() const
+    {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return file.readAll().toStdString();
+    }
+
+    QString m_path;
+    std::size_t m_taken = 0;
+};
+
+std::string burst(int a, int b, int pairs = 3)
+{
+    std::string bytes;
+    for (int i = 0; i < pairs; ++i)
+        bytes += std::string{'\x3E', 'A', static_cast<char>(a), '\x3B', '\x3E', 'B', static_cast<char>(b), '\x3B'};
+    return bytes;
+}
+
+const std::string Apply = ">N;";
+
+std::string systemText(DWORD error)
+{
+    wchar_t text[512] = {};
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                                          MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, 512, nullptr);
+    QString message = QString::fromWCharArray(text, static_cast<int>(length));
+    while (message.endsWith(QLatin1Char('\n')) || message.endsWith(QLatin1Char('\r')))
+        message.chop(1);
+    return message.toStdString();
+}
+
+class ComPortJob : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        bytesPort = fromEnvironment("PRECHODOVKA_BYTES_PORT");
+        capturePath = fromEnvironment("PRECHODOVKA_BYTES_CAPTURE");
+        measurePort = fromEnvironment("PRECHODOVKA_MEASURE_PORT");
+        hangupPort = fromEnvironment("PRECHODOVKA_HANGUP_PORT");
+        ASSERT_FALSE(bytesPort.empty() || capturePath.empty() || measurePort.empty() || hangupPort.empty())
+            << "run by tests/windows/run-under-wine.sh, which maps the simulators to COM ports";
+    }
+
+    void measure(int a, int b)
+    {
+        form->MotorA->setValue(a);
+        form->MotorB->setValue(b);
+        form->ContainerA.clear();
+        form->PrechodB->click();
+    }
+
+    std::string bytesPort, capturePath, measurePort, hangupPort;
+};
+
+TEST(WinSerialDevicePath, OperatorNamesBecomeDevicePaths)
+{
+    const std::vector<std::pair<std::string, std::wstring>> cases = {
+        {"COM1", L"\\\\.\\COM1"},
+        {"COM10", L"\\\\.\\COM10"},
+        {"com3", L"\\\\.\\com3"},
+        {"\\\\.\\COM5", L"\\\\.\\COM5"},
+        {"\\\\?\\usb#vid_0403", L"\\\\?\\usb#vid_0403"},
+        {"Přechod", L"\\\\.\\Přechod"},
+    };
+    for (const auto &[name, path] : cases)
+        EXPECT_EQ(WinSerialDevice::pathFor(name), path) << name;
+}
+
+TEST_F(ComPortJob, MappedPortsAreListedAfterTheDesignedOnes)
+{
+    std::vector<std::string> names;
+    for (const AvailablePort &port : availablePorts())
+        names.push_back(port.name);
+    for (const std::string &mapped : {bytesPort, measurePort, hangupPort})
+        EXPECT_NE(std::find(names.begin(), names.end(), mapped), names.end()) << mapped;
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const std::string &l, const std::string &r) {
+        return l.size() != r.size() ? l.size() < r.size() : l < r;
+    }));
+
+    form->PortSelect->showPopup();
+    EXPECT_EQ(form->PortSelect->itemText(0), QStringLiteral("COM1"));
+    EXPECT_NE(form->PortSelect->findText(QString::fromStdString(measurePort)), -1);
+    form->PortSelect->hidePopup();
+}
+
+TEST_F(ComPortJob, ControlsPutTheirExactBytesOnTheComPort)
+{
+    Capture capture(capturePath);
+    openPort(bytesPort);
+    ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
+
+    form->MotorA->setValue(0);
+    form->MotorB->setValue(255);
+    form->StartB->click();
+    EXPECT_EQ(hexBytes(capture.take(27)), hexBytes(burst(0, 255) + Apply));
+
+    form->MotorA->setValue(59);
+    form->MotorB->setValue(62);
+    form->StopB->click();
+    EXPECT_EQ(hexBytes(capture.take(27)), hexBytes(burst(0, 0) + Apply));
+    EXPECT_EQ(form->MotorA->value(), 59);
+
+    QTest::keyPress(form->MotorA, Qt::Key_Right);
+    EXPECT_EQ(hexBytes(capture.take(24)), hexBytes(burst(60, 62)));
+    form->Plynule->setChecked(true);
+    QTest::keyPress(form->MotorB, Qt::Key_Left);
+    EXPECT_EQ(hexBytes(capture.take(27)), hexBytes(burst(60, 61) + Apply));
+
+    // A stop sent just before closing still leaves the port.
+    form->StopB->click();
+    form->ZavriB->click();
+    EXPECT_TRUE(portClosedState());
+    EXPECT_EQ(hexBytes(capture.takeRest()), hexBytes(burst(0, 0) + Apply));
+    EXPECT_EQ(takeErrorBox(), QString());
+}
+
+TEST_F(ComPortJob, MeasurementAtLineSpeedLoadsTheChart)
+{
+    openPort(measurePort);
+    ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
+    // The fresh simulator's motors rest at 0, as the model starts.
+    measure(100, 150);
+    ASSERT_TRUE(waitFor([&] { return form->ContainerA.rowCount() == 80; }, 10s)) << takeErrorBox().toStdString();
+
+    motorsim::Controller model(motorsim::DefaultMotorA, motorsim::DefaultMotorB, 0.0, 1);
+    model.setPointA(100);
+    model.setPointB(150);
+    const auto expected = model.measure(0.0, 100, 0.010);
+    for (int i = 0; i < 80; ++i) {
+        EXPECT_EQ(form->ContainerA.row(i).value(1), i);
+        EXPECT_EQ(form->ContainerA.row(i).value(2), expected[i].a) << "A at " << i;
+        EXPECT_EQ(form->ContainerB.row(i).value(2), expected[i].b) << "B at " << i;
+    }
+    form->ZavriB->click();
+    EXPECT_EQ(takeErrorBox(), QString());
+}
+
+TEST_F(ComPortJob, HangUpShowsOneBoxClosesAndAnotherPortMeasures)
+{
+    openPort(hangupPort);
+    ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
+    measure(100, 150);
+    ASSERT_TRUE(waitFor([&] { return form->Errors->current() != nullptr; }, 10s));
+    EXPECT_TRUE(portClosedState());
+    EXPECT_FALSE(form->ComPort->isOpen());
+    EXPECT_EQ(Store.SampleCount, 50);
+
+    // Half a second with the box up: no second box, and the process stays idle.
+    FILETIME created, exited, kernelBefore, userBefore, kernelAfter, userAfter;
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernelBefore, &userBefore);
+    waitFor([] { return false; }, 500ms);
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernelAfter, &userAfter);
+    const auto ticks = [](FILETIME t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    const double cpu = (ticks(kernelAfter) - ticks(kernelBefore) + ticks(userAfter) - ticks(userBefore)) / 1e7;
+    EXPECT_LT(cpu, 0.25) << "the event loop kept spinning";
+    EXPECT_TRUE(form->Errors->waiting().isEmpty());
+    EXPECT_TRUE(takeErrorBox().startsWith(QStringLiteral("Read error (")));
+
+    openPort(measurePort);
+    ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
+    measure(20, 30);
+    EXPECT_TRUE(waitFor([&] { return form->ContainerA.rowCount() == 80; }, 10s)) << takeErrorBox().toStdString();
+    form->ZavriB->click();
+    EXPECT_EQ(takeErrorBox(), QString());
+}
+
+TEST_F(ComPortJob, UnknownPortFailsWithTheSystemsTextAndStaysClosed)
+{
+    // The system's own answer for the same name is the expected one.
+    const HANDLE probe = ::CreateFileW(L"\\\\.\\COM42", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_OVERLAPPED, nullptr);
+    ASSERT_EQ(probe, INVALID_HANDLE_VALUE) << "COM42 exists here";
+    const DWORD error = ::GetLastError();
+
+    openPort("COM42");
+    EXPECT_TRUE(portClosedState());
+    EXPECT_EQ(takeErrorBox().toStdString(),
+              "Unable to open specified device COM42 (" + std::to_string(error) + "), " + systemText(error));
+}
+
+} // namespace
