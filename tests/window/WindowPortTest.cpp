@@ -178,18 +178,20 @@ std::vector<BadPort> badPorts()
 
     const std::string open = "Unable to open specified device ";
     return {
-        {"UnknownName", "COM7", open + "COM7 (2), No such file or directory"},
+        // A name that is not a path: the message says which device was tried.
+        {"UnknownComPort", "COM200", open + "COM200 (/dev/ttyS199) (2), No such file or directory"},
+        {"UnknownName", "ttyNONE0", open + "ttyNONE0 (/dev/ttyNONE0) (2), No such file or directory"},
         {"EmptyName", "", open + " (2), No such file or directory"},
         {"RegularFile", file, open + file + " (25), Inappropriate ioctl for device"},
         {"Directory", dir, open + dir + " (21), Is a directory"},
         {"Fifo", fifo, open + fifo + " (25), Inappropriate ioctl for device"},
         {"DevNull", "/dev/null", open + "/dev/null (25), Inappropriate ioctl for device"},
         {"BusyPort", held.path(), open + held.path() + " (16), Device or resource busy"},
-        {"SpacesOnly", "   ", open + "    (2), No such file or directory"},
-        {"VeryLongName", longName, open + longName + " (36), File name too long"},
-        {"Percent", "%", open + "% (2), No such file or directory"},
+        {"SpacesOnly", "   ", open + "    (/dev/   ) (2), No such file or directory"},
+        {"VeryLongName", longName, open + longName + " (/dev/" + longName + ") (36), File name too long"},
+        {"Percent", "%", open + "% (/dev/%) (2), No such file or directory"},
         // The name is an argument of the message's format, never a format of its own.
-        {"FormatDirectives", "%s%n", open + "%s%n (2), No such file or directory"},
+        {"FormatDirectives", "%s%n", open + "%s%n (/dev/%s%n) (2), No such file or directory"},
         {"PathUpThroughDotDot", upToDevNull, open + upToDevNull + " (25), Inappropriate ioctl for device"},
     };
 }
