@@ -2,13 +2,16 @@
 
 #include "Chart.h"
 #include "ChartSettings.h"
+#include "EdgeAnchor.h"
 #include "ErrorBox.h"
+#include "FittingFont.h"
 #include "HandlerGuard.h"
 #include "MotorCommands.h"
 #include "PortComboBox.h"
 #include "RecordDecoder.h"
 #include "SerialPort.h"
 #include "StepResponse.h"
+#include "TabOrder.h"
 #include "TrackBarEvents.h"
 
 #include <QCheckBox>
@@ -76,6 +79,9 @@ TForm1::TForm1(QWidget *parent)
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Only the controls take the keyboard; an invisible stop would swallow the first keys.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->viewport()->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     auto *client = new QWidget;
     client->setMinimumSize(ClientExtent);
@@ -85,9 +91,11 @@ TForm1::TForm1(QWidget *parent)
     layout->addWidget(scroll);
 
     createComponents(client);
+    fitFontToControls(*this);
     Errors = new ErrorBox(this);
     wireEvents();
     showPortState(false);
+    m_tabOrder->firstEnabled()->setFocus();
 
     resize(WindowSize);
 }
@@ -108,6 +116,7 @@ void TForm1::createComponents(QWidget *client)
     Label2 = createLabel(client, QStringLiteral("Motor B:"), {16, 112});
     Plot = new Chart(client);
     Plot->setGeometry(8, 160, 721, 361);
+    new EdgeAnchor(Plot, ClientExtent);
     Label3 = createLabel(client, QStringLiteral("COM port:"), {8, 16});
     MotorA = createMotorSlider(client, 48);
     MotorB = createMotorSlider(client, 104);
@@ -134,14 +143,13 @@ void TForm1::createComponents(QWidget *client)
     ComPort->setDeviceName(QStringLiteral("COM2"));
     applyChartSettings(*Plot, ContainerA, ContainerB);
 
-    QWidget::setTabOrder(MotorA, MotorB);
-    QWidget::setTabOrder(MotorB, StartB);
-    QWidget::setTabOrder(StartB, OtevriB);
-    QWidget::setTabOrder(OtevriB, StopB);
-    QWidget::setTabOrder(StopB, PrechodB);
-    QWidget::setTabOrder(PrechodB, PortSelect);
-    QWidget::setTabOrder(PortSelect, ZavriB);
-    QWidget::setTabOrder(ZavriB, Plynule);
+    // Screen readers name the sliders and the port box after these labels.
+    Label1->setBuddy(MotorA);
+    Label2->setBuddy(MotorB);
+    Label3->setBuddy(PortSelect);
+
+    m_tabOrder = std::make_unique<TabOrder>(
+        QList<QWidget *>{MotorA, MotorB, StartB, OtevriB, StopB, PrechodB, PortSelect, ZavriB, Plynule});
 }
 
 void TForm1::wireEvents()
@@ -170,14 +178,14 @@ void TForm1::wireEvents()
 
 void TForm1::showPortState(bool open)
 {
-    MotorA->setEnabled(open);
-    MotorB->setEnabled(open);
-    ZavriB->setEnabled(open);
-    OtevriB->setEnabled(!open);
-    StartB->setEnabled(open);
-    StopB->setEnabled(open);
-    PrechodB->setEnabled(open);
-    Plynule->setEnabled(open);
+    m_tabOrder->setEnabled({{MotorA, open},
+                            {MotorB, open},
+                            {ZavriB, open},
+                            {OtevriB, !open},
+                            {StartB, open},
+                            {StopB, open},
+                            {PrechodB, open},
+                            {Plynule, open}});
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -212,6 +220,8 @@ void TForm1::OtevriBClick(QObject *)
 {
     ComPort->setDeviceName(PortSelect->currentText());
     ComPort->open();
+    // A measurement cut short by closing the port is void: later bytes must not complete it.
+    resetReceiver(Store);
     showPortState(true);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <memory>
 
 class Chart;
 class ErrorBox;
@@ -15,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class SerialPort;
+class TabOrder;
 
 // The main window: the operator's controls, the port, and the handlers behind them.
 class TForm1 : public QWidget {
@@ -63,6 +65,7 @@ private:
     SetpointSource sliderPositions();
 
     bool m_placed = false;
+    std::unique_ptr<TabOrder> m_tabOrder;
 };
 
 extern TForm1 *Form1;

@@ -49,4 +49,7 @@ void applyChartSettings(Chart& plot, DataContainer& containerA, DataContainer& c
     plot.removeAllCurves();
     setUpCurve(plot.addCurve(), containerA, QColor(0xff, 0x00, 0x00)); // motor A
     setUpCurve(plot.addCurve(), containerB, QColor(0x00, 0xff, 0x00)); // motor B
+    plot.curve(0).setName(QStringLiteral("Motor A"));
+    plot.curve(1).setName(QStringLiteral("Motor B"));
+    plot.setAccessibleName(QStringLiteral("Přechodová charakteristika"));
 }

@@ -2,8 +2,10 @@
 
 #include "AxisMapping.h"
 #include "AxisTicks.h"
+#include "ChartAccessible.h"
 #include "TickLabel.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -33,6 +35,8 @@ Chart::Chart(QWidget* parent)
     , xAxis_(*this)
     , yAxis_(*this)
 {
+    static const bool accessible = (QAccessible::installFactory(&ChartAccessible::factory), true);
+    (void)accessible;
     setAttribute(Qt::WA_OpaquePaintEvent, !transparent_);
     setFocusPolicy(Qt::NoFocus);
     setMouseMode(MouseMode::None);

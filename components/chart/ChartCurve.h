@@ -3,6 +3,7 @@
 #include "CurveBinding.h"
 
 #include <QColor>
+#include <QString>
 
 class Chart;
 
@@ -16,6 +17,10 @@ public:
     // May be null; the container must outlive its use by the chart.
     const DataContainer* container() const { return binding_.container; }
     void setContainer(const DataContainer* container);
+
+    // What the curve stands for, as told to screen readers; may be empty.
+    const QString& name() const { return name_; }
+    void setName(const QString& name) { name_ = name; }
 
     QColor color() const { return color_; }
     void setColor(const QColor& color);
@@ -51,6 +56,7 @@ private:
 
     Chart& owner_;
     CurveBinding binding_;
+    QString name_;
     QColor color_ = Qt::black;
     int penWidth_ = 1;
     bool pointVisible_ = false;

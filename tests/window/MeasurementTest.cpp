@@ -14,6 +14,15 @@ std::string record(int a, int b)
 int sampleA(int i) { return (i * 3) % 256; }
 int sampleB(int i) { return 255 - i; }
 
+// The 80 records of a measurement whose pair i is (a(i), b(i)).
+std::string measurement(int (*a)(int), int (*b)(int))
+{
+    std::string bytes;
+    for (int i = 0; i < SampleStore::PairsShown; ++i)
+        bytes += record(a(i), b(i));
+    return bytes;
+}
+
 std::vector<double> column(const DataContainer &container, int col)
 {
     std::vector<double> values;
@@ -90,6 +99,42 @@ TEST_F(OpenWindowTest, ChartLoadsInTheEventOfTheEightiethPair)
     ASSERT_TRUE(waitFor([&] { return form->ContainerA.rowCount() == 80; }));
     EXPECT_EQ(column(form->ContainerA, 2), expectedColumn(sampleA));
     EXPECT_EQ(column(form->ContainerB, 2), expectedColumn(sampleB));
+    EXPECT_EQ(takeErrorBox(), QString());
+}
+
+TEST_F(OpenWindowTest, MeasurementCutShortByClosingThePortIsNeverCompletedAfterReopening)
+{
+    form->PrechodB->click();
+    pty.receiveUntilQuiet(100ms);
+    pty.send(measurement(sampleA, sampleB));
+    ASSERT_TRUE(waitFor([&] { return form->ContainerA.rowCount() == 80; }));
+
+    // The next measurement stops after 40 pairs and half a record: its B sample and ';' are
+    // still to come when the port closes.
+    form->PrechodB->click();
+    pty.receiveUntilQuiet(100ms);
+    const std::string cut = measurement([](int) { return 200; }, [](int i) { return 100 + i; });
+    const std::size_t before = 40 * 5 + 3;
+    pty.send(cut.substr(0, before));
+    ASSERT_TRUE(waitFor([&] { return Store.SampleCount == 40 && Store.RxState == RxExpectB; }));
+    form->ZavriB->click();
+    openPort(pty.path());
+    ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
+
+    // The rest counts as 39 pairs of nothing in particular; the chart keeps the first measurement.
+    pty.send(cut.substr(before));
+    ASSERT_TRUE(waitFor([&] { return Store.SampleCount == 39 && Store.RxState == RxIdle; }))
+        << Store.SampleCount << " pairs, state " << Store.RxState;
+    EXPECT_EQ(column(form->ContainerA, 2), expectedColumn(sampleA));
+    EXPECT_EQ(column(form->ContainerB, 2), expectedColumn(sampleB));
+
+    // A new measurement after the reopening is whole.
+    form->PrechodB->click();
+    pty.receiveUntilQuiet(100ms);
+    pty.send(measurement(sampleB, sampleA));
+    ASSERT_TRUE(waitFor([&] { return Store.SampleCount == 80; }));
+    EXPECT_EQ(column(form->ContainerA, 2), expectedColumn(sampleB));
+    EXPECT_EQ(column(form->ContainerB, 2), expectedColumn(sampleA));
     EXPECT_EQ(takeErrorBox(), QString());
 }
 

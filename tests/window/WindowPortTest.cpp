@@ -5,9 +5,9 @@
 #include <QScreen>
 #include <QTest>
 
-#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -71,18 +71,40 @@ TEST_F(WindowTest, ScrollsRatherThanSqueezingTheControls)
     EXPECT_EQ(form->MotorA->geometry(), QRect(80, 48, 150, 45));
 }
 
-TEST_F(OpenWindowTest, OpensATerminalByPathWithTheOpenState)
+struct TerminalName {
+    const char *name;
+    std::string (*typed)(const std::string &path); // what is typed for the terminal at path
+};
+
+class OpensATerminal : public WindowTest, public ::testing::WithParamInterface<TerminalName> {};
+
+TEST_P(OpensATerminal, WithTheOpenState)
 {
-    EXPECT_TRUE(portOpenState());
-    EXPECT_EQ(form->ComPort->deviceName().toStdString(), pty.path());
+    PseudoTerminal pty;
+    const std::string typed = GetParam().typed(pty.path());
+    openPort(typed);
+    EXPECT_TRUE(portOpenState()) << takeErrorBox().toStdString();
+    EXPECT_EQ(form->ComPort->deviceName().toStdString(), typed);
+    form->StopB->click();
+    EXPECT_EQ(pty.receive(27).size(), 27u);
 }
 
-TEST_F(OpenWindowTest, CloseAndReopenKeepSlidersCheckBoxAndStore)
+INSTANTIATE_TEST_SUITE_P(Names, OpensATerminal,
+                         ::testing::Values(TerminalName{"ByPath", [](const std::string &path) { return path; }},
+                                           // "pts/N" is /dev/pts/N, as "ttyUSB0" is /dev/ttyUSB0.
+                                           TerminalName{"ByBareName",
+                                                        [](const std::string &path) {
+                                                            return path.substr(std::string("/dev/").size());
+                                                        }}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OpenWindowTest, CloseAndReopenKeepSlidersAndCheckBoxAndRestartTheReceiver)
 {
     form->MotorA->setValue(100);
     form->MotorB->setValue(150);
     form->Plynule->setChecked(true);
     Store.SampleCount = 42;
+    Store.RxState = RxExpectB;
     Store.SamplesA[41] = 7;
 
     form->ZavriB->click();
@@ -94,8 +116,8 @@ TEST_F(OpenWindowTest, CloseAndReopenKeepSlidersCheckBoxAndStore)
     EXPECT_EQ(form->MotorA->value(), 100);
     EXPECT_EQ(form->MotorB->value(), 150);
     EXPECT_TRUE(form->Plynule->isChecked());
-    EXPECT_EQ(Store.SampleCount, 42);
-    EXPECT_EQ(Store.SamplesA[41], 7);
+    EXPECT_EQ(Store.SampleCount, 0);
+    EXPECT_EQ(Store.RxState, RxIdle);
     EXPECT_EQ(takeErrorBox(), QString());
 }
 
@@ -131,7 +153,24 @@ struct BadPort {
     std::string message;
 };
 
-class FailedOpening : public WindowTest, public ::testing::WithParamInterface<BadPort> {};
+// The folder of the files the cases open, one per test process.
+std::filesystem::path scratchDir()
+{
+    return std::filesystem::temp_directory_path() / ("prechodovka-test-" + std::to_string(::getpid()));
+}
+
+// Makes the files for the suite and removes them after it; listing the cases makes nothing.
+class FailedOpening : public WindowTest, public ::testing::WithParamInterface<BadPort> {
+public:
+    static void SetUpTestSuite()
+    {
+        std::filesystem::create_directories(scratchDir());
+        std::ofstream(scratchDir() / "file");
+        ::mkfifo((scratchDir() / "fifo").c_str(), 0600);
+    }
+
+    static void TearDownTestSuite() { std::filesystem::remove_all(scratchDir()); }
+};
 
 TEST_P(FailedOpening, ShowsTheErrorAndStaysClosed)
 {
@@ -142,21 +181,10 @@ TEST_P(FailedOpening, ShowsTheErrorAndStaysClosed)
     EXPECT_EQ(form->ComPort->deviceName().toStdString(), GetParam().device);
 }
 
-std::string scratchPath(const char *leaf)
-{
-    const auto dir = std::filesystem::temp_directory_path() / ("prechodovka-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / leaf).string();
-}
-
 std::vector<BadPort> badPorts()
 {
-    const std::string file = scratchPath("file");
-    std::FILE *f = std::fopen(file.c_str(), "w");
-    std::fclose(f);
-    const std::string fifo = scratchPath("fifo");
-    ::unlink(fifo.c_str());
-    ::mkfifo(fifo.c_str(), 0600);
+    const std::string file = (scratchDir() / "file").string();
+    const std::string fifo = (scratchDir() / "fifo").string();
     const std::string dir = std::filesystem::temp_directory_path().string();
 
     // A terminal that another program holds with the usual lock.

@@ -1,0 +1,53 @@
+#include "WindowFixture.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+
+// ctest runs this once with the fonts the build scripts install and once with a fontconfig
+// file that hides Liberation Sans and Arial, as on a machine without them.
+bool liberationHidden()
+{
+    return qEnvironmentVariable("FONTCONFIG_FILE").endsWith(QLatin1String("no-liberation.conf"));
+}
+
+TEST_F(WindowTest, TextsFitTheirControlsInTheFontThereIs)
+{
+    const QString family = QFontInfo(form->font()).family();
+    if (liberationHidden()) {
+        EXPECT_NE(family, QStringLiteral("Liberation Sans"));
+        EXPECT_NE(family, QStringLiteral("Arial"));
+    } else {
+        EXPECT_EQ(family, QStringLiteral("Liberation Sans"));
+        EXPECT_EQ(form->font().pointSizeF(), 8.0) << "the designed size where its font is there";
+    }
+    EXPECT_GE(form->font().pointSizeF(), 6.0) << family.toStdString();
+
+    const QList<QWidget *> controls{form->Label1, form->Label2, form->Label3, form->MotorA, form->MotorB,
+                                    form->StartB, form->OtevriB, form->StopB, form->PrechodB, form->PortSelect,
+                                    form->ZavriB, form->Plynule, form->Plot};
+    // No control touches another, labels included.
+    for (int i = 0; i < controls.size(); ++i) {
+        for (int j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(controls[i]->geometry().adjusted(-1, -1, 1, 1).intersects(controls[j]->geometry()))
+                << controls[i]->metaObject()->className() << " " << i << " touches " << j << " in "
+                << family.toStdString() << " " << form->font().pointSizeF();
+    }
+
+    for (QLabel *label : {form->Label1, form->Label2, form->Label3})
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+    for (QPushButton *button : {form->StartB, form->OtevriB, form->StopB, form->PrechodB, form->ZavriB}) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), inside.width())
+            << button->text().toStdString() << " in " << family.toStdString() << " " << form->font().pointSizeF();
+    }
+    EXPECT_GE(form->Plynule->width(), form->Plynule->sizeHint().width()) << family.toStdString();
+}
+
+} // namespace
