@@ -1,8 +1,9 @@
 // Drives the real main window through one measurement against a controller on the given
-// port and saves a picture of it, for the README.
+// port and saves a picture of it, for the README; or saves its port list opened.
 #include "Unit1.h"
 
 #include "Chart.h"
+#include "PortListShot.h"
 #include "SerialPort.h"
 
 #include <QApplication>
@@ -18,8 +19,16 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Přechodovka"));
     const QStringList args = QApplication::arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: prechodovka-screenshot PORT OUTPUT.png\n");
+    if (args.size() >= 3 && args[1] == QLatin1String("--port-list") && (args.size() == 3 || args.size() == 5)) {
+        if (args.size() == 3)
+            return savePortListShot(args[2], std::nullopt);
+        // A made-up machine lists only the UARTs that answer: its nodes are plain files.
+        return savePortListShot(args[2], SysfsPortSources{args[3].toStdString(), args[4].toStdString(),
+                                                          [](const auto &) { return true; }});
+    }
+    if (args.size() != 3 || args[1].startsWith(QLatin1String("--"))) {
+        std::fprintf(stderr, "usage: prechodovka-screenshot PORT OUTPUT.png\n"
+                             "       prechodovka-screenshot --port-list OUTPUT.png [SYSFS_ROOT DEV_ROOT]\n");
         return 2;
     }
 
