@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // The window as the operator meets it: active, the keyboard going to the focused control.
@@ -20,17 +23,31 @@ protected:
     }
 
     // Where the focus goes on `steps` presses of Tab (or Shift+Tab), from where it is.
-    static QList<QWidget *> tabThrough(int steps, bool back = false)
+    std::vector<std::string> tabThrough(int steps, bool back = false) const
     {
-        QList<QWidget *> visited;
+        std::vector<std::string> visited;
         for (int i = 0; i < steps; ++i) {
             if (back)
                 press(Qt::Key_Backtab, Qt::ShiftModifier);
             else
                 press(Qt::Key_Tab);
-            visited << QApplication::focusWidget();
+            visited.push_back(nameOf(focusedControl()));
         }
         return visited;
+    }
+
+    // The control's name in the window, for readable failures.
+    std::string nameOf(const QWidget *control) const
+    {
+        const std::pair<const QWidget *, const char *> names[] = {
+            {form->MotorA, "MotorA"}, {form->MotorB, "MotorB"},         {form->StartB, "StartB"},
+            {form->OtevriB, "OtevriB"}, {form->StopB, "StopB"},         {form->PrechodB, "PrechodB"},
+            {form->PortSelect, "PortSelect"}, {form->ZavriB, "ZavriB"}, {form->Plynule, "Plynule"}};
+        for (const auto &[widget, name] : names) {
+            if (widget == control)
+                return name;
+        }
+        return control ? control->metaObject()->className() : "nothing";
     }
 
     // The control the focused widget belongs to: the combo box for its edit field.
@@ -47,14 +64,14 @@ protected:
 
 TEST_F(KeyboardTest, StartsOnOpenPortSoTypingAPortAndSpaceOpensIt)
 {
-    EXPECT_EQ(focusedControl(), form->OtevriB);
+    EXPECT_EQ(nameOf(focusedControl()), "OtevriB");
 
     press(Qt::Key_Tab);
-    ASSERT_EQ(focusedControl(), form->PortSelect);
+    ASSERT_EQ(nameOf(focusedControl()), "PortSelect");
     form->PortSelect->lineEdit()->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(pty.path()));
     press(Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(focusedControl(), form->OtevriB);
+    ASSERT_EQ(nameOf(focusedControl()), "OtevriB");
     press(Qt::Key_Space);
 
     EXPECT_TRUE(form->ComPort->isOpen()) << takeErrorBox().toStdString();
@@ -64,18 +81,16 @@ TEST_F(KeyboardTest, StartsOnOpenPortSoTypingAPortAndSpaceOpensIt)
 
 TEST_F(KeyboardTest, TabAndShiftTabVisitTheEnabledControlsInDesignedOrder)
 {
-    const QList<QWidget *> closed{form->PortSelect, form->OtevriB};
-    EXPECT_EQ(tabThrough(4), closed + closed);
-    EXPECT_EQ(tabThrough(4, true), closed + closed);
+    const std::vector<std::string> closed{"PortSelect", "OtevriB", "PortSelect", "OtevriB"};
+    EXPECT_EQ(tabThrough(4), closed);
+    EXPECT_EQ(tabThrough(4, true), closed);
 
     openPort(pty.path());
     ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
     form->MotorA->setFocus();
-    const QList<QWidget *> open{form->MotorB, form->StartB, form->StopB, form->PrechodB,
-                                form->PortSelect, form->ZavriB, form->Plynule, form->MotorA};
+    const std::vector<std::string> open{"MotorB", "StartB", "StopB", "PrechodB", "PortSelect", "ZavriB", "Plynule", "MotorA"};
     EXPECT_EQ(tabThrough(8), open);
-    const QList<QWidget *> backwards{form->Plynule, form->ZavriB,  form->PortSelect, form->PrechodB,
-                                     form->StopB,   form->StartB, form->MotorB,     form->MotorA};
+    const std::vector<std::string> backwards{"Plynule", "ZavriB", "PortSelect", "PrechodB", "StopB", "StartB", "MotorB", "MotorA"};
     EXPECT_EQ(tabThrough(8, true), backwards);
 }
 
@@ -83,12 +98,12 @@ TEST_F(KeyboardTest, DisablingTheFocusedControlHandsFocusToTheNextEnabledOne)
 {
     openPort(pty.path());
     ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
-    EXPECT_EQ(focusedControl(), form->StopB) << "after Otevřít port";
+    EXPECT_EQ(nameOf(focusedControl()), "StopB") << "after Otevřít port";
 
     form->ZavriB->setFocus();
     press(Qt::Key_Space);
     ASSERT_TRUE(portClosedState());
-    EXPECT_EQ(focusedControl(), form->OtevriB) << "after Zavřít port";
+    EXPECT_EQ(nameOf(focusedControl()), "OtevriB") << "after Zavřít port";
 
     // The device going away closes the port under a focused check box.
     openPort(pty.path());
@@ -98,7 +113,7 @@ TEST_F(KeyboardTest, DisablingTheFocusedControlHandsFocusToTheNextEnabledOne)
     ASSERT_TRUE(waitFor([&] { return form->Errors->current() != nullptr; }));
     takeErrorBox();
     // The error box had the keyboard meanwhile; the window's own focus is what it returns to.
-    EXPECT_EQ(form->focusWidget(), form->OtevriB) << "after the hang-up";
+    EXPECT_EQ(nameOf(form->focusWidget()), "OtevriB") << "after the hang-up";
 }
 
 } // namespace
