@@ -3,6 +3,13 @@
 # program. Type the path printed below into "COM port:" and press "Otevřít port".
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# The window needs a display; without one Qt aborts, so stop before building anything.
+if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+    echo "run.sh: no display (DISPLAY and WAYLAND_DISPLAY are empty); run it in a desktop session or as: xvfb-run ./run.sh" >&2
+    exit 1
+fi
+
 source scripts/packages.sh
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}"
 
@@ -16,7 +23,4 @@ trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [[ -e "$link" ]] && break; sleep 0.1; done
 
 echo "Simulated motor controller ready. Type into \"COM port:\": $link"
-if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
-    echo "No display found: run this under a desktop session or with xvfb-run." >&2
-fi
 build-release/app/prechodovka
