@@ -3,12 +3,12 @@
 #include <QEvent>
 #include <QWidget>
 
-EdgeAnchor::EdgeAnchor(QWidget *widget, QSize designedParentSize)
+EdgeAnchor::EdgeAnchor(QWidget *widget, QSize parentSize)
     : QObject(widget)
     , m_widget(widget)
-    , m_designedSize(widget->size())
-    , m_margins(designedParentSize.width() - widget->geometry().right() - 1,
-                designedParentSize.height() - widget->geometry().bottom() - 1)
+    , m_smallest(widget->size())
+    , m_margins(parentSize.width() - widget->geometry().right() - 1,
+                parentSize.height() - widget->geometry().bottom() - 1)
 {
     widget->parentWidget()->installEventFilter(this);
 }
@@ -19,7 +19,7 @@ bool EdgeAnchor::eventFilter(QObject *watched, QEvent *event)
         const QSize parent = m_widget->parentWidget()->size();
         const QSize fill(parent.width() - m_margins.width() - m_widget->x(),
                          parent.height() - m_margins.height() - m_widget->y());
-        m_widget->resize(fill.expandedTo(m_designedSize));
+        m_widget->resize(fill.expandedTo(m_smallest));
     }
     return false;
 }

@@ -116,7 +116,8 @@ void TForm1::createComponents(QWidget *client)
     Label2 = createLabel(client, QStringLiteral("Motor B:"), {16, 112});
     Plot = new Chart(client);
     Plot->setGeometry(8, 160, 721, 361);
-    new EdgeAnchor(Plot, ClientExtent);
+    // It keeps the distances to the right and bottom edges it has at the window's starting size.
+    new EdgeAnchor(Plot, WindowSize);
     Label3 = createLabel(client, QStringLiteral("COM port:"), {8, 16});
     MotorA = createMotorSlider(client, 48);
     MotorB = createMotorSlider(client, 104);

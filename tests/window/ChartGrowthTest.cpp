@@ -14,10 +14,14 @@ TEST_F(WindowTest, ChartGrowsWithTheWindowAndNothingElseMoves)
                                              form->PortSelect, form->ZavriB, form->Plynule})
         others.append({control, control->geometry()});
     const QRectF designedArea = form->Plot->plotArea();
+    const QWidget *client = form->Plot->parentWidget();
+    const QSize startSize = form->size();
+    const int rightGap = client->width() - form->Plot->geometry().right() - 1;
+    ASSERT_EQ(form->Plot->geometry(), QRect(8, 160, 721, 361));
 
-    // The chart keeps its designed 8-pixel margins to the right and bottom edges.
-    form->resize(1000, 800);
-    ASSERT_TRUE(waitFor([&] { return form->Plot->geometry() == QRect(8, 160, 984, 632); }))
+    // The chart grows by as much as the window.
+    form->resize(startSize + QSize(257, 249));
+    ASSERT_TRUE(waitFor([&] { return form->Plot->geometry() == QRect(8, 160, 721 + 257, 361 + 249); }))
         << form->Plot->width() << "x" << form->Plot->height();
     // The curves get the room: the axis labels take about as much as before.
     EXPECT_GT(form->Plot->plotArea().width(), designedArea.width() + 240);
@@ -37,9 +41,8 @@ TEST_F(WindowTest, ChartGrowsWithTheWindowAndNothingElseMoves)
 
     // Wider only: it grows in that direction alone, up to the vertical scroll bar.
     form->resize(900, 400);
-    const QWidget *client = form->Plot->parentWidget();
     ASSERT_TRUE(waitFor([&] { return form->Plot->width() > 721 && client->width() > 737; }));
-    EXPECT_EQ(form->Plot->geometry().right() + 1 + 8, client->width());
+    EXPECT_EQ(client->width() - form->Plot->geometry().right() - 1, rightGap);
     EXPECT_EQ(client->width(), scroll->viewport()->width());
     EXPECT_EQ(form->Plot->height(), 361);
 }
