@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 # The window needs a display; without one Qt aborts, so stop before building anything.
 if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
-    echo "run.sh: no display (DISPLAY and WAYLAND_DISPLAY are empty); run it in a desktop session or as: xvfb-run ./run.sh" >&2
+    echo "run.sh: no display (DISPLAY and WAYLAND_DISPLAY are empty); run it on a desktop or as xvfb-run ./run.sh" >&2
     exit 1
 fi
 

@@ -88,9 +88,11 @@ TEST_F(KeyboardTest, TabAndShiftTabVisitTheEnabledControlsInDesignedOrder)
     openPort(pty.path());
     ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
     form->MotorA->setFocus();
-    const std::vector<std::string> open{"MotorB", "StartB", "StopB", "PrechodB", "PortSelect", "ZavriB", "Plynule", "MotorA"};
+    const std::vector<std::string> open{"MotorB",     "StartB", "StopB",   "PrechodB",
+                                        "PortSelect", "ZavriB", "Plynule", "MotorA"};
     EXPECT_EQ(tabThrough(8), open);
-    const std::vector<std::string> backwards{"Plynule", "ZavriB", "PortSelect", "PrechodB", "StopB", "StartB", "MotorB", "MotorA"};
+    const std::vector<std::string> backwards{"Plynule", "ZavriB", "PortSelect", "PrechodB",
+                                             "StopB",   "StartB", "MotorB",     "MotorA"};
     EXPECT_EQ(tabThrough(8, true), backwards);
 }
 
