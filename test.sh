@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds Přechodovka with its tests and runs every test, without a display: once plain, once
 # with AddressSanitizer and UndefinedBehaviorSanitizer; in between it fuzzes the record decoder.
+# Last, the Windows build under Wine (its Qt is built once, on the first run, and cached).
 #   FUZZ_SECONDS=N ./test.sh     fuzzes for N seconds instead of 60
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -35,4 +36,6 @@ if compgen -G "$reports/*" >/dev/null; then
     echo "sanitizer reports above" >&2
     exit 1
 fi
-exit "$status"
+[[ $status -eq 0 ]] || exit "$status"
+
+scripts/windows.sh test

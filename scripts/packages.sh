@@ -4,4 +4,4 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core f
 TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev)
 # The Windows build: the mingw-w64 cross compiler, Wine to run and test it, the tools that
 # fetch and unpack Debian's Qt source, and zip for the package.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 dpkg-dev xz-utils zip unzip)
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev xz-utils zip unzip)

@@ -20,7 +20,8 @@ build_dir=$root/build-windows
 
 # Qt base for Windows from Debian's own source package. wintab is not in Debian's +dfsg
 # source, so tablet events go; direct2d stays on because the windows platform plugin's font
-# database depends on it.
+# database depends on it. OpenGL goes by its input: switching the feature off alone leaves
+# dynamic OpenGL on, and the windows platform plugin does not build that way.
 QT_CONFIGURE=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -33,7 +34,9 @@ QT_CONFIGURE=(
     -DFEATURE_sql=OFF
     -DFEATURE_network=OFF
     -DFEATURE_dbus=OFF
+    -DINPUT_opengl=no
     -DFEATURE_opengl=OFF
+    -DFEATURE_opengl_dynamic=OFF
     -DFEATURE_vulkan=OFF
     -DFEATURE_concurrent=OFF
     -DFEATURE_xml=OFF
@@ -65,16 +68,21 @@ verb_qt() {
         return 0
     fi
     echo "Building Qt $qt_version for Windows once (about 40 min on 2 cores) into $qt_prefix" >&2
+    # An interrupted build of the same recipe goes on where it stopped.
     local work=$cache_root/qt-work-$recipe
-    rm -rf "$work"
-    mkdir -p "$work/lists/partial"
-    # A private source list: the machine's apt configuration stays as it is.
-    echo "deb-src http://deb.debian.org/debian bookworm main" >"$work/sources.list"
-    local apt_options=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
-                       -o Dir::State::Lists="$work/lists")
-    apt-get "${apt_options[@]}" update -qq
-    (cd "$work" && apt-get "${apt_options[@]}" source --download-only "qt6-base=$qt_debian_version" -qq)
-    dpkg-source -x "$work/qt6-base_$qt_debian_version.dsc" "$work/src" >/dev/null
+    if [[ ! -f "$work/src/CMakeLists.txt" ]]; then
+        rm -rf "$work"
+        mkdir -p "$work/lists/partial"
+        # A private source list: the machine's apt configuration stays as it is. apt checks the
+        # files against the signed release index.
+        echo "deb-src http://deb.debian.org/debian bookworm main" >"$work/sources.list"
+        local apt_options=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
+                           -o Dir::State::Lists="$work/lists")
+        apt-get "${apt_options[@]}" update -qq
+        (cd "$work" && apt-get "${apt_options[@]}" source --download-only "qt6-base=$qt_debian_version" -qq)
+        dpkg-source -x "$work/qt6-base_$qt_debian_version.dsc" "$work/src.partial" >/dev/null
+        mv "$work/src.partial" "$work/src"
+    fi
 
     local staging=$qt_prefix.staging
     rm -rf "$staging"
@@ -95,8 +103,10 @@ verb_qt() {
 
 verb_build() {
     verb_qt
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_PREFIX_PATH="$qt_prefix" -DQT_HOST_PATH=/usr \
+    # Qt's toolchain file puts its prefix among the cross-build's roots and loads ours.
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
     cmake --build "$build_dir" -j2
     # The simulator the tests talk to stays a Linux program.
@@ -111,7 +121,8 @@ verb_package() {
     local stage=$build_dir/package/prechodovka
     rm -rf "$build_dir/package"
     mkdir -p "$stage/platforms" "$stage/styles"
-    cp "$build_dir/app/prechodovka.exe" "$stage/"
+    # Qt puts executables beside each other at the top of the build, where the DLLs would go.
+    cp "$build_dir/prechodovka.exe" "$stage/"
     cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll "$stage/"
     cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
     cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"

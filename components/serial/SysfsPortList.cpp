@@ -62,7 +62,7 @@ std::string usbDescription(const fs::path &device, const fs::path &sysfs)
         if (!fs::exists(dir / "idVendor", error))
             continue;
         std::string text;
-        for (const std::string part : {attribute(dir / "product"), attribute(dir / "manufacturer")}) {
+        for (const std::string &part : {attribute(dir / "product"), attribute(dir / "manufacturer")}) {
             if (!part.empty())
                 text += (text.empty() ? "" : ", ") + part;
         }

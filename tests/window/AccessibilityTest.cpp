@@ -1,6 +1,6 @@
-#include "WindowFixture.h"
-
+#include "Chart.h"
 #include "StepResponse.h"
+#include "WindowTest.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -26,8 +26,10 @@ TEST_F(WindowTest, EveryControlIsNamedAndTheLabelsNameTheirControls)
     };
     for (const auto &[control, name] : named)
         EXPECT_EQ(accessible(control)->text(QAccessible::Name), name) << control->metaObject()->className();
-    // On Linux a combo box is read by its text, with its label as a relation.
-    EXPECT_EQ(accessible(form->PortSelect)->text(QAccessible::Name), QStringLiteral("COM1"));
+    // Qt names a combo box by its text where screen readers follow label relations (Linux),
+    // and by its label elsewhere (Windows).
+    const QString portName = accessible(form->PortSelect)->text(QAccessible::Name);
+    EXPECT_TRUE(portName == QStringLiteral("COM1") || portName == QStringLiteral("COM port:")) << portName.toStdString();
 
     const std::pair<QWidget *, QLabel *> labelled[] = {
         {form->MotorA, form->Label1}, {form->MotorB, form->Label2}, {form->PortSelect, form->Label3}};

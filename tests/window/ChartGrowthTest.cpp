@@ -1,4 +1,6 @@
-#include "WindowFixture.h"
+#include "Chart.h"
+#include "WaitFor.h"
+#include "WindowTest.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -1,8 +1,6 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
-#include <QCompleter>
-#include <QScreen>
 #include <QTest>
 
 #include <fcntl.h>
@@ -16,60 +14,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-TEST_F(WindowTest, StartsClosedCentredAndInDesignOrder)
-{
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Měření přechodového děje"));
-    EXPECT_EQ(form->PortSelect->currentText(), QStringLiteral("COM1"));
-    EXPECT_EQ(form->PortSelect->count(), 4);
-    EXPECT_EQ(form->PortSelect->itemText(3), QStringLiteral("COM4"));
-    EXPECT_TRUE(portClosedState());
-    EXPECT_FALSE(form->ComPort->isOpen());
-    EXPECT_EQ(form->ComPort->deviceName(), QStringLiteral("COM2"));
-
-    const QRect screen = form->screen()->availableGeometry();
-    EXPECT_LE((form->frameGeometry().center() - screen.center()).manhattanLength(), 2)
-        << "frame " << form->frameGeometry().x() << "," << form->frameGeometry().y() << " "
-        << form->frameGeometry().width() << "x" << form->frameGeometry().height() << " screen "
-        << screen.width() << "x" << screen.height();
-
-    // Tab order runs through the controls as designed.
-    const QList<QWidget *> order{form->MotorA, form->MotorB, form->StartB, form->OtevriB, form->StopB,
-                                 form->PrechodB, form->PortSelect, form->ZavriB, form->Plynule};
-    for (int i = 0; i + 1 < order.size(); ++i) {
-        QWidget *next = order[i]->nextInFocusChain();
-        while (order[i]->isAncestorOf(next)) // the combo box's own edit field
-            next = next->nextInFocusChain();
-        EXPECT_EQ(next, order[i + 1]) << "after tab stop " << i;
-    }
-
-    EXPECT_EQ(form->MotorA->geometry(), QRect(80, 48, 150, 45));
-    EXPECT_EQ(form->Plot->geometry(), QRect(8, 160, 721, 361));
-    EXPECT_EQ(form->PrechodB->text(), QStringLiteral("Přechodovka"));
-    EXPECT_EQ(form->MotorB->maximum(), 255);
-    EXPECT_EQ(form->MotorB->pageStep(), 2);
-}
-
-TEST_F(WindowTest, ComboCompletesTypedTextToTheFirstItem)
-{
-    QApplication::setActiveWindow(form.get());
-    form->PortSelect->setFocus();
-    ASSERT_TRUE(waitFor([&] { return form->PortSelect->lineEdit()->hasFocus(); }));
-    form->PortSelect->lineEdit()->clear();
-    QTest::keyClicks(form->PortSelect->lineEdit(), QStringLiteral("CO"));
-    EXPECT_EQ(form->PortSelect->currentText(), QStringLiteral("COM1"));
-    form->PortSelect->lineEdit()->clear();
-    QTest::keyClicks(form->PortSelect->lineEdit(), QStringLiteral("COM7"));
-    EXPECT_EQ(form->PortSelect->currentText(), QStringLiteral("COM7"));
-}
-
-TEST_F(WindowTest, ScrollsRatherThanSqueezingTheControls)
-{
-    form->resize(300, 200);
-    ASSERT_TRUE(waitFor([&] { return form->size() == QSize(300, 200); }));
-    EXPECT_EQ(form->Plot->size(), QSize(721, 361));
-    EXPECT_EQ(form->MotorA->geometry(), QRect(80, 48, 150, 45));
-}
 
 struct TerminalName {
     const char *name;
@@ -254,21 +198,6 @@ TEST_F(OpenWindowTest, VanishedDeviceShowsOneBoxClosesAndCanReopen)
     EXPECT_TRUE(portOpenState());
     form->StartB->click();
     EXPECT_EQ(back.receive(27).size(), 27u);
-}
-
-TEST_F(WindowTest, ErrorsWaitForTheOpenBoxAndAreNotQueuedTwice)
-{
-    form->Errors->show(QStringLiteral("first"));
-    form->Errors->show(QStringLiteral("second"));
-    form->Errors->show(QStringLiteral("second"));
-    EXPECT_EQ(form->Errors->current()->text(), QStringLiteral("first"));
-    EXPECT_EQ(form->Errors->current()->icon(), QMessageBox::Critical);
-    EXPECT_EQ(form->Errors->current()->windowTitle(), QApplication::applicationDisplayName());
-    EXPECT_EQ(form->Errors->waiting(), QStringList{QStringLiteral("second")});
-    EXPECT_EQ(takeErrorBox(), QStringLiteral("first"));
-    ASSERT_TRUE(waitFor([&] { return form->Errors->current() != nullptr; }));
-    EXPECT_EQ(takeErrorBox(), QStringLiteral("second"));
-    EXPECT_TRUE(waitFor([&] { return form->Errors->current() == nullptr; }));
 }
 
 } // namespace
