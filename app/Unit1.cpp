@@ -72,7 +72,8 @@ TForm1::TForm1(QWidget *parent)
     // Liberation Sans has Arial's metrics, close enough to the classic 8-point dialog font
     // for the texts to fit the controls' design sizes.
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Tahoma"),
+                     QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     setFont(font);

@@ -130,7 +130,8 @@ verb_package() {
     for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
         cp "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)" "$stage/"
     done
-    x86_64-w64-mingw32-strip "$stage"/*.exe
+    # Debug symbols are of no use on the operator's PC and make up most of the size.
+    find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
     rm -f "$build_dir/prechodovka-windows-x64.zip"
     (cd "$build_dir/package" && zip -qr9 "$build_dir/prechodovka-windows-x64.zip" prechodovka)
     echo "wrote $build_dir/prechodovka-windows-x64.zip"
