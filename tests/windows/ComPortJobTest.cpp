@@ -9,6 +9,7 @@
 #include "AvailablePorts.h"
 #include "DataContainer.h"
 #include "HexBytes.h"
+#include "SerialPort.h"
 #include "WaitFor.h"
 #include "WinSerialDevice.h"
 #include "WindowTest.h"
@@ -91,6 +92,30 @@ std::string systemText(DWORD error)
     while (message.endsWith(QLatin1Char('\n')) || message.endsWith(QLatin1Char('\r')))
         message.chop(1);
     return message.toStdString();
+}
+
+// CPU time of this process so far, user and kernel.
+double cpuSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto seconds = [](FILETIME t) {
+        return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+// Half a second of the event loop with nothing to do must cost next to nothing: a loop of our
+// own would show here. A notifier firing in vain costs mostly wineserver time under Wine; the
+// read events are counted for that (QuietOpenPortRaisesNoReadEvents).
+::testing::AssertionResult staysIdle()
+{
+    const double before = cpuSeconds();
+    waitFor([] { return false; }, 500ms);
+    const double used = cpuSeconds() - before;
+    if (used < 0.25)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the event loop kept spinning: " << used << " s of CPU in 0.5 s";
 }
 
 class ComPortJob : public WindowTest {
@@ -196,6 +221,9 @@ TEST_F(ComPortJob, MeasurementAtLineSpeedLoadsTheChart)
         EXPECT_EQ(form->ContainerA.row(i).value(2), expected[i].a) << "A at " << i;
         EXPECT_EQ(form->ContainerB.row(i).value(2), expected[i].b) << "B at " << i;
     }
+    // The simulator's last 20 records come and go; then the open port is quiet.
+    EXPECT_TRUE(waitFor([&] { return Store.SampleCount == 100; }));
+    EXPECT_TRUE(staysIdle());
     form->ZavriB->click();
     EXPECT_EQ(takeErrorBox(), QString());
 }
@@ -211,13 +239,7 @@ TEST_F(ComPortJob, HangUpShowsOneBoxClosesAndAnotherPortMeasures)
     EXPECT_EQ(Store.SampleCount, 50);
 
     // Half a second with the box up: no second box, and the process stays idle.
-    FILETIME created, exited, kernelBefore, userBefore, kernelAfter, userAfter;
-    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernelBefore, &userBefore);
-    waitFor([] { return false; }, 500ms);
-    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernelAfter, &userAfter);
-    const auto ticks = [](FILETIME t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-    const double cpu = (ticks(kernelAfter) - ticks(kernelBefore) + ticks(userAfter) - ticks(userBefore)) / 1e7;
-    EXPECT_LT(cpu, 0.25) << "the event loop kept spinning";
+    EXPECT_TRUE(staysIdle());
     EXPECT_TRUE(form->Errors->waiting().isEmpty());
     EXPECT_TRUE(takeErrorBox().startsWith(QStringLiteral("Read error (")));
 
@@ -241,6 +263,28 @@ TEST_F(ComPortJob, UnknownPortFailsWithTheSystemsTextAndStaysClosed)
     EXPECT_TRUE(portClosedState());
     EXPECT_EQ(takeErrorBox().toStdString(),
               "Unable to open specified device COM42 (" + std::to_string(error) + "), " + systemText(error));
+}
+
+// Last: it makes the bytes port's simulator measure, which the tests above do not expect.
+TEST_F(ComPortJob, QuietOpenPortRaisesNoReadEvents)
+{
+    auto device = std::make_unique<WinSerialDevice>();
+    WinSerialDevice *events = device.get();
+    SerialPort port(std::move(device), nullptr);
+    std::string received;
+    QObject::connect(&port, &SerialPort::rxChar, [&] { received += port.readAll(); });
+    port.setDeviceName(QString::fromStdString(bytesPort));
+    port.open();
+    port.write(">M;");
+    ASSERT_TRUE(waitFor([&] { return received.size() >= 500; })) << received.size() << " bytes of 100 records";
+
+    // Every read event so far brought bytes; with the line quiet there must be none.
+    int wakeUps = 0;
+    QObject::connect(events, &SerialDevice::readable, [&] { ++wakeUps; });
+    waitFor([] { return false; }, 500ms);
+    EXPECT_EQ(wakeUps, 0);
+    EXPECT_EQ(received.size(), 500u);
+    port.close();
 }
 
 } // namespace

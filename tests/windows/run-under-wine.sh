@@ -68,4 +68,16 @@ fi
 for exe in "${suites[@]}"; do
     run "$exe"
 done
+
+# The line settings the Windows device asked for, as the terminal holds them after the job
+# tests (the simulator keeps the terminal alive): 9600 8N1, no flow control.
+line=$(stty -a -F "$(head -n1 "$out/com6.path")" 2>&1) || true
+for setting in "speed 9600 baud" " cs8 " " -parenb " " -cstopb " " -crtscts " " -ixon " " -ixoff "; do
+    if [[ " ${line//$'\n'/ } " != *"$setting"* ]]; then
+        echo "COM6 line settings lack '${setting# }':"
+        echo "$line"
+        status=1
+    fi
+done
+[[ $status -ne 0 ]] || echo "line settings of COM6 after the job tests: 9600 8N1, no flow control"
 exit "$status"
