@@ -83,6 +83,17 @@ std::string describe(const std::string &name, const fs::path &device, const fs::
     return usbDescription(device, sysfs);
 }
 
+// The serial core tells the port's type in sysfs, which spares opening the port: an open
+// raises DTR and RTS on a port nobody holds, and the controller expects both off. Without
+// that attribute the probe asks the driver.
+bool uartPresent(const fs::path &classEntry, const fs::path &deviceNode, const UartProbe &probe)
+{
+    const std::string type = attribute(classEntry / "type");
+    if (!type.empty() && std::all_of(type.begin(), type.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return type != "0"; // PORT_UNKNOWN
+    return probe && probe(deviceNode);
+}
+
 } // namespace
 
 bool uartAnswers(const fs::path &deviceNode)
@@ -107,7 +118,7 @@ std::vector<AvailablePort> listSysfsPorts(const SysfsPortSources &sources)
         std::error_code ignored;
         if (!fs::exists(device, ignored) || !fs::exists(sources.dev / name, ignored))
             continue;
-        if (isUartName(name) && !(sources.uartPresent && sources.uartPresent(sources.dev / name)))
+        if (isUartName(name) && !uartPresent(entry->path(), sources.dev / name, sources.uartPresent))
             continue;
         ports.push_back({name, describe(name, device, sources.sysfs)});
     }

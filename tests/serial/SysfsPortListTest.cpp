@@ -57,6 +57,21 @@ TEST(SysfsPortList, ListsTerminalsWithHardwareInNaturalOrder)
     EXPECT_EQ(probe.asked, (std::set<std::string>{"ttyS0", "ttyS1", "ttyS2", "ttyS3", "ttyS10"}));
 }
 
+TEST(SysfsPortList, PortTypeInSysfsSparesOpeningTheUart)
+{
+    SysfsTree tree;
+    tree.addUart("ttyS0");
+    tree.addUart("ttyS1");
+    tree.addUart("ttyS2");
+    // 4 is a 16550A; 0 is "unknown", what the driver gives a UART that is not there.
+    tree.setAttribute("class/tty/ttyS0/type", "4");
+    tree.setAttribute("class/tty/ttyS1/type", "0");
+    ProbeRecord probe{{"ttyS1", "ttyS2"}, {}};
+    EXPECT_EQ(listSysfsPorts({tree.sysfs(), tree.dev(), recordingProbe(probe)}),
+              (std::vector<AvailablePort>{{"ttyS0", "the same port as COM1"}, {"ttyS2", "the same port as COM3"}}));
+    EXPECT_EQ(probe.asked, std::set<std::string>{"ttyS2"});
+}
+
 TEST(SysfsPortList, LeavesOutWhatCannotBeOpened)
 {
     SysfsTree tree;

@@ -101,3 +101,8 @@ void SysfsTree::removeNode(const std::string &name)
 {
     fs::remove(m_dev / name);
 }
+
+void SysfsTree::setAttribute(const fs::path &relative, const std::string &value)
+{
+    writeAttribute(m_sysfs / relative, value);
+}

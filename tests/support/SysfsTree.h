@@ -37,6 +37,8 @@ public:
     void unplug(const std::string &name);
     // The node under /dev alone goes, as in a container that sees the host's sysfs.
     void removeNode(const std::string &name);
+    // An attribute file at a path relative to the sysfs root, e.g. "class/tty/ttyS0/type".
+    void setAttribute(const std::filesystem::path &relative, const std::string &value);
 
 private:
     // Makes the terminal's directory (relative to /sys/devices), its class link, its device link
