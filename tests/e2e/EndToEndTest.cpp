@@ -1,4 +1,4 @@
-#include "motor-sim/Controller.h"
+#include "ModelMeasurement.h"
 #include "SimulatedController.h"
 #include "WindowFixture.h"
 
@@ -29,15 +29,7 @@ TEST_F(WindowTest, WholeJobAgainstTheSimulatedController)
     form->PrechodB->click();
     ASSERT_TRUE(waitFor([&] { return form->ContainerA.rowCount() == 80; }, 10s));
 
-    motorsim::Controller model(motorsim::DefaultMotorA, motorsim::DefaultMotorB, 0.0, 1);
-    model.setPointA(100);
-    model.setPointB(150);
-    const auto expected = model.measure(0.0, 100, 0.010);
-    for (int i = 0; i < 80; ++i) {
-        EXPECT_EQ(form->ContainerA.row(i).value(1), i);
-        EXPECT_EQ(form->ContainerA.row(i).value(2), expected[i].a) << "A at " << i;
-        EXPECT_EQ(form->ContainerB.row(i).value(2), expected[i].b) << "B at " << i;
-    }
+    EXPECT_TRUE(containersHoldTheModel(form->ContainerA, form->ContainerB, 100, 150));
     // The step is visible: A overshoots its set-point, B rises towards its own.
     EXPECT_GT(form->ContainerA.row(13).value(2), 100);
     EXPECT_LT(form->ContainerB.row(5).value(2), 150);

@@ -4,11 +4,11 @@
 //   PRECHODOVKA_BYTES_CAPTURE (a Windows path to that file)
 //   PRECHODOVKA_MEASURE_PORT  a fresh simulator at line speed, for measurements
 //   PRECHODOVKA_HANGUP_PORT   a simulator that hangs up after 50 records
-#include "motor-sim/Controller.h"
 
 #include "AvailablePorts.h"
 #include "DataContainer.h"
 #include "HexBytes.h"
+#include "ModelMeasurement.h"
 #include "SerialPort.h"
 #include "WaitFor.h"
 #include "WinSerialDevice.h"
@@ -212,15 +212,7 @@ TEST_F(ComPortJob, MeasurementAtLineSpeedLoadsTheChart)
     measure(100, 150);
     ASSERT_TRUE(waitFor([&] { return form->ContainerA.rowCount() == 80; }, 10s)) << takeErrorBox().toStdString();
 
-    motorsim::Controller model(motorsim::DefaultMotorA, motorsim::DefaultMotorB, 0.0, 1);
-    model.setPointA(100);
-    model.setPointB(150);
-    const auto expected = model.measure(0.0, 100, 0.010);
-    for (int i = 0; i < 80; ++i) {
-        EXPECT_EQ(form->ContainerA.row(i).value(1), i);
-        EXPECT_EQ(form->ContainerA.row(i).value(2), expected[i].a) << "A at " << i;
-        EXPECT_EQ(form->ContainerB.row(i).value(2), expected[i].b) << "B at " << i;
-    }
+    EXPECT_TRUE(containersHoldTheModel(form->ContainerA, form->ContainerB, 100, 150));
     // The simulator's last 20 records come and go; then the open port is quiet.
     EXPECT_TRUE(waitFor([&] { return Store.SampleCount == 100; }));
     EXPECT_TRUE(staysIdle());
