@@ -1,6 +1,6 @@
 // What any Qt 6 Widgets program pays to show these controls: the same standard widgets at the
 // same places in a window of the same size and font, with nothing behind them. Measured like
-// form_launcher (PRECHODOVKA_BENCH_T0 to the first frame, resident memory then).
+// form_launcher (from the starter's start time to the first frame, resident memory then).
 #include "PaintProbe.h"
 #include "ProcessStats.h"
 
@@ -13,7 +13,6 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -44,10 +43,7 @@ void addLabel(QWidget *parent, const char *text, QRect geometry)
 
 int main(int argc, char *argv[])
 {
-    const std::int64_t startedAt = [] {
-        const char *t0 = std::getenv("PRECHODOVKA_BENCH_T0");
-        return t0 ? std::atoll(t0) : benchstats::monotonicNs();
-    }();
+    const std::int64_t startedAt = benchstats::launchedAtNs();
     const std::int64_t mainAt = benchstats::monotonicNs();
 
     QApplication application(argc, argv);

@@ -1,6 +1,8 @@
 // From the click on "Přechodovka" to the end of the paint of the chart that shows the curves,
 // with motor-sim answering at the pace of a real 9600 8N1 line.
-//   end_to_end LABEL RUNS MOTOR_SIM
+//   end_to_end LABEL RUNS MOTOR_SIM     starts MOTOR_SIM --records 80 on a pseudo-terminal itself
+//   end_to_end LABEL RUNS --port NAME   opens NAME, where motor-sim --records 80 already serves
+//                                       (under Wine: a pseudo-terminal mapped as a COM port)
 // Prints one row of the bench table; each run's figures go to stderr.
 #include "Chart.h"
 #include "PaintProbe.h"
@@ -55,22 +57,29 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     const QStringList args = QApplication::arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: end_to_end LABEL RUNS MOTOR_SIM\n");
+    const bool givenPort = args.size() == 5 && args[3] == QLatin1String("--port");
+    if (args.size() != 4 && !givenPort) {
+        std::fprintf(stderr, "usage: end_to_end LABEL RUNS MOTOR_SIM\n"
+                             "       end_to_end LABEL RUNS --port NAME\n");
         return 2;
     }
     const QByteArray label = args[1].toUtf8();
     const int runs = args[2].toInt();
 
     QProcess sim;
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Exactly the pairs the chart shows, so that the line is quiet when a run ends.
-    sim.start(args[3], {QStringLiteral("--records"), QString::number(PairsShown)});
-    if (!sim.waitForStarted() || !sim.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "end_to_end: motor-sim did not start\n");
-        return 1;
+    QString port;
+    if (givenPort) {
+        port = args[4];
+    } else {
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Exactly the pairs the chart shows, so that the line is quiet when a run ends.
+        sim.start(args[3], {QStringLiteral("--records"), QString::number(PairsShown)});
+        if (!sim.waitForStarted() || !sim.waitForReadyRead(10000)) {
+            std::fprintf(stderr, "end_to_end: motor-sim did not start\n");
+            return 1;
+        }
+        port = QString::fromLocal8Bit(sim.readLine()).trimmed();
     }
-    const QString port = QString::fromLocal8Bit(sim.readLine()).trimmed();
 
     QApplication::setApplicationName(QStringLiteral("prechodovka"));
     QApplication::setApplicationDisplayName(QStringLiteral("Přechodovka"));
@@ -145,8 +154,10 @@ int main(int argc, char *argv[])
                      tailMs, (*paintEnd - *paintBegin) / 1e6);
     }
 
-    sim.terminate();
-    sim.waitForFinished(5000);
+    if (!givenPort) {
+        sim.terminate();
+        sim.waitForFinished(5000);
+    }
 
     // motor-sim reads the trigger, which the pseudo-terminal carries at once, and writes byte k
     // of its answer k byte times later. The 80th pair is complete with its B sample, the

@@ -1,6 +1,6 @@
 // The window exactly as app/main.cpp makes it, with a probe that reports its first frame.
-//   form_launcher              prints the time from PRECHODOVKA_BENCH_T0 (CLOCK_MONOTONIC ns,
-//                              taken by whoever started us) to the first frame, and the
+//   form_launcher              prints the time from when whoever started us took its start
+//                              time (benchstats::launchedAtNs) to the first frame, and the
 //                              resident memory then, and exits
 //   form_launcher --idle PATH  after the first frame opens the port PATH as the operator does,
 //                              prints "ready" and runs until it is stopped
@@ -14,15 +14,11 @@
 #include <QPushButton>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char *argv[])
 {
-    const std::int64_t startedAt = [] {
-        const char *t0 = std::getenv("PRECHODOVKA_BENCH_T0");
-        return t0 ? std::atoll(t0) : benchstats::monotonicNs();
-    }();
+    const std::int64_t startedAt = benchstats::launchedAtNs();
     const std::int64_t mainAt = benchstats::monotonicNs();
     const char *idlePort = argc == 3 && std::strcmp(argv[1], "--idle") == 0 ? argv[2] : nullptr;
 

@@ -1,8 +1,9 @@
 // Measures whole processes from the outside and prints rows of the bench table.
-//   process_bench startup LABEL RUNS LAUNCHER BASELINE
+//   process_bench [--via RUNNER] startup LABEL RUNS LAUNCHER BASELINE
 //       starts LAUNCHER and BASELINE alternately RUNS times each (after one unmeasured start of
 //       each, so both find the libraries in the page cache) and compares their time to the
-//       first frame and their resident memory then
+//       first frame and their resident memory then; with --via, both are started through
+//       RUNNER (e.g. Wine's loader: RUNNER LAUNCHER)
 //   process_bench idle LABEL SECONDS LAUNCHER
 //       starts LAUNCHER --idle on a pseudo-terminal that stays silent and counts its CPU time
 //       and wake-ups over SECONDS; then, when strace is there, its system calls over as long
@@ -35,11 +36,28 @@ namespace {
     std::exit(1);
 }
 
-std::int64_t monotonicNs()
+std::int64_t clockNs(clockid_t clock)
 {
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+std::int64_t monotonicNs()
+{
+    return clockNs(CLOCK_MONOTONIC);
+}
+
+// When a child was started, on the clocks it can read: Linux launchers read CLOCK_MONOTONIC, a
+// Windows one under Wine only the wall clock, which Wine takes from CLOCK_REALTIME.
+struct StartStamp {
+    std::int64_t monotonic = 0;
+    std::int64_t wall = 0;
+};
+
+StartStamp stampNow()
+{
+    return {monotonicNs(), clockNs(CLOCK_REALTIME)};
 }
 
 struct Child {
@@ -47,7 +65,7 @@ struct Child {
     int out = -1; // its standard output
 };
 
-Child spawn(const std::vector<std::string> &argv, std::int64_t t0 = 0)
+Child spawn(const std::vector<std::string> &argv, const StartStamp *stamp = nullptr)
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -57,8 +75,10 @@ Child spawn(const std::vector<std::string> &argv, std::int64_t t0 = 0)
         fail(std::string("fork: ") + std::strerror(errno));
     if (pid == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
-        if (t0 != 0)
-            setenv("PRECHODOVKA_BENCH_T0", std::to_string(t0).c_str(), 1);
+        if (stamp) {
+            setenv("PRECHODOVKA_BENCH_T0", std::to_string(stamp->monotonic).c_str(), 1);
+            setenv("PRECHODOVKA_BENCH_T0_WALL", std::to_string(stamp->wall).c_str(), 1);
+        }
         std::vector<char *> args;
         for (const std::string &a : argv)
             args.push_back(const_cast<char *>(a.c_str()));
@@ -106,9 +126,15 @@ struct StartupSample {
     double rssMb = 0;
 };
 
+// Prepended to every launcher's command line: empty, or Wine's loader.
+std::vector<std::string> runner;
+
 StartupSample startOnce(const std::string &program)
 {
-    Child child = spawn({program}, monotonicNs());
+    std::vector<std::string> command = runner;
+    command.push_back(program);
+    const StartStamp stamp = stampNow();
+    Child child = spawn(command, &stamp);
     const std::string line = readLine(child, std::chrono::seconds(30));
     const int status = finish(child, line.empty() ? SIGKILL : 0);
     long long frameNs = 0;
@@ -304,12 +330,16 @@ int idle(const std::string &label, int seconds, const std::string &launcher)
 int main(int argc, char **argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--via") {
+        runner = {args[1]};
+        args.erase(args.begin(), args.begin() + 2);
+    }
     if (args.size() == 5 && args[0] == "startup")
         return startup(args[1], std::atoi(args[2].c_str()), args[3], args[4]);
-    if (args.size() == 4 && args[0] == "idle")
+    if (args.size() == 4 && args[0] == "idle" && runner.empty())
         return idle(args[1], std::atoi(args[2].c_str()), args[3]);
-    std::fprintf(stderr, "usage: process_bench startup LABEL RUNS LAUNCHER BASELINE\n"
+    std::fprintf(stderr, "usage: process_bench [--via RUNNER] startup LABEL RUNS LAUNCHER BASELINE\n"
                          "       process_bench idle LABEL SECONDS LAUNCHER\n");
     return 2;
 }

@@ -1,6 +1,7 @@
 #include "ProcessStats.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <unistd.h>
 
@@ -11,6 +12,13 @@ std::int64_t monotonicNs()
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// CLOCK_MONOTONIC is shared by all processes of the machine: the starter's figure is ours.
+std::int64_t launchedAtNs()
+{
+    const char *t0 = std::getenv("PRECHODOVKA_BENCH_T0");
+    return t0 ? std::atoll(t0) : monotonicNs();
 }
 
 std::int64_t residentBytes()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (build-bench/) and prints one table of figures: end to end
-# against the serial line, the decoder, the chart, start-up, memory and idling. Details of
+# against the serial line, the decoder, the chart, start-up, memory and idling; then start-up,
+# memory and end to end of the Windows build (build-windows-bench/) under Wine. Details of
 # every run go to build-bench/bench-details.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,16 @@ build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF -DPRECHODOVKA_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target motor-sim decoder_bench chart_bench form_launcher baseline_window \
     process_bench end_to_end >/dev/null
+
+# The Windows build of the start-up and end to end programs. Qt for Windows is built once by
+# scripts/windows.sh (about 35 min the first time) and reused from its cache.
+scripts/windows.sh qt
+win_build=build-windows-bench
+qt_prefix=${XDG_CACHE_HOME:-$HOME/.cache}/prechodovka/qt-6.4.2-mingw # where scripts/windows.sh installs it
+cmake -S . -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_PREFIX_PATH="$qt_prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DPRECHODOVKA_TESTS=OFF -DPRECHODOVKA_BENCH=ON >/dev/null
+cmake --build "$win_build" -j2 --target form_launcher baseline_window end_to_end >/dev/null
 
 bin=$build/bench
 sim=$build/tools/motor-sim/motor-sim
@@ -31,3 +42,8 @@ QT_QPA_PLATFORM=offscreen run "$bin/process_bench" startup offscreen 15 "$bin/fo
 QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/process_bench" startup Xvfb 15 "$bin/form_launcher" "$bin/baseline_window"
 QT_QPA_PLATFORM=offscreen run "$bin/process_bench" idle offscreen 10 "$bin/form_launcher"
 QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/process_bench" idle Xvfb 10 "$bin/form_launcher"
+# The Windows build under Wine, measured against the same baseline built for Windows and the same
+# pseudo-terminal floor.
+run bench/wine-rows.sh offscreen "Windows build under Wine, offscreen" "$win_build" "$qt_prefix" "$sim" "$bin/process_bench"
+run "${xvfb[@]}" bench/wine-rows.sh windows "Windows build under Wine, Xvfb" "$win_build" "$qt_prefix" "$sim" \
+    "$bin/process_bench"
