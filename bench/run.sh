@@ -14,7 +14,7 @@ cmake --build "$build" -j2 --target motor-sim decoder_bench chart_bench form_lau
     process_bench end_to_end >/dev/null
 
 # The Windows build of the start-up and end to end programs. Qt for Windows is built once by
-# scripts/windows.sh (about 35 min the first time) and reused from its cache.
+# scripts/windows.sh (17 min on 2 cores the first time) and reused from its cache.
 scripts/windows.sh qt
 win_build=build-windows-bench
 qt_prefix=${XDG_CACHE_HOME:-$HOME/.cache}/prechodovka/qt-6.4.2-mingw # where scripts/windows.sh installs it
