@@ -3,7 +3,8 @@
 #   bench/wine-rows.sh PLATFORM LABEL WIN_BUILD QT_PREFIX MOTOR_SIM PROCESS_BENCH
 # PLATFORM is offscreen, or windows under an X server (run it inside xvfb-run). WIN_BUILD is a
 # Windows build with PRECHODOVKA_BENCH=ON; its prefix lives in WIN_BUILD/wine-prefix. Rows go
-# to stdout, the figures of every run to stderr, Wine's own output to WIN_BUILD/wine-bench.
+# to stdout, the figures of every run to stderr, the logs of Wine's server and prefix and of
+# motor-sim to WIN_BUILD/wine-bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 platform=$1
