@@ -15,13 +15,9 @@ cmake --build "$build" -j2 --target motor-sim decoder_bench chart_bench form_lau
 
 # The Windows build of the start-up and end to end programs. Qt for Windows is built once by
 # scripts/windows.sh (17 min on 2 cores the first time) and reused from its cache.
-scripts/windows.sh qt
 win_build=build-windows-bench
-qt_prefix=${XDG_CACHE_HOME:-$HOME/.cache}/prechodovka/qt-6.4.2-mingw # where scripts/windows.sh installs it
-# Qt's toolchain file puts its prefix among the cross-build's roots and loads ours.
-cmake -S . -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DPRECHODOVKA_TESTS=OFF -DPRECHODOVKA_BENCH=ON >/dev/null
+scripts/windows.sh configure "$win_build" -DPRECHODOVKA_TESTS=OFF -DPRECHODOVKA_BENCH=ON
+qt_prefix=$(scripts/windows.sh qt-prefix)
 cmake --build "$win_build" -j2 --target form_launcher baseline_window end_to_end >/dev/null
 
 bin=$build/bench

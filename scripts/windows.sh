@@ -4,6 +4,8 @@
 #   scripts/windows.sh build     builds prechodovka.exe and the Windows test executables
 #   scripts/windows.sh package   writes build-windows/prechodovka-windows-x64.zip
 #   scripts/windows.sh test      runs the Windows tests under Wine
+#   scripts/windows.sh configure DIR [CMAKE OPTIONS]   a Windows build folder of one's own
+#   scripts/windows.sh qt-prefix prints where Qt for Windows is installed
 # Verbs run the ones they need first (test builds, build needs qt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -101,13 +103,20 @@ verb_qt() {
     rm -rf "$work"
 }
 
-verb_build() {
+# A Windows build folder of this project, with more CMake options if given.
+verb_configure() {
     verb_qt
+    local dir=$1
+    shift
     # Qt's toolchain file puts its prefix among the cross-build's roots and loads ours.
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "$@" >/dev/null
+}
+
+verb_build() {
+    verb_configure "$build_dir"
     cmake --build "$build_dir" -j2
     # The simulator the tests talk to stays a Linux program.
     cmake -S . -B "$build_dir/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF >/dev/null
@@ -144,11 +153,13 @@ verb_test() {
 
 case "${1:-}" in
     qt) verb_qt ;;
+    qt-prefix) echo "$qt_prefix" ;;
+    configure) shift; verb_configure "$@" ;;
     build) verb_build ;;
     package) verb_package ;;
     test) verb_test ;;
     *)
-        sed -n '2,7p' "$0" >&2
+        sed -n '2,9p' "$0" >&2
         exit 2
         ;;
 esac
