@@ -24,20 +24,15 @@ fi
 out=$win_build/wine-bench/$platform
 rm -rf "$out"
 mkdir -p "$out"
-sim=
 cleanup() {
     wine_stop
-    [[ -n $sim ]] && kill "$sim" 2>/dev/null && wait "$sim" 2>/dev/null
-    return 0
+    wine_stop_sims
 }
 trap cleanup EXIT
 
 wine_boot "$out/wineboot.log"
 # motor-sim answers every trigger with exactly the pairs the chart shows, paced like the line.
-"$motor_sim" --records 80 >"$out/motor-sim.path" 2>"$out/motor-sim.log" &
-sim=$!
-for _ in $(seq 100); do [[ -s "$out/motor-sim.path" ]] && break; sleep 0.05; done
-wine_map_com com5 "$(head -n1 "$out/motor-sim.path")"
+wine_start_sim com5 "$out" "$motor_sim" --records 80
 # One server for the whole run: each start then costs the same for both programs.
 wine_start_server "$out/wineserver.log"
 

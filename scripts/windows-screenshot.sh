@@ -22,18 +22,15 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Nothing on the path but what the package holds.
 unset WINEPATH WINEQT_QPA_PLATFORM WINEQT_QPA_FONTDIR
 
-sim=$work/motor-sim
-build-windows/linux/tools/motor-sim/motor-sim >"$sim.path" 2>"$sim.log" &
-sim_pid=$!
 display=:77
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-trap 'wine_stop; kill $sim_pid $xvfb_pid 2>/dev/null || true' EXIT
+trap 'wine_stop; wine_stop_sims; kill $xvfb_pid 2>/dev/null || true' EXIT
 export DISPLAY=$display
-for _ in $(seq 100); do [[ -s "$sim.path" ]] && xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 wine_boot "$work/wineboot.log"
-wine_map_com com5 "$(head -n1 "$sim.path")"
+wine_start_sim com5 "$work" build-windows/linux/tools/motor-sim/motor-sim
 wine_start_server "$work/wineserver.log"
 
 wine "$(windows_path "$work/unpacked/prechodovka/prechodovka.exe")" >"$work/program.log" 2>&1 &

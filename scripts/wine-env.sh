@@ -7,6 +7,8 @@
 #   wine_boot LOG               creates the prefix once and stops any server left on it
 #   wine_map_com NAME TARGET    maps TARGET (a pseudo-terminal) as the COM port NAME (com5);
 #                               the server started next sees it
+#   wine_start_sim NAME DIR MOTOR_SIM [ARGS]   motor-sim on a pseudo-terminal, mapped as NAME
+#   wine_stop_sims              ends the simulators started so
 #   wine_start_server LOG       one persistent wineserver for the whole run
 #   wine_stop                   ends the server and every Windows process of the prefix
 # Wine's output never goes into a pipe that someone reads to its end: Wine's services inherit
@@ -51,6 +53,25 @@ wine_boot() {
 wine_map_com() {
     ln -sfn "$2" "$WINEPREFIX/dosdevices/$1"
     wine reg add 'HKLM\Software\Wine\Ports' /v "${1^^}" /d "$2" /f >>"$WINEPREFIX/map-com.log" 2>&1
+}
+
+# motor-sim with ARGS on a pseudo-terminal, mapped as the COM port NAME (com5). Its terminal's
+# path and its log go to DIR/NAME.path and DIR/NAME.log; wine_stop_sims ends it.
+WINE_SIMS=()
+wine_start_sim() {
+    local name=$1 dir=$2 motor_sim=$3
+    shift 3
+    "$motor_sim" "$@" >"$dir/$name.path" 2>"$dir/$name.log" &
+    WINE_SIMS+=($!)
+    for _ in $(seq 100); do [[ -s "$dir/$name.path" ]] && break; sleep 0.05; done
+    wine_map_com "$name" "$(head -n1 "$dir/$name.path")"
+}
+
+wine_stop_sims() {
+    local pid
+    for pid in "${WINE_SIMS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${WINE_SIMS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    WINE_SIMS=()
 }
 
 # Started after the mappings so that it sees the ports. On a hang-up of a pseudo-terminal it

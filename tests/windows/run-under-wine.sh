@@ -15,28 +15,16 @@ out=$build/wine-run
 rm -rf "$out"
 mkdir -p "$out"
 
-sims=()
 cleanup() {
     wine_stop
-    for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    wine_stop_sims
 }
 trap cleanup EXIT
 
 wine_boot "$out/wineboot.log"
-
-# A simulator on a pseudo-terminal, mapped as the COM port `name`.
-start_sim() {
-    local name=$1
-    shift
-    "$motor_sim" "$@" >"$out/$name.path" 2>"$out/$name.log" &
-    sims+=($!)
-    for _ in $(seq 100); do [[ -s "$out/$name.path" ]] && break; sleep 0.05; done
-    wine_map_com "$name" "$(head -n1 "$out/$name.path")"
-}
-start_sim com5 --capture "$out/capture.bin"
-start_sim com6
-start_sim com7 --hangup-after 50
+wine_start_sim com5 "$out" "$motor_sim" --capture "$out/capture.bin"
+wine_start_sim com6 "$out" "$motor_sim"
+wine_start_sim com7 "$out" "$motor_sim" --hangup-after 50
 wine_start_server "$out/wineserver.log"
 
 export PRECHODOVKA_BYTES_PORT=COM5
