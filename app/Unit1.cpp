@@ -6,6 +6,7 @@
 #include "ErrorBox.h"
 #include "FittingFont.h"
 #include "HandlerGuard.h"
+#include "MeasurementPanel.h"
 #include "MotorCommands.h"
 #include "PortComboBox.h"
 #include "RecordDecoder.h"
@@ -140,6 +141,8 @@ void TForm1::createComponents(QWidget *client)
     ZavriB = createButton(client, QStringLiteral("Zavřít port"), 240, 8);
     Plynule = new QCheckBox(QStringLiteral("Nastav. plynule"), client);
     Plynule->setGeometry(248, 56, 97, 17);
+    Readout = new MeasurementPanel([] { return Store.SampleCount; }, SampleStore::PairsShown, client);
+    Readout->setGeometry(424, 88, 305, 57);
 
     ComPort = new SerialPort(this);
     ComPort->setDeviceName(QStringLiteral("COM2"));
@@ -174,7 +177,10 @@ void TForm1::wireEvents()
     connect(ComPort, &SerialPort::rxChar, this,
             [this](int count) { runGuarded(*Errors, [&] { ComPortRxChar(ComPort, count); }); });
     // A device that vanished leaves the port closed; the window must not claim otherwise.
-    connect(ComPort, &SerialPort::deviceLost, this, [this] { showPortState(false); });
+    connect(ComPort, &SerialPort::deviceLost, this, [this] {
+        Readout->measurementCancelled();
+        showPortState(false);
+    });
     connect(ComPort, &SerialPort::errorOccurred, Errors, &ErrorBox::show);
 }
 
@@ -224,12 +230,14 @@ void TForm1::OtevriBClick(QObject *)
     ComPort->open();
     // A measurement cut short by closing the port is void: later bytes must not complete it.
     resetReceiver(Store);
+    Readout->measurementCancelled();
     showPortState(true);
 }
 
 void TForm1::ZavriBClick(QObject *)
 {
     ComPort->close();
+    Readout->measurementCancelled();
     showPortState(false);
 }
 
@@ -251,13 +259,16 @@ void TForm1::MotorAChange(QObject *)
 void TForm1::PrechodBClick(QObject *)
 {
     startMeasurement(portWriter(), sliderPositions(), Store);
+    Readout->measurementStarted();
 }
 
 void TForm1::ComPortRxChar(QObject *, int)
 {
     decodeRecords(Store, ComPort->readAll());
-    if (Store.measurementComplete())
+    if (Store.measurementComplete()) {
         ShowStepResponse();
+        Readout->measurementDrawn({}, {}, {});
+    }
 }
 
 void ShowStepResponse()

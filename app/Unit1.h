@@ -11,6 +11,7 @@
 
 class Chart;
 class ErrorBox;
+class MeasurementPanel;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -44,6 +45,8 @@ public:
     DataContainer ContainerB;
 
     ErrorBox *Errors;
+    // Progress and step figures of the measurement, right of the buttons.
+    MeasurementPanel *Readout;
 
     void OtevriBClick(QObject *Sender);
     void ZavriBClick(QObject *Sender);
