@@ -4,6 +4,11 @@
 //                              resident memory then, and exits
 //   form_launcher --idle PATH  after the first frame opens the port PATH as the operator does,
 //                              prints "ready" and runs until it is stopped
+//   form_launcher --idle PATH --measure
+//                              also presses "Přechodovka" and prints "measuring"; once the
+//                              measurement is over (drawn, or the controller found silent) it
+//                              prints "ready " and the progress line, and runs until stopped
+#include "MeasurementPanel.h"
 #include "PaintProbe.h"
 #include "ProcessStats.h"
 #include "SerialPort.h"
@@ -11,7 +16,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -20,7 +27,9 @@ int main(int argc, char *argv[])
 {
     const std::int64_t startedAt = benchstats::launchedAtNs();
     const std::int64_t mainAt = benchstats::monotonicNs();
-    const char *idlePort = argc == 3 && std::strcmp(argv[1], "--idle") == 0 ? argv[2] : nullptr;
+    const bool idle = (argc == 3 || argc == 4) && std::strcmp(argv[1], "--idle") == 0;
+    const char *idlePort = idle ? argv[2] : nullptr;
+    const bool measure = idle && argc == 4 && std::strcmp(argv[3], "--measure") == 0;
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("prechodovka"));
@@ -49,8 +58,25 @@ int main(int argc, char *argv[])
             QApplication::exit(1);
             return;
         }
-        std::printf("ready\n");
+        if (!measure) {
+            std::printf("ready\n");
+            std::fflush(stdout);
+            return;
+        }
+        form.PrechodB->click();
+        std::printf("measuring\n");
         std::fflush(stdout);
+        // Our own watch ends with the measurement, so that only the window is left to idle.
+        auto *watch = new QTimer(&form);
+        QObject::connect(watch, &QTimer::timeout, &form, [&form, watch] {
+            if (form.Readout->polling())
+                return;
+            watch->stop();
+            watch->deleteLater();
+            std::printf("ready %s\n", form.Readout->status()->text().toUtf8().constData());
+            std::fflush(stdout);
+        });
+        watch->start(20);
     });
     form.show();
     return application.exec();

@@ -4,7 +4,7 @@
 //       each, so both find the libraries in the page cache) and compares their time to the
 //       first frame and their resident memory then; with --via, both are started through
 //       RUNNER (e.g. Wine's loader: RUNNER LAUNCHER)
-//   process_bench idle LABEL SECONDS LAUNCHER
+//   process_bench idle LABEL SECONDS LAUNCHER [measured|unanswered]
 //       starts LAUNCHER --idle on a pseudo-terminal that stays silent and counts its CPU time
 //       and wake-ups over SECONDS; then, when strace is there, its system calls over as long
 #include <algorithm>
@@ -283,16 +283,45 @@ std::pair<long long, long long> countCalls(const std::string &summary)
     return {total, waits};
 }
 
-int idle(const std::string &label, int seconds, const std::string &launcher)
+// Records of one whole measurement, as the controller answers ">M;".
+std::string measurementRecords()
+{
+    std::string records;
+    for (int i = 0; i < 100; ++i)
+        records += {'>', 'R', static_cast<char>(std::min(i * 3, 150)), static_cast<char>(std::min(i * 2, 150)), ';'};
+    return records;
+}
+
+int idle(const std::string &label, int seconds, const std::string &launcher, const std::string &prelude)
 {
     int master = -1, terminal = -1;
     char path[256] = {};
     if (openpty(&master, &terminal, path, nullptr, nullptr) != 0)
         fail(std::string("openpty: ") + std::strerror(errno));
 
-    Child child = spawn({launcher, "--idle", path});
-    const std::string ready = readLine(child, std::chrono::seconds(30));
-    if (ready != "ready") {
+    std::vector<std::string> argv{launcher, "--idle", path};
+    if (!prelude.empty())
+        argv.push_back("--measure");
+    Child child = spawn(argv);
+    std::string ready = readLine(child, std::chrono::seconds(30));
+    if (!prelude.empty()) {
+        // The measurement runs first; idling starts once the window has said how it ended.
+        if (ready != "measuring") {
+            finish(child, SIGKILL);
+            fail(launcher + " did not start a measurement (got \"" + ready + "\")");
+        }
+        if (prelude == "measured") {
+            const std::string records = measurementRecords();
+            if (write(master, records.data(), records.size()) != static_cast<ssize_t>(records.size()))
+                fail(std::string("write to the pty: ") + std::strerror(errno));
+        }
+        ready = readLine(child, std::chrono::seconds(30));
+        const std::string expected = prelude == "measured" ? "ready Hotovo" : "ready Řadič neodpovídá (0/80)";
+        if (ready != expected) {
+            finish(child, SIGKILL);
+            fail(launcher + ": \"" + ready + "\" where \"" + expected + "\" was expected");
+        }
+    } else if (ready != "ready") {
         finish(child, SIGKILL);
         fail(launcher + " did not open the port (got \"" + ready + "\")");
     }
@@ -306,18 +335,21 @@ int idle(const std::string &label, int seconds, const std::string &launcher)
 
     const double cpuMs = (after.cpuTicks - before.cpuTicks) * 1000.0 / sysconf(_SC_CLK_TCK);
     const double wakeups = (after.switches - before.switches) / elapsed;
-    std::printf("| idle, port open on a silent pty, %s: CPU time over %d s | %.0f ms | | | ~0 |\n", label.c_str(),
-                seconds, cpuMs);
-    std::printf("| idle, %s: wake-ups (context switches of its %d threads) | %.1f /s | | | ~0 |\n", label.c_str(),
-                after.threads, wakeups);
+    const std::string suffix = prelude == "measured"       ? ", after a measurement"
+                               : prelude == "unanswered" ? ", after an unanswered one"
+                                                        : "";
+    std::printf("| idle, port open on a silent pty%s, %s: CPU time over %d s | %.0f ms | | | ~0 |\n",
+                suffix.c_str(), label.c_str(), seconds, cpuMs);
+    std::printf("| idle%s, %s: wake-ups (context switches of its %d threads) | %.1f /s | | | ~0 |\n", suffix.c_str(),
+                label.c_str(), after.threads, wakeups);
 
     if (haveStrace()) {
         const std::optional<std::string> summary = straceSummary(child.pid, seconds);
         if (!summary)
             fail("strace could not attach to " + launcher);
         const auto [total, waits] = countCalls(*summary);
-        std::printf("| idle, %s: system calls over %d s (strace -f -c) | %lld, of them %lld waits | | | 0 |\n",
-                    label.c_str(), seconds, total, waits);
+        std::printf("| idle%s, %s: system calls over %d s (strace -f -c) | %lld, of them %lld waits | | | 0 |\n",
+                    suffix.c_str(), label.c_str(), seconds, total, waits);
     }
     finish(child, SIGTERM);
     close(terminal);
@@ -337,9 +369,12 @@ int main(int argc, char **argv)
     }
     if (args.size() == 5 && args[0] == "startup")
         return startup(args[1], std::atoi(args[2].c_str()), args[3], args[4]);
-    if (args.size() == 4 && args[0] == "idle" && runner.empty())
-        return idle(args[1], std::atoi(args[2].c_str()), args[3]);
+    if ((args.size() == 4 || args.size() == 5) && args[0] == "idle" && runner.empty()) {
+        const std::string before = args.size() == 5 ? args[4] : "";
+        if (before.empty() || before == "measured" || before == "unanswered")
+            return idle(args[1], std::atoi(args[2].c_str()), args[3], before);
+    }
     std::fprintf(stderr, "usage: process_bench [--via RUNNER] startup LABEL RUNS LAUNCHER BASELINE\n"
-                         "       process_bench idle LABEL SECONDS LAUNCHER\n");
+                         "       process_bench idle LABEL SECONDS LAUNCHER [measured|unanswered]\n");
     return 2;
 }
