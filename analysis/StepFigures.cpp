@@ -1,0 +1,84 @@
+#include "StepFigures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr double RiseFrom = 0.10;
+constexpr double RiseTo = 0.90;
+constexpr double SettlingBand = 0.02;
+
+// The response measured from y0 in the step's direction: it runs from 0 to |step|.
+struct Travel {
+    std::span<const double> y;
+    double direction;
+
+    double operator()(std::size_t k) const { return direction * (y[k] - y.front()); }
+};
+
+// First time the travel reaches `level`, interpolated between the two samples around it.
+// The travel starts at 0 < level and ends at |step| > level, so there is such a sample.
+double firstReach(const Travel &z, double level)
+{
+    for (std::size_t k = 1; k < z.y.size(); ++k) {
+        const double now = z(k);
+        if (now >= level) {
+            const double before = z(k - 1);
+            return static_cast<double>(k - 1) + (level - before) / (now - before);
+        }
+    }
+    return static_cast<double>(z.y.size() - 1);
+}
+
+} // namespace
+
+StepFigures stepFigures(std::span<const double> y)
+{
+    StepFigures figures;
+    if (y.empty())
+        return figures;
+    figures.initialValue = y.front();
+    figures.finalValue = y.back();
+    const double step = figures.finalValue - figures.initialValue;
+    // Written so that a NaN or infinite step also ends here.
+    if (!(std::abs(step) >= StepFigures::MinStep && std::isfinite(step)))
+        return figures;
+    if (!std::all_of(y.begin(), y.end(), [](double v) { return std::isfinite(v); }))
+        return figures;
+
+    const double size = std::abs(step);
+    const Travel z{y, step > 0 ? 1.0 : -1.0};
+    StepShape shape;
+
+    shape.riseTime = firstReach(z, RiseTo * size) - firstReach(z, RiseFrom * size);
+
+    std::size_t peakAt = 0;
+    for (std::size_t k = 1; k < y.size(); ++k) {
+        if (z(k) > z(peakAt))
+            peakAt = k;
+    }
+    shape.peak = y[peakAt];
+    shape.peakSample = static_cast<int>(peakAt);
+    shape.overshoot = std::max(0.0, (z(peakAt) - size) / size * 100.0);
+
+    const double band = SettlingBand * size;
+    std::size_t lastOutside = y.size() - 1;
+    while (std::abs(y[lastOutside] - figures.finalValue) <= band)
+        --lastOutside; // stops at sample 0 at the latest, which is |step| away
+    const double outside = y[lastOutside];
+    const double inside = y[lastOutside + 1];
+    const double edge = outside > figures.finalValue ? figures.finalValue + band : figures.finalValue - band;
+    shape.settlingTime = static_cast<double>(lastOutside) + (outside - edge) / (outside - inside);
+
+    figures.shape = shape;
+    return figures;
+}
+
+StepFigures stepFigures(const std::array<std::int32_t, SampleStore::Capacity> &samples)
+{
+    std::array<double, SampleStore::PairsShown> drawn{};
+    std::copy_n(samples.begin(), drawn.size(), drawn.begin());
+    return stepFigures(std::span<const double>(drawn));
+}
