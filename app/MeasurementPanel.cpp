@@ -1,5 +1,6 @@
 #include "MeasurementPanel.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,13 +37,23 @@ MeasurementPanel::MeasurementPanel(std::function<int()> pairsReceived, int pairs
     m_status->setAccessibleDescription(QStringLiteral("Průběh měření"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 3, 6, 3);
+    layout->setContentsMargins(4, 3, 4, 3);
     layout->setSpacing(1);
     layout->addWidget(m_status);
     layout->addWidget(m_figuresA);
     layout->addWidget(m_figuresB);
 
     hide();
+}
+
+void MeasurementPanel::fitFont(const QString &widest)
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    QFont font = this->font();
+    while (QFontMetrics(font).horizontalAdvance(widest) > room && font.pointSizeF() - 0.5 >= 6.0)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    setFont(font);
 }
 
 void MeasurementPanel::measurementStarted()

@@ -20,6 +20,10 @@ public:
     // `pairsReceived` is the receiver's count; `pairsShown` completes a measurement.
     MeasurementPanel(std::function<int()> pairsReceived, int pairsShown, QWidget *parent);
 
+    // Steps the panel's font down by half points (to 6 at the least) until `widest`, the widest
+    // line it will have to show, fits on one line.
+    void fitFont(const QString &widest);
+
     void measurementStarted();
     // In the same event that loads the chart: the figures of what is now drawn.
     void measurementDrawn(const QString &figuresA, const QString &figuresB, const QString &definitions);

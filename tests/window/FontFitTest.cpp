@@ -1,3 +1,5 @@
+#include "MeasurementPanel.h"
+#include "StepReadout.h"
 #include "WindowFixture.h"
 
 #include <QFontInfo>
@@ -28,7 +30,7 @@ TEST_F(WindowTest, TextsFitTheirControlsInTheFontThereIs)
 
     const QList<QWidget *> controls{form->Label1, form->Label2, form->Label3, form->MotorA, form->MotorB,
                                     form->StartB, form->OtevriB, form->StopB, form->PrechodB, form->PortSelect,
-                                    form->ZavriB, form->Plynule, form->Plot};
+                                    form->ZavriB, form->Plynule, form->Plot, form->Readout};
     // No control touches another, labels included.
     for (int i = 0; i < controls.size(); ++i) {
         for (int j = i + 1; j < controls.size(); ++j)
@@ -48,6 +50,16 @@ TEST_F(WindowTest, TextsFitTheirControlsInTheFontThereIs)
             << button->text().toStdString() << " in " << family.toStdString() << " " << form->font().pointSizeF();
     }
     EXPECT_GE(form->Plynule->width(), form->Plynule->sizeHint().width()) << family.toStdString();
+
+    // The widest read-out of a step that is worth its figures: three-digit values, times near
+    // the end of the chart, a two-digit overshoot.
+    const StepFigures widest{255.0, 100.0, StepShape{78.9, 99.0, 0.0, 0, 78.9}};
+    QLabel *line = form->Readout->figuresA();
+    EXPECT_GE(line->font().pointSizeF(), 6.0);
+    const QString text = QString::fromStdString(stepReadoutLine("A", widest));
+    form->Readout->show(); // lays the lines out
+    EXPECT_GE(line->contentsRect().width(), line->fontMetrics().horizontalAdvance(text))
+        << text.toStdString() << " in " << family.toStdString() << " " << line->font().pointSizeF();
 }
 
 } // namespace
