@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds Přechodovka with its tests and runs every test, without a display: once plain, once
 # with AddressSanitizer and UndefinedBehaviorSanitizer; in between it fuzzes the record decoder.
-# Last, the Windows build under Wine (its Qt is built once, on the first run, and cached).
+# Then the Debian package is built and checked (tests/package/check-deb.sh). Last, the Windows
+# build under Wine (its Qt is built once, on the first run, and cached).
 #   FUZZ_SECONDS=N ./test.sh     fuzzes for N seconds instead of 60
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" \
+    "${PACKAGING_PACKAGES[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -37,5 +39,9 @@ if compgen -G "$reports/*" >/dev/null; then
     exit 1
 fi
 [[ $status -eq 0 ]] || exit "$status"
+
+# The Debian package, built in Release and checked as it installs (build-package/).
+scripts/package.sh deb
+tests/package/check-deb.sh
 
 scripts/windows.sh test

@@ -5,3 +5,6 @@ TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev)
 # The Windows build: the mingw-w64 cross compiler, Wine to run and test it, the tools that
 # fetch and unpack Debian's Qt source, and zip for the package.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev xz-utils zip unzip)
+# The Debian package (dpkg-dev for dpkg-shlibdeps and dpkg-buildflags, file for CPack) and its
+# checks (lintian, desktop-file-validate, appstreamcli).
+PACKAGING_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)

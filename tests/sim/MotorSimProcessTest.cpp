@@ -407,7 +407,8 @@ TEST(MotorSim, StartupErrorsExitWithAReason)
         std::vector<std::string> expectedText;
     };
     const std::vector<Case> cases = {
-        {"help", {"--help"}, {}, 0, true, {"Usage:", "--hangup-after"}},
+        {"help", {"--help"}, {}, 0, true, {"Usage:", "without the hardware", "--hangup-after"}},
+        {"version", {"--version"}, {}, 0, true, {"motor-sim (Přechodovka) " PROJECT_VERSION "\n"}},
         {"unknown option", {"--bogus"}, {}, 2, false, {"unknown option: --bogus", "Usage:"}},
         {"bad number", {"--records", "ten"}, {}, 2, false, {"bad value for --records"}},
         {"hang-up beyond the records", {"--records", "5", "--hangup-after", "6"}, {}, 2, false, {"--hangup-after"}},

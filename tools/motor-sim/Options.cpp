@@ -10,9 +10,10 @@ namespace motorsim {
 std::string usageText()
 {
     return R"(Usage: motor-sim [OPTION]...
-Plays a two-motor controller on a pseudo-terminal. Prints the path of the
-terminal side (e.g. /dev/pts/5) on one line, then serves the program that
-opens it as its serial port until Ctrl+C or SIGTERM.
+Plays a two-motor controller on a pseudo-terminal, for trying Přechodovka
+without the hardware. Prints the path of the terminal side (e.g. /dev/pts/5)
+on one line, then serves the program that opens it as its serial port until
+Ctrl+C or SIGTERM: type that path into Přechodovka's "COM port:" field.
 
 Bytes understood (anything else is skipped):
   '>' 'A' v ';'   set-point of motor A, v one raw byte 0-255
@@ -66,11 +67,17 @@ Faults, for tests and demonstrations:
 
   --verbose          log every command received to stderr, with a timestamp
   -h, --help         show this text and exit
+      --version      show the version and exit
 
 Exit status: 0 after Ctrl+C, SIGTERM, SIGHUP or --hangup-after; 1 when no
 pseudo-terminal can be made or the link cannot be placed; 2 for a bad
 command line.
 )";
+}
+
+std::string versionText()
+{
+    return "motor-sim (Přechodovka) " MOTOR_SIM_VERSION "\n";
 }
 
 namespace {
@@ -180,6 +187,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
 
         if ((name == "-h" || name == "--help") && !value) {
             result.action = ParsedCommandLine::Action::Help;
+            return result;
+        }
+        if (name == "--version" && !value) {
+            result.action = ParsedCommandLine::Action::Version;
             return result;
         }
         if (const auto flag = flags.find(name); flag != flags.end()) {

@@ -27,7 +27,7 @@ struct Options {
 };
 
 struct ParsedCommandLine {
-    enum class Action { Run, Help, Error };
+    enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
     Options options;
     std::string error; // set for Action::Error
@@ -37,5 +37,8 @@ struct ParsedCommandLine {
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 
 std::string usageText();
+
+// One line: the program, the application it belongs to and their common version.
+std::string versionText();
 
 } // namespace motorsim

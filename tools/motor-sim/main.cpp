@@ -13,6 +13,9 @@ int main(int argc, char** argv)
     case motorsim::ParsedCommandLine::Action::Help:
         std::fputs(motorsim::usageText().c_str(), stdout);
         return 0;
+    case motorsim::ParsedCommandLine::Action::Version:
+        std::fputs(motorsim::versionText().c_str(), stdout);
+        return 0;
     case motorsim::ParsedCommandLine::Action::Error:
         std::fprintf(stderr, "motor-sim: %s\n\n%s", parsed.error.c_str(), motorsim::usageText().c_str());
         return 2;

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Renders the icon's PNG sizes from packaging/linux/icons/prechodovka.svg. The PNGs are kept
+# in the repository, so building needs no SVG renderer; run this after changing the SVG.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/ensure-packages.sh librsvg2-bin
+
+icons=packaging/linux/icons
+for size in 16 22 24 32 48 64 128 256; do
+    rsvg-convert --width "$size" --height "$size" "$icons/prechodovka.svg" --output "$icons/${size}x${size}.png"
+done
+echo "wrote $icons/{16,22,24,32,48,64,128,256}x*.png"
