@@ -95,6 +95,7 @@ TForm1::TForm1(QWidget *parent)
     createComponents(client);
     fitFontToControls(*this);
     Errors = new ErrorBox(this);
+    Export = new MeasurementExport(this, Plot, *Errors);
     wireEvents();
     showPortState(false);
     m_tabOrder->firstEnabled()->setFocus();
@@ -259,6 +260,7 @@ void TForm1::MotorAChange(QObject *)
 void TForm1::PrechodBClick(QObject *)
 {
     startMeasurement(portWriter(), sliderPositions(), Store);
+    m_measurement = MeasurementInfo{sliderPositions()(), QDateTime::currentDateTime()};
     Readout->measurementStarted();
 }
 
@@ -267,6 +269,9 @@ void TForm1::ComPortRxChar(QObject *, int)
     decodeRecords(Store, ComPort->readAll());
     if (Store.measurementComplete()) {
         ShowStepResponse();
+        // A copy, so that a measurement started later does not change what is exported.
+        Export->setMeasurement(Store, m_measurement.value_or(
+                                          MeasurementInfo{sliderPositions()(), QDateTime::currentDateTime()}));
         Readout->measurementDrawn({}, {}, {});
     }
 }

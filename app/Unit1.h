@@ -2,12 +2,14 @@
 
 #include "CommandMessages.h"
 #include "DataContainer.h"
+#include "MeasurementExport.h"
 #include "PortComboBox.h"
 #include "SampleStore.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class Chart;
 class ErrorBox;
@@ -47,6 +49,8 @@ public:
     ErrorBox *Errors;
     // Progress and step figures of the measurement, right of the buttons.
     MeasurementPanel *Readout;
+    // Saving and copying the drawn measurement: actions, shortcuts, the chart's context menu.
+    MeasurementExport *Export;
 
     void OtevriBClick(QObject *Sender);
     void ZavriBClick(QObject *Sender);
@@ -69,6 +73,8 @@ private:
 
     bool m_placed = false;
     std::unique_ptr<TabOrder> m_tabOrder;
+    // Set-points and time of this run's last trigger, named in what its measurement exports.
+    std::optional<MeasurementInfo> m_measurement;
 };
 
 extern TForm1 *Form1;

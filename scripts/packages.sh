@@ -1,5 +1,5 @@
 # Package sets, sourced by the scripts that build.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core fonts-liberation2)
 # clang and its runtimes (libFuzzer among them, only recommended by clang) for the fuzz target.
 TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev)
 # The Windows build: the mingw-w64 cross compiler, Wine to run and test it, the tools that

@@ -92,7 +92,9 @@ void Chart::setTransparent(bool on)
 void Chart::setMouseMode(MouseMode mode)
 {
     mouseMode_ = mode;
-    setAttribute(Qt::WA_TransparentForMouseEvents, mode == MouseMode::None);
+    // Not transparent for the mouse, or the context menu event would skip the chart too:
+    // QWidget's own handlers ignore the events, so they reach the parent anyway.
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     setMouseTracking(false);
     unsetCursor();
 }

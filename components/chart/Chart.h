@@ -17,8 +17,9 @@ class Chart : public QWidget {
 
 public:
     enum class BorderStyle { None, Single };
-    // The chart never reacts to the mouse: events pass to the widget below,
-    // no cursor changes, no zoom. The only mode so far.
+    // The chart never reacts to the mouse: no cursor changes, no zoom; presses and the
+    // wheel go on to the widget it sits on. A context menu set by its owner still opens.
+    // The only mode so far.
     enum class MouseMode { None };
 
     explicit Chart(QWidget* parent = nullptr);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "CommandMessages.h"
+#include "SampleStore.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class Chart;
+class ErrorBox;
+class QAction;
+class QWidget;
+
+// Where the drawn samples came from: the set-points sent with the trigger and when it was sent.
+struct MeasurementInfo {
+    Setpoints setpoints;
+    QDateTime time;
+};
+
+// Takes the measurement in the chart out of the program: "Uložit data…" (CSV),
+// "Uložit obrázek…" (PNG, or SVG where the build has Qt's SVG module) and "Kopírovat"
+// (table and picture on the clipboard together). The actions work anywhere in the window and
+// from the chart's context menu, and stay disabled until a measurement has been drawn.
+class MeasurementExport : public QObject {
+    Q_OBJECT
+public:
+    // Asks for the file to write, starting from the proposed path; an empty answer cancels.
+    using FileNameAsker =
+        std::function<QString(const QString &caption, const QString &proposedPath, const QString &filter)>;
+
+    MeasurementExport(QWidget *window, Chart *chart, ErrorBox &errors);
+
+    // A copy of what the chart has just drawn: later records overwriting the window's store
+    // do not change what is exported until the chart is loaded again.
+    void setMeasurement(const SampleStore &store, const MeasurementInfo &info);
+
+    // The file dialog by default.
+    void setFileNameAsker(FileNameAsker asker);
+
+    QAction *saveDataAction() const { return m_saveData; }
+    QAction *savePictureAction() const { return m_savePicture; }
+    QAction *copyAction() const { return m_copy; }
+
+    // Where a save of this measurement would start: e.g.
+    // <folder>/prechodovka-2026-12-15-0612-A100-B150.csv, the folder being the last one saved
+    // into in this run, else the user's documents folder.
+    QString proposedPath(const QString &extension) const;
+    static bool svgAvailable();
+
+private:
+    void saveData();
+    void savePicture();
+    void copy();
+    // Writes all or nothing; a failure goes to the error box. True when the file is in place.
+    bool writeFile(const QString &path, const QByteArray &bytes);
+    void showSaveError(const QString &path, const QString &reason);
+
+    QWidget *m_window;
+    Chart *m_chart;
+    ErrorBox &m_errors;
+    FileNameAsker m_askFileName;
+    QAction *m_saveData;
+    QAction *m_savePicture;
+    QAction *m_copy;
+    SampleStore m_store;
+    MeasurementInfo m_info;
+    QString m_lastFolder;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "MeasurementExport.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Stands in for the file dialog: keeps what it was offered and answers with `answer`
+// (empty: the operator cancelled).
+struct FileDialogStandIn {
+    QString answer;
+    QStringList proposed;
+    QStringList filters;
+
+    MeasurementExport::FileNameAsker asker()
+    {
+        return [this](const QString &, const QString &proposedPath, const QString &filter) {
+            proposed << proposedPath;
+            filters << filter;
+            return answer;
+        };
+    }
+};
+
+using SamplePairs = std::vector<std::pair<int, int>>;
+
+// The exported table read back: its header, '\n' line ends, and one line per pair in order.
+inline ::testing::AssertionResult tableHolds(const QByteArray &text, char separator, const SamplePairs &pairs)
+{
+    const std::string s = text.toStdString();
+    if (s.find('\r') != std::string::npos)
+        return ::testing::AssertionFailure() << "carriage return in the table";
+    if (s.empty() || s.back() != '\n')
+        return ::testing::AssertionFailure() << "the last line does not end in \\n";
+    const QList<QByteArray> lines = text.chopped(1).split('\n');
+    const QByteArray header = QByteArray("sample") + separator + "motor_a" + separator + "motor_b";
+    if (lines.first() != header)
+        return ::testing::AssertionFailure() << "header " << lines.first().toStdString();
+    if (static_cast<std::size_t>(lines.size() - 1) != pairs.size())
+        return ::testing::AssertionFailure() << lines.size() - 1 << " rows, not " << pairs.size();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const QByteArray expected = QByteArray::number(static_cast<int>(i)) + separator
+            + QByteArray::number(pairs[i].first) + separator + QByteArray::number(pairs[i].second);
+        const QByteArray &line = lines[static_cast<qsizetype>(i + 1)];
+        if (line != expected)
+            return ::testing::AssertionFailure() << "row " << i << " is \"" << line.toStdString() << "\", not \""
+                                                 << expected.toStdString() << '"';
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The chart's two curves in a picture: motor A's pure red and motor B's lime, pixels of each.
+inline ::testing::AssertionResult showsBothCurves(const QImage &picture)
+{
+    int red = 0;
+    int lime = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y) & 0xffffff;
+            red += pixel == 0xff0000 ? 1 : 0;
+            lime += pixel == 0x00ff00 ? 1 : 0;
+        }
+    }
+    if (red == 0 || lime == 0)
+        return ::testing::AssertionFailure() << red << " red and " << lime << " lime pixels";
+    return ::testing::AssertionSuccess();
+}
