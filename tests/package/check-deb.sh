@@ -49,6 +49,8 @@ diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f -pr
 
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
+# The tree as installed: the metainfo's launchable names a desktop entry that is there.
+appstreamcli validate-tree --no-net --pedantic "$root" || fail "appstreamcli validate-tree"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" \
     || fail "metainfo has no release entry for $version"
 zcat "$root/usr/share/doc/prechodovka/changelog.gz" | head -1 | grep -qF "prechodovka ($version)" \
