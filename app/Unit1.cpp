@@ -11,6 +11,7 @@
 #include "PortComboBox.h"
 #include "RecordDecoder.h"
 #include "SerialPort.h"
+#include "StepReadout.h"
 #include "StepResponse.h"
 #include "TabOrder.h"
 #include "TrackBarEvents.h"
@@ -33,6 +34,9 @@ namespace {
 // The controls keep their places; below this the window scrolls instead of squeezing them.
 constexpr QSize ClientExtent{737, 529};
 constexpr QSize WindowSize{743, 551};
+// The widest figures of a step worth reading out: three-digit values, times near the chart's
+// end, a two-digit overshoot. The read-out's font is fitted to them.
+const StepFigures WidestFigures{255.0, 100.0, StepShape{78.9, 99.0, 0.0, 0, 78.9}};
 
 QSlider *createMotorSlider(QWidget *client, int top)
 {
@@ -94,6 +98,7 @@ TForm1::TForm1(QWidget *parent)
 
     createComponents(client);
     fitFontToControls(*this);
+    Readout->fitFont(QString::fromStdString(stepReadoutLine("A", WidestFigures)));
     Errors = new ErrorBox(this);
     Export = new MeasurementExport(this, Plot, *Errors);
     wireEvents();
@@ -143,7 +148,7 @@ void TForm1::createComponents(QWidget *client)
     Plynule = new QCheckBox(QStringLiteral("Nastav. plynule"), client);
     Plynule->setGeometry(248, 56, 97, 17);
     Readout = new MeasurementPanel([] { return Store.SampleCount; }, SampleStore::PairsShown, client);
-    Readout->setGeometry(424, 88, 305, 57);
+    Readout->setGeometry(424, 88, 309, 57);
 
     ComPort = new SerialPort(this);
     ComPort->setDeviceName(QStringLiteral("COM2"));
@@ -272,7 +277,9 @@ void TForm1::ComPortRxChar(QObject *, int)
         // A copy, so that a measurement started later does not change what is exported.
         Export->setMeasurement(Store, m_measurement.value_or(
                                           MeasurementInfo{sliderPositions()(), QDateTime::currentDateTime()}));
-        Readout->measurementDrawn({}, {}, {});
+        Readout->measurementDrawn(QString::fromStdString(stepReadoutLine("A", stepFigures(Store.SamplesA))),
+                                  QString::fromStdString(stepReadoutLine("B", stepFigures(Store.SamplesB))),
+                                  QString::fromStdString(stepReadoutHelp()));
     }
 }
 
