@@ -35,12 +35,6 @@ void checkBounds(const SampleStore &store, const char *how)
     }
 }
 
-bool sameStore(const SampleStore &x, const SampleStore &y)
-{
-    return x.SampleCount == y.SampleCount && x.RxState == y.RxState && x.SamplesA == y.SamplesA
-        && x.SamplesB == y.SamplesB;
-}
-
 // Piece sizes 1..seed+1 from a small generator seeded by the first byte, with an empty piece
 // first: reads that return nothing new must change nothing either.
 void decodeInPieces(SampleStore &store, std::string_view bytes, std::uint8_t seed)
@@ -68,14 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     SampleStore pieces;
     decodeInPieces(pieces, bytes, size > 0 ? data[0] : 0);
     checkBounds(pieces, "in pieces");
-    if (!sameStore(whole, pieces))
+    if (whole != pieces)
         fail("pieces decode differently from the whole", "in pieces");
 
     SampleStore single;
     for (const char byte : bytes)
         decodeRecords(single, std::string_view(&byte, 1));
     checkBounds(single, "byte by byte");
-    if (!sameStore(whole, single))
+    if (whole != single)
         fail("single bytes decode differently from the whole", "byte by byte");
 
     // A new measurement decodes as if the store were fresh, whatever the stream left behind:

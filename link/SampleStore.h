@@ -24,4 +24,6 @@ struct SampleStore {
     std::int32_t RxState = RxIdle;
 
     bool measurementComplete() const { return SampleCount >= PairsShown; }
+
+    bool operator==(const SampleStore &) const = default;
 };

@@ -82,12 +82,6 @@ private:
     std::thread m_thread;
 };
 
-bool sameStore(const SampleStore &x, const SampleStore &y)
-{
-    return x.SampleCount == y.SampleCount && x.RxState == y.RxState && x.SamplesA == y.SamplesA
-        && x.SamplesB == y.SamplesB;
-}
-
 TEST_F(OpenWindowTest, TenSecondsOfRandomBytesKeepTheWindowAnsweringAndBounded)
 {
     const long residentBefore = residentBytes();
@@ -116,7 +110,7 @@ TEST_F(OpenWindowTest, TenSecondsOfRandomBytesKeepTheWindowAnsweringAndBounded)
                           << (clickedDuringFlood ? "handled" : "not handled");
 
     // Every byte gets decoded in the end, none twice, none lost.
-    EXPECT_TRUE(waitFor([&] { return sameStore(Store, pouring.sent()); }, 20s))
+    EXPECT_TRUE(waitFor([&] { return Store == pouring.sent(); }, 20s))
         << "window " << Store.SampleCount << " pairs, state " << Store.RxState << "; sent "
         << pouring.sent().SampleCount << " pairs, state " << pouring.sent().RxState;
     EXPECT_TRUE(storeWithinBounds(Store));
