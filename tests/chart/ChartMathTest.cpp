@@ -6,6 +6,7 @@
 #include "DataContainer.h"
 #include "DataRow.h"
 #include "TickLabel.h"
+#include "ValueRangePrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@
 #include <type_traits>
 #include <string>
 #include <vector>
-
-void PrintTo(const ValueRange& range, std::ostream* out)
-{
-    *out << range.min << ".." << range.max;
-}
 
 namespace {
 

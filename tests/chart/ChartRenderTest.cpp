@@ -4,6 +4,7 @@
 #include "ChartSettings.h"
 #include "DataContainer.h"
 #include "StepResponse.h"
+#include "ValueRangePrinter.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -15,11 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-
-void PrintTo(const ValueRange& range, std::ostream* out)
-{
-    *out << range.min << ".." << range.max;
-}
 
 namespace {
 
