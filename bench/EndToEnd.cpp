@@ -9,11 +9,11 @@
 #include "ProcessStats.h"
 #include "SerialPort.h"
 #include "Unit1.h"
+#include "motor-sim/MotorSimProcess.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -66,19 +66,19 @@ int main(int argc, char *argv[])
     const QByteArray label = args[1].toUtf8();
     const int runs = args[2].toInt();
 
-    QProcess sim;
+    std::optional<MotorSimProcess> sim;
     QString port;
     if (givenPort) {
         port = args[4];
     } else {
-        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Exactly the pairs the chart shows, so that the line is quiet when a run ends.
-        sim.start(args[3], {QStringLiteral("--records"), QString::number(PairsShown)});
-        if (!sim.waitForStarted() || !sim.waitForReadyRead(10000)) {
+        sim.emplace(args[3], QStringList{QStringLiteral("--records"), QString::number(PairsShown)},
+                    MotorSimProcess::Options{.forwardErrors = true});
+        port = sim->readPath();
+        if (port.isEmpty()) {
             std::fprintf(stderr, "end_to_end: motor-sim did not start\n");
             return 1;
         }
-        port = QString::fromLocal8Bit(sim.readLine()).trimmed();
     }
 
     QApplication::setApplicationName(QStringLiteral("prechodovka"));
@@ -154,9 +154,9 @@ int main(int argc, char *argv[])
                      tailMs, (*paintEnd - *paintBegin) / 1e6);
     }
 
-    if (!givenPort) {
-        sim.terminate();
-        sim.waitForFinished(5000);
+    if (sim) {
+        sim->terminate();
+        sim->waitForExit();
     }
 
     // motor-sim reads the trigger, which the pseudo-terminal carries at once, and writes byte k

@@ -1,10 +1,11 @@
 // Runs the real motor-sim and talks to it over its pseudo-terminal, as the program does.
 
+#include "motor-sim/MotorSimProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -13,8 +14,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -64,112 +63,14 @@ ReadResult readFrom(int fd, std::size_t wanted, Clock::time_point deadline)
     return result;
 }
 
-class SimProcess {
-public:
-    explicit SimProcess(const std::vector<std::string>& args, std::optional<rlim_t> fileLimit = {})
-    {
-        int out[2], err[2];
-        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe2 failed");
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int devNull = open("/dev/null", O_RDONLY);
-            dup2(devNull, 0);
-            dup2(out[1], 1);
-            dup2(err[1], 2);
-            // Leave nothing from the test runner open: the descriptor limit case counts on it.
-            close_range(3, ~0U, 0);
-            if (fileLimit) {
-                const rlimit limit{*fileLimit, *fileLimit};
-                setrlimit(RLIMIT_NOFILE, &limit);
-            }
-            std::vector<char*> argv{const_cast<char*>(MOTOR_SIM_PATH)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(MOTOR_SIM_PATH, argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        close(err[1]);
-        out_ = out[0];
-        err_ = err[0];
-        pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
-    }
-
-    ~SimProcess()
-    {
-        if (!exited_ && pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        for (int fd : {out_, err_, pidfd_})
-            if (fd >= 0)
-                close(fd);
-    }
-
-    // The first line on standard output: the terminal side's path.
-    std::string readPath()
-    {
-        std::string line;
-        const auto deadline = Clock::now() + WaitLimit;
-        while (line.find('\n') == std::string::npos) {
-            const ReadResult r = readFrom(out_, 1, deadline);
-            if (r.bytes.empty())
-                break;
-            line.push_back(static_cast<char>(r.bytes[0]));
-        }
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
-        return line;
-    }
-
-    void signal(int number) { kill(pid_, number); }
-
-    // Exit status, or nullopt if it did not end in time (or was killed by a signal).
-    std::optional<int> waitForExit()
-    {
-        pollfd pfd{pidfd_, POLLIN, 0};
-        if (poll(&pfd, 1, remainingMs(Clock::now() + WaitLimit)) != 1)
-            return std::nullopt;
-        int status = 0;
-        if (waitpid(pid_, &status, 0) != pid_)
-            return std::nullopt;
-        exited_ = true;
-        if (!WIFEXITED(status))
-            return std::nullopt;
-        return WEXITSTATUS(status);
-    }
-
-    // Reads standard error until `text` shows up; false on end of file or time-out.
-    // What was read stays available to drain().
-    bool waitForError(const std::string& text)
-    {
-        const auto deadline = Clock::now() + WaitLimit;
-        while (errText_.find(text) == std::string::npos) {
-            const ReadResult r = readFrom(err_, 1, deadline);
-            if (r.bytes.empty())
-                return false;
-            errText_.push_back(static_cast<char>(r.bytes[0]));
-        }
-        return true;
-    }
-
-    // Everything written to a stream; call after the process has ended.
-    std::string drain(bool standardError)
-    {
-        const ReadResult r = readFrom(standardError ? err_ : out_, 1 << 20, Clock::now() + WaitLimit);
-        return (standardError ? errText_ : std::string()) + std::string(r.bytes.begin(), r.bytes.end());
-    }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    int err_ = -1;
-    int pidfd_ = -1;
-    bool exited_ = false;
-    std::string errText_;
-};
+// The real simulator with these arguments.
+MotorSimProcess startSim(const std::vector<std::string>& args, int fileLimit = 0)
+{
+    QStringList arguments;
+    for (const std::string& a : args)
+        arguments << QString::fromStdString(a);
+    return MotorSimProcess(QStringLiteral(MOTOR_SIM_PATH), arguments, {.fileLimit = fileLimit});
+}
 
 // Opens the terminal side as the program does: raw, not as a controlling terminal.
 int openTerminal(const std::string& path)
@@ -292,8 +193,8 @@ void PrintTo(const MeasureCase& c, std::ostream* os)
 TEST_P(MotorSimMeasure, SendsTheStepResponseAndServesTheNextSessionToo)
 {
     const MeasureCase& c = GetParam();
-    SimProcess sim(c.args);
-    const std::string path = sim.readPath();
+    MotorSimProcess sim = startSim(c.args);
+    const std::string path = sim.readPath().toStdString();
     ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
 
     int fd = openTerminal(path);
@@ -321,7 +222,7 @@ TEST_P(MotorSimMeasure, SendsTheStepResponseAndServesTheNextSessionToo)
     EXPECT_EQ(second.back(), (Sample{30, 60}));
     close(fd);
 
-    sim.signal(SIGTERM);
+    sim.terminate();
     EXPECT_EQ(sim.waitForExit(), 0);
 }
 
@@ -340,8 +241,8 @@ TEST(MotorSim, LinkReplacesAStaleSymlinkAndGoesAwayOnSigterm)
     const std::string link = dir.file("ttyMOTOR");
     ASSERT_EQ(symlink("/nonexistent/old-port", link.c_str()), 0);
 
-    SimProcess sim({"--fast", "--records", "3", "--link", link, "--verbose"});
-    const std::string path = sim.readPath();
+    MotorSimProcess sim = startSim({"--fast", "--records", "3", "--link", link, "--verbose"});
+    const std::string path = sim.readPath().toStdString();
     ASSERT_FALSE(path.empty());
     std::error_code ec;
     EXPECT_EQ(std::filesystem::read_symlink(link, ec).string(), path);
@@ -352,20 +253,20 @@ TEST(MotorSim, LinkReplacesAStaleSymlinkAndGoesAwayOnSigterm)
     const ReadResult r = readFrom(fd, 15, Clock::now() + WaitLimit);
     EXPECT_EQ(decodeStrict(r.bytes).size(), 3u);
 
-    sim.signal(SIGTERM);
+    sim.terminate();
     EXPECT_EQ(sim.waitForExit(), 0);
     close(fd);
     struct stat st{};
     EXPECT_NE(lstat(link.c_str(), &st), 0) << "the link must be removed";
-    const std::string log = sim.drain(true);
+    const std::string log = sim.errors().toStdString();
     EXPECT_NE(log.find("A=7"), std::string::npos) << log;
     EXPECT_NE(log.find("measure"), std::string::npos) << log;
 }
 
 TEST(MotorSim, HangupAfterDeliversThatManyRecordsThenHangsUp)
 {
-    SimProcess sim({"--fast", "--records", "20", "--hangup-after", "12", "--verbose"});
-    const std::string path = sim.readPath();
+    MotorSimProcess sim = startSim({"--fast", "--records", "20", "--hangup-after", "12", "--verbose"});
+    const std::string path = sim.readPath().toStdString();
     const int fd = openTerminal(path);
     ASSERT_GE(fd, 0) << std::strerror(errno);
     ASSERT_TRUE(sendAll(fd, measureSequence(100, 150)));
@@ -373,7 +274,7 @@ TEST(MotorSim, HangupAfterDeliversThatManyRecordsThenHangsUp)
     // Play a slow program: read nothing until the simulator is about to hang up.
     // Closing the line drops whatever is still unread, so it has to wait for us.
     const std::string waiting = "before hanging up";
-    EXPECT_TRUE(sim.waitForError(waiting)) << waiting;
+    EXPECT_TRUE(sim.waitForError(QString::fromStdString(waiting))) << waiting;
 
     const ReadResult r = readFrom(fd, 1000, Clock::now() + WaitLimit);
     EXPECT_TRUE(r.hungUp);
@@ -384,7 +285,7 @@ TEST(MotorSim, HangupAfterDeliversThatManyRecordsThenHangsUp)
     close(fd);
 
     EXPECT_EQ(sim.waitForExit(), 0);
-    EXPECT_NE(sim.drain(true).find("hung up after 12 records"), std::string::npos);
+    EXPECT_NE(sim.errors().toStdString().find("hung up after 12 records"), std::string::npos);
 }
 
 TEST(MotorSim, StartupErrorsExitWithAReason)
@@ -419,9 +320,9 @@ TEST(MotorSim, StartupErrorsExitWithAReason)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SimProcess sim(c.args, c.fileLimit);
+        MotorSimProcess sim = startSim(c.args, static_cast<int>(c.fileLimit.value_or(0)));
         EXPECT_EQ(sim.waitForExit(), c.status);
-        const std::string text = sim.drain(!c.onStdout);
+        const std::string text = c.onStdout ? sim.output().toStdString() : sim.errors().toStdString();
         for (const std::string& expected : c.expectedText)
             EXPECT_NE(text.find(expected), std::string::npos) << text;
     }

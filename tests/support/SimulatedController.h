@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QProcess>
+#include "motor-sim/MotorSimProcess.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 // Needs MOTOR_SIM_PATH, the simulator's executable, from the test target.
@@ -13,20 +15,9 @@
 class SimulatedController {
 public:
     explicit SimulatedController(const QStringList &arguments)
+        : m_process(QStringLiteral(MOTOR_SIM_PATH), arguments)
+        , m_path(m_process.readPath().toStdString())
     {
-        m_process.setProgram(QStringLiteral(MOTOR_SIM_PATH));
-        m_process.setArguments(arguments);
-        m_process.start();
-        if (m_process.waitForStarted(5000) && m_process.waitForReadyRead(5000))
-            m_path = QString::fromUtf8(m_process.readLine()).trimmed().toStdString();
-    }
-
-    ~SimulatedController()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
     }
 
     const std::string &path() const { return m_path; }
@@ -34,11 +25,10 @@ public:
     // Commands understood so far, as logged with --verbose: "A=0", "B=150", "apply", "measure".
     QStringList commands()
     {
-        collectLog();
         static const QRegularExpression line(QStringLiteral(R"(^\[\s*[0-9.]+\] (A=\d+|B=\d+|apply|measure)$)"),
                                              QRegularExpression::MultilineOption);
         QStringList parsed;
-        for (auto it = line.globalMatch(m_log); it.hasNext();)
+        for (auto it = line.globalMatch(m_process.errors()); it.hasNext();)
             parsed << it.next().captured(1);
         return parsed;
     }
@@ -47,36 +37,25 @@ public:
     // would show as a crash or a failing status.
     ::testing::AssertionResult stop()
     {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            m_process.waitForFinished(5000);
-        }
+        m_process.terminate();
         return exitedCleanly();
     }
 
     // For a simulator that ends by itself, e.g. after hanging up.
-    ::testing::AssertionResult waitForExit()
-    {
-        if (m_process.state() != QProcess::NotRunning)
-            m_process.waitForFinished(5000);
-        return exitedCleanly();
-    }
+    ::testing::AssertionResult waitForExit() { return exitedCleanly(); }
 
 private:
     ::testing::AssertionResult exitedCleanly()
     {
-        if (m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit
-            && m_process.exitCode() == 0)
+        const std::optional<int> status = m_process.waitForExit();
+        if (status == 0)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "motor-sim: state " << m_process.state() << ", exit status "
-                                             << m_process.exitStatus() << ", code " << m_process.exitCode()
-                                             << ", stderr:\n"
-                                             << (collectLog(), m_log.toStdString());
+        return ::testing::AssertionFailure()
+            << "motor-sim: " << (status ? "exit code " + std::to_string(*status) : std::string("crashed or still running"))
+            << ", stderr:\n"
+            << m_process.errors().toStdString();
     }
 
-    void collectLog() { m_log += QString::fromUtf8(m_process.readAllStandardError()); }
-
-    QProcess m_process;
+    MotorSimProcess m_process;
     std::string m_path;
-    QString m_log;
 };
