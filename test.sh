@@ -11,7 +11,7 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDO
     "${PACKAGING_PACKAGES[@]}"
 
 export QT_QPA_PLATFORM=offscreen
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-test -j2
 ctest --test-dir build-test --output-on-failure -j2 --timeout 300
 
@@ -22,7 +22,8 @@ fuzz/run.sh "${FUZZ_SECONDS:-60}"
 # reads still fails the run; UndefinedBehaviorSanitizer's stay on stderr (next to ASan it
 # ignores log_path).
 reports="$PWD/build-asan/sanitizer-reports"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRECHODOVKA_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRECHODOVKA_SANITIZE=ON \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-asan -j2
 rm -rf "$reports"
 mkdir -p "$reports"
