@@ -116,10 +116,12 @@ verb_configure() {
 }
 
 verb_build() {
-    verb_configure "$build_dir"
+    # Warning-free on both sides, and kept so: a warning fails the build.
+    verb_configure "$build_dir" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
     cmake --build "$build_dir" -j2
     # The simulator the tests talk to stays a Linux program.
-    cmake -S . -B "$build_dir/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF >/dev/null
+    cmake -S . -B "$build_dir/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF \
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
     cmake --build "$build_dir/linux" -j2 --target motor-sim
 }
 
