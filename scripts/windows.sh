@@ -3,10 +3,13 @@
 #   scripts/windows.sh qt        builds Qt for Windows once, into a cache outside the clone
 #   scripts/windows.sh build     builds prechodovka.exe and the Windows test executables
 #   scripts/windows.sh package   writes build-windows/prechodovka-windows-x64.zip
-#   scripts/windows.sh test      runs the Windows tests under Wine
+#   scripts/windows.sh installer writes dist/prechodovka-VERSION-windows-x64-setup.exe (NSIS)
+#                                and the package beside it as dist/prechodovka-VERSION-windows-x64.zip
+#   scripts/windows.sh test      runs the Windows tests and the installer's under Wine
 #   scripts/windows.sh configure DIR [CMAKE OPTIONS]   a Windows build folder of one's own
 #   scripts/windows.sh qt-prefix prints where Qt for Windows is installed
-# Verbs run the ones they need first (test builds, build needs qt).
+# Verbs run the ones they need first (test makes the installer, which packages the build, which
+# needs qt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -148,9 +151,84 @@ verb_package() {
     echo "wrote $build_dir/prechodovka-windows-x64.zip"
 }
 
+# The package's files as NSIS macros: InstallFiles puts each in place, UninstallFiles removes
+# exactly those and then the folders that held them, deepest first.
+installer_file_lists() {
+    local stage=$1 file dir
+    local -a files dirs
+    mapfile -t files < <(cd "$stage" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+    mapfile -t dirs < <(cd "$stage" && find . -mindepth 1 -type d -printf '%P\n' | LC_ALL=C sort -r)
+    for file in "${files[@]}"; do
+        # Quotes and $ would need NSIS's escapes; the package has no such names.
+        if [[ "$file" == *[\"\$\`]* ]]; then
+            echo "unexpected character in a packaged file's name: $file" >&2
+            return 1
+        fi
+    done
+    echo '!macro InstallFiles'
+    for file in "${files[@]}"; do
+        dir=$(dirname "$file")
+        [[ "$dir" == . ]] && dir= || dir=\\${dir//\//\\}
+        echo "    SetOutPath \"\$INSTDIR$dir\""
+        echo "    File \"$stage/$file\""
+    done
+    echo '!macroend'
+    echo '!macro UninstallFiles'
+    for file in "${files[@]}"; do
+        echo "    Delete \"\$INSTDIR\\${file//\//\\}\""
+    done
+    for dir in "${dirs[@]}"; do
+        echo "    RMDir \"\$INSTDIR\\${dir//\//\\}\""
+    done
+    echo '!macroend'
+}
+
+# The version of CMake's project(), as the configured build holds it.
+project_version() {
+    local version
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+    if [[ ! "$version" =~ ^[0-9]+(\.[0-9]+){0,3}$ ]]; then
+        echo "no usable project version in $build_dir/CMakeCache.txt: '$version'" >&2
+        return 1
+    fi
+    echo "$version"
+}
+
+# The installer and the zip, named with the project's version, into dist/.
+verb_installer() {
+    verb_package
+    local version work=$build_dir/installer
+    version=$(project_version)
+    # Windows's version resource wants four numbers.
+    local numbers=$version
+    while [[ "$numbers" =~ ^[0-9]+(\.[0-9]+){0,2}$ ]]; do numbers+=.0; done
+    rm -rf "$work"
+    mkdir -p "$work" dist
+    installer_file_lists "$build_dir/package/prechodovka" >"$work/files.nsh"
+    # The program's icon from the PNGs of its drawing, the largest kept as PNG as Windows reads it.
+    local icons=packaging/linux/icons
+    icotool -c -o "$work/prechodovka.ico" "$icons"/{16x16,24x24,32x32,48x48,64x64}.png \
+        --raw="$icons/256x256.png"
+    local setup=$root/dist/prechodovka-$version-windows-x64-setup.exe
+    local zip=$root/dist/prechodovka-$version-windows-x64.zip
+    makensis -V2 -WX -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION4="$numbers" \
+        -DFILES="$work/files.nsh" -DICON="$work/prechodovka.ico" -DOUTFILE="$setup" \
+        packaging/windows/prechodovka.nsi \
+        >"$work/makensis.log" 2>&1 || {
+        cat "$work/makensis.log" >&2
+        exit 1
+    }
+    cp "$build_dir/prechodovka-windows-x64.zip" "$zip"
+    echo "wrote $setup and $zip"
+}
+
 verb_test() {
-    verb_build
+    verb_installer
     tests/windows/run-under-wine.sh "$build_dir" "$qt_prefix" "$build_dir/linux/tools/motor-sim/motor-sim"
+    local version
+    version=$(project_version)
+    tests/windows/installer-under-wine.sh "$root/dist/prechodovka-$version-windows-x64-setup.exe" \
+        "$build_dir/package/prechodovka" "$build_dir/installer-test"
 }
 
 case "${1:-}" in
@@ -159,9 +237,10 @@ case "${1:-}" in
     configure) shift; verb_configure "$@" ;;
     build) verb_build ;;
     package) verb_package ;;
+    installer) verb_installer ;;
     test) verb_test ;;
     *)
-        sed -n '2,9p' "$0" >&2
+        sed -n '2,12p' "$0" >&2
         exit 2
         ;;
 esac
