@@ -27,7 +27,5 @@ cp "$build"/cpack/prechodovka_*_amd64.deb dist/
 echo "wrote dist/$(basename "$build"/cpack/prechodovka_*_amd64.deb)"
 
 [[ $what == all ]] || exit 0
-# The Windows installer comes from windows.sh, where its verb exists.
-if grep -q '^ *installer)' scripts/windows.sh; then
-    scripts/windows.sh installer
-fi
+# The Windows installer and zip: windows.sh writes them into dist/ too.
+scripts/windows.sh installer
