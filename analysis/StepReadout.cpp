@@ -57,8 +57,7 @@ std::string stepReadoutLine(std::string_view motor, const StepFigures &figures)
 
 std::string stepReadout(const SampleStore &store)
 {
-    return stepReadoutLine("A", stepFigures(store.SamplesA)) + '\n' +
-           stepReadoutLine("B", stepFigures(store.SamplesB));
+    return stepReadoutLine("A", stepFigures(store.SamplesA)) + '\n' + stepReadoutLine("B", stepFigures(store.SamplesB));
 }
 
 std::string stepReadoutHelp()

@@ -22,8 +22,8 @@ void ErrorBox::showNext()
     if (m_waiting.isEmpty())
         return;
     const QString message = m_waiting.takeFirst();
-    auto *box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
-                                QMessageBox::Ok, m_parent);
+    auto *box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(), message, QMessageBox::Ok,
+                                m_parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     connect(box, &QMessageBox::finished, this, [this] {

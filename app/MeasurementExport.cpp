@@ -22,8 +22,7 @@
 
 namespace {
 
-QAction *createAction(const QString &text, const QKeySequence &shortcut, QWidget *window, Chart *chart,
-                      QObject *owner)
+QAction *createAction(const QString &text, const QKeySequence &shortcut, QWidget *window, Chart *chart, QObject *owner)
 {
     auto *action = new QAction(text, owner);
     action->setShortcut(shortcut);

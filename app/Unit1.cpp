@@ -78,7 +78,7 @@ TForm1::TForm1(QWidget *parent)
     // for the texts to fit the controls' design sizes.
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Tahoma"),
-                     QStringLiteral("DejaVu Sans")});
+                      QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     setFont(font);
@@ -138,8 +138,8 @@ void TForm1::createComponents(QWidget *client)
     PortSelect->setGeometry(64, 8, 89, 21);
     PortSelect->setEditable(true);
     PortSelect->setInsertPolicy(QComboBox::NoInsert);
-    PortSelect->addItems({QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
-                          QStringLiteral("COM4")});
+    PortSelect->addItems(
+        {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")});
     PortSelect->setCurrentIndex(0);
     PortSelect->completer()->setCompletionMode(QCompleter::InlineCompletion);
     PortSelect->completer()->setCaseSensitivity(Qt::CaseInsensitive);
@@ -275,8 +275,8 @@ void TForm1::ComPortRxChar(QObject *, int)
     if (Store.measurementComplete()) {
         ShowStepResponse();
         // A copy, so that a measurement started later does not change what is exported.
-        Export->setMeasurement(Store, m_measurement.value_or(
-                                          MeasurementInfo{sliderPositions()(), QDateTime::currentDateTime()}));
+        Export->setMeasurement(
+            Store, m_measurement.value_or(MeasurementInfo{sliderPositions()(), QDateTime::currentDateTime()}));
         Readout->measurementDrawn(QString::fromStdString(stepReadoutLine("A", stepFigures(Store.SamplesA))),
                                   QString::fromStdString(stepReadoutLine("B", stepFigures(Store.SamplesB))),
                                   QString::fromStdString(stepReadoutHelp()));

@@ -76,8 +76,7 @@ int main(int argc, char *argv[])
     auto *combo = new QComboBox(&window);
     combo->setGeometry(64, 8, 89, 21);
     combo->setEditable(true);
-    combo->addItems({QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
-                     QStringLiteral("COM4")});
+    combo->addItems({QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")});
     addButton(&window, "Zavřít port", 240, 8);
     auto *check = new QCheckBox(QStringLiteral("Nastav. plynule"), &window);
     check->setGeometry(248, 56, 97, 17);

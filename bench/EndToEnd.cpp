@@ -150,8 +150,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr,
                      "end to end %s run %d: %.2f ms (first byte handled at %.2f ms, last at %.2f ms, "
                      "chart painted %.2f ms after that, its paint took %.2f ms)\n",
-                     label.constData(), run, ms, (*firstRx - clicked) / 1e6, (*lastRxHandled - clicked) / 1e6,
-                     tailMs, (*paintEnd - *paintBegin) / 1e6);
+                     label.constData(), run, ms, (*firstRx - clicked) / 1e6, (*lastRxHandled - clicked) / 1e6, tailMs,
+                     (*paintEnd - *paintBegin) / 1e6);
     }
 
     if (sim) {
@@ -167,10 +167,11 @@ int main(int argc, char *argv[])
     const double wireMs = (BytesOut + BytesIn) * ByteMs;
     const double med = median(total);
     const double worst = *std::max_element(total.begin(), total.end());
-    std::printf("| end to end, %s: click → chart painted with %d pairs (median of %d; max) | %.1f ms (max %.1f) | "
-                "pty floor %.1f ms: the 80th pair's last byte leaves motor-sim (wire time of the whole exchange %.1f ms) | "
-                "%.3f | ≤ 1.01 |\n",
-                label.constData(), PairsShown, runs, med, worst, floorMs, wireMs, med / floorMs);
+    std::printf(
+        "| end to end, %s: click → chart painted with %d pairs (median of %d; max) | %.1f ms (max %.1f) | "
+        "pty floor %.1f ms: the 80th pair's last byte leaves motor-sim (wire time of the whole exchange %.1f ms) | "
+        "%.3f | ≤ 1.01 |\n",
+        label.constData(), PairsShown, runs, med, worst, floorMs, wireMs, med / floorMs);
     std::printf("| end to end, %s: last byte handled → chart painted (median; max) | %.2f ms (max %.2f) | | | |\n",
                 label.constData(), median(afterLast), *std::max_element(afterLast.begin(), afterLast.end()));
     return 0;

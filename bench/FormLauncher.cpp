@@ -44,10 +44,10 @@ int main(int argc, char *argv[])
             std::printf("frame_ns=%lld rss=%lld\n", static_cast<long long>(at - startedAt),
                         static_cast<long long>(rss));
             std::fflush(stdout);
-        // Where the time went, for the log.
-        std::fprintf(stderr, "%s: main %.1f ms, QApplication %.1f ms, window built %.1f ms, first frame %.1f ms\n",
-                     argv[0], (mainAt - startedAt) / 1e6, (applicationAt - startedAt) / 1e6,
-                     (builtAt - startedAt) / 1e6, (at - startedAt) / 1e6);
+            // Where the time went, for the log.
+            std::fprintf(stderr, "%s: main %.1f ms, QApplication %.1f ms, window built %.1f ms, first frame %.1f ms\n",
+                         argv[0], (mainAt - startedAt) / 1e6, (applicationAt - startedAt) / 1e6,
+                         (builtAt - startedAt) / 1e6, (at - startedAt) / 1e6);
             QApplication::exit(0);
             return;
         }

@@ -28,7 +28,8 @@ private:
 // the filter and calls `painted` right after with the times the paint began and ended.
 class PaintEndProbe : public QObject {
 public:
-    PaintEndProbe(QWidget *widget, std::function<bool()> wanted, std::function<void(std::int64_t, std::int64_t)> painted);
+    PaintEndProbe(QWidget *widget, std::function<bool()> wanted,
+                  std::function<void(std::int64_t, std::int64_t)> painted);
     ~PaintEndProbe() override;
 
 protected:

@@ -167,8 +167,8 @@ int startup(const std::string &label, int runs, const std::string &launcher, con
             const StartupSample s = startOnce(which == 0 ? launcher : baseline);
             frame[which].push_back(s.frameMs);
             rss[which].push_back(s.rssMb);
-            std::fprintf(stderr, "startup %s %s: %.1f ms, %.1f MB\n", label.c_str(),
-                         which == 0 ? "form" : "baseline", s.frameMs, s.rssMb);
+            std::fprintf(stderr, "startup %s %s: %.1f ms, %.1f MB\n", label.c_str(), which == 0 ? "form" : "baseline",
+                         s.frameMs, s.rssMb);
         }
     }
     const double f0 = median(frame[0]), f1 = median(frame[1]);
@@ -176,14 +176,15 @@ int startup(const std::string &label, int runs, const std::string &launcher, con
     std::printf("| start-up to first frame, %s (median of %d; max) | %.1f ms (max %.1f) | baseline window %.1f ms "
                 "(max %.1f) | %.2f | ≤ 1.1 |\n",
                 label.c_str(), runs, f0, maximum(frame[0]), f1, maximum(frame[1]), f0 / f1);
-    std::printf("| resident memory at first frame, %s (median) | %.1f MiB | baseline window %.1f MiB | %.2f | ≤ 1.1 |\n",
-                label.c_str(), r0, r1, r0 / r1);
+    std::printf(
+        "| resident memory at first frame, %s (median) | %.1f MiB | baseline window %.1f MiB | %.2f | ≤ 1.1 |\n",
+        label.c_str(), r0, r1, r0 / r1);
     return 0;
 }
 
 struct Activity {
-    long long cpuTicks = 0;    // utime + stime of the whole process
-    long long switches = 0;    // voluntary + involuntary, summed over its threads
+    long long cpuTicks = 0; // utime + stime of the whole process
+    long long switches = 0; // voluntary + involuntary, summed over its threads
     int threads = 0;
 };
 
@@ -276,8 +277,9 @@ std::pair<long long, long long> countCalls(const std::string &summary)
         const long long calls = std::atoll(t[3].c_str());
         total += calls;
         const std::string &name = t.back();
-        if (name == "poll" || name == "ppoll" || name == "select" || name == "pselect6" || name.starts_with("epoll_wait")
-            || name == "epoll_pwait" || name == "futex" || name == "nanosleep" || name == "clock_nanosleep")
+        if (name == "poll" || name == "ppoll" || name == "select" || name == "pselect6"
+            || name.starts_with("epoll_wait") || name == "epoll_pwait" || name == "futex" || name == "nanosleep"
+            || name == "clock_nanosleep")
             waits += calls;
     }
     return {total, waits};
@@ -335,11 +337,11 @@ int idle(const std::string &label, int seconds, const std::string &launcher, con
 
     const double cpuMs = (after.cpuTicks - before.cpuTicks) * 1000.0 / sysconf(_SC_CLK_TCK);
     const double wakeups = (after.switches - before.switches) / elapsed;
-    const std::string suffix = prelude == "measured"       ? ", after a measurement"
-                               : prelude == "unanswered" ? ", after an unanswered one"
-                                                        : "";
-    std::printf("| idle, port open on a silent pty%s, %s: CPU time over %d s | %.0f ms | | | ~0 |\n",
-                suffix.c_str(), label.c_str(), seconds, cpuMs);
+    const std::string suffix = prelude == "measured"   ? ", after a measurement"
+                             : prelude == "unanswered" ? ", after an unanswered one"
+                                                       : "";
+    std::printf("| idle, port open on a silent pty%s, %s: CPU time over %d s | %.0f ms | | | ~0 |\n", suffix.c_str(),
+                label.c_str(), seconds, cpuMs);
     std::printf("| idle%s, %s: wake-ups (context switches of its %d threads) | %.1f /s | | | ~0 |\n", suffix.c_str(),
                 label.c_str(), after.threads, wakeups);
 

@@ -17,8 +17,7 @@ void bindSamples(ChartCurve& curve)
 
 } // namespace
 
-void ShowStepResponse(Chart& Plot, DataContainer& ContainerA, DataContainer& ContainerB,
-                      const SampleStore& store)
+void ShowStepResponse(Chart& Plot, DataContainer& ContainerA, DataContainer& ContainerB, const SampleStore& store)
 {
     if (Plot.curveCount() < 2)
         throw std::invalid_argument("ShowStepResponse needs a chart with two curves");

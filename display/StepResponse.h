@@ -10,5 +10,4 @@ class DataContainer;
 // scaled to the data. Only schedules the repaint, so the chart is never seen half
 // loaded. Expects a chart set up by applyChartSettings (at least two curves);
 // throws std::invalid_argument, before touching anything, when it has fewer.
-void ShowStepResponse(Chart& Plot, DataContainer& ContainerA, DataContainer& ContainerB,
-                      const SampleStore& store);
+void ShowStepResponse(Chart& Plot, DataContainer& ContainerA, DataContainer& ContainerB, const SampleStore& store);

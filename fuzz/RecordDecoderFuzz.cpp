@@ -29,8 +29,7 @@ void checkBounds(const SampleStore &store, const char *how)
         fail("receiver state is none of the five", how);
     for (int i = 0; i < SampleStore::Capacity; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        if (store.SamplesA[at] < 0 || store.SamplesA[at] > 255 || store.SamplesB[at] < 0
-            || store.SamplesB[at] > 255)
+        if (store.SamplesA[at] < 0 || store.SamplesA[at] > 255 || store.SamplesB[at] < 0 || store.SamplesB[at] > 255)
             fail("stored sample out of 0..255", how);
     }
 }

@@ -14,10 +14,22 @@ std::string valueMessage(char letter, std::uint8_t value)
 
 namespace CommandMessages {
 
-std::string setpointA(std::uint8_t value) { return valueMessage('A', value); }
-std::string setpointB(std::uint8_t value) { return valueMessage('B', value); }
-std::string apply() { return std::string{Start, 'N', End}; }
-std::string measure() { return std::string{Start, 'M', End}; }
+std::string setpointA(std::uint8_t value)
+{
+    return valueMessage('A', value);
+}
+std::string setpointB(std::uint8_t value)
+{
+    return valueMessage('B', value);
+}
+std::string apply()
+{
+    return std::string{Start, 'N', End};
+}
+std::string measure()
+{
+    return std::string{Start, 'M', End};
+}
 
 } // namespace CommandMessages
 
@@ -31,5 +43,6 @@ void sendSetpointBurst(const MessageWriter &write, const SetpointSource &positio
 
 void sendZeroBurst(const MessageWriter &write)
 {
-    sendSetpointBurst(write, [] { return Setpoints{}; }, 3);
+    sendSetpointBurst(
+        write, [] { return Setpoints{}; }, 3);
 }

@@ -30,8 +30,7 @@ DataBounds dataBounds(std::span<const CurveBinding* const> bindings)
     return bounds;
 }
 
-ValueRange autoScaledRange(const ValueRange& current, const std::optional<ValueRange>& data,
-                           double margins)
+ValueRange autoScaledRange(const ValueRange& current, const std::optional<ValueRange>& data, double margins)
 {
     if (!data)
         return current;

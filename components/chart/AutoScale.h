@@ -23,5 +23,4 @@ DataBounds dataBounds(std::span<const CurveBinding* const> bindings);
 
 // The range an automatically scaled axis takes: the data range widened on both
 // sides by margins times its width. Without data the axis keeps its current range.
-ValueRange autoScaledRange(const ValueRange& current, const std::optional<ValueRange>& data,
-                           double margins);
+ValueRange autoScaledRange(const ValueRange& current, const std::optional<ValueRange>& data, double margins);

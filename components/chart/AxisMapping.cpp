@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-double mapValueToPixel(double value, double axisMin, double axisMax, double pixelAtMin,
-                       double pixelAtMax)
+double mapValueToPixel(double value, double axisMin, double axisMax, double pixelAtMin, double pixelAtMax)
 {
     const double width = axisMax - axisMin;
     if (width == 0.0 || !std::isfinite(width))

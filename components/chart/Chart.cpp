@@ -119,9 +119,9 @@ Chart::Layout Chart::computeLayout() const
     const auto labelsOf = [](const ChartAxis& axis) {
         std::vector<AxisLabel> labels;
         for (const AxisTick& tick : majorAxisTicks(axis.min(), axis.max(), axis.majorTicks()))
-            labels.push_back(AxisLabel{
-                QString::fromStdString(formatTickLabel(tick.value, axis.labelWidth(), axis.labelDecimals())),
-                tick.fraction});
+            labels.push_back(
+                AxisLabel{QString::fromStdString(formatTickLabel(tick.value, axis.labelWidth(), axis.labelDecimals())),
+                          tick.fraction});
         return labels;
     };
 
@@ -139,13 +139,11 @@ Chart::Layout Chart::computeLayout() const
 
     // Room for the labels, tick marks and the axis lines (one pixel left of and
     // below the plot area); half a label overhangs at the far ends.
-    const int left = std::max(Pad + yLabelWidth + Pad + MajorTickLength + 1,
-                              Pad + (firstXLabelWidth + 1) / 2);
+    const int left = std::max(Pad + yLabelWidth + Pad + MajorTickLength + 1, Pad + (firstXLabelWidth + 1) / 2);
     const int right = Pad + (lastXLabelWidth + 1) / 2;
     const int top = Pad + (yMetrics.height() + 1) / 2;
     const int bottom = 1 + MajorTickLength + Pad + xMetrics.height() + Pad;
-    layout.plot = QRect(left, top, std::max(0, width() - left - right),
-                        std::max(0, height() - top - bottom));
+    layout.plot = QRect(left, top, std::max(0, width() - left - right), std::max(0, height() - top - bottom));
     return layout;
 }
 
@@ -217,12 +215,8 @@ void Chart::drawAxes(QPainter& painter, const Layout& layout) const
     const int axisX = left - 1; // column of the vertical axis line
     const int axisY = bottom;   // row of the horizontal axis line
 
-    const auto xPixel = [&](double fraction) {
-        return tickPixel(left + fraction * plot.width(), axisX, right);
-    };
-    const auto yPixel = [&](double fraction) {
-        return tickPixel(bottom - fraction * plot.height(), top, axisY);
-    };
+    const auto xPixel = [&](double fraction) { return tickPixel(left + fraction * plot.width(), axisX, right); };
+    const auto yPixel = [&](double fraction) { return tickPixel(bottom - fraction * plot.height(), top, axisY); };
 
     if (xAxis_.showGrid() || yAxis_.showGrid()) {
         painter.setPen(GridColor);
@@ -250,8 +244,7 @@ void Chart::drawAxes(QPainter& painter, const Layout& layout) const
         const int x = xPixel(label.fraction);
         painter.drawLine(x, axisY + 1, x, axisY + MajorTickLength);
         const double centre = left + label.fraction * plot.width();
-        painter.drawText(QPointF(centre - xMetrics.horizontalAdvance(label.text) / 2.0,
-                                 xLabelTop + xMetrics.ascent()),
+        painter.drawText(QPointF(centre - xMetrics.horizontalAdvance(label.text) / 2.0, xLabelTop + xMetrics.ascent()),
                          label.text);
     }
 
@@ -271,8 +264,7 @@ void Chart::drawAxes(QPainter& painter, const Layout& layout) const
 void Chart::drawCurve(QPainter& painter, const QRect& plot, const ChartCurve& curve)
 {
     points_.clear();
-    curve.binding().forEachPoint(
-        [&](double x, double y) { points_.append(mapToPlot(plot, x, y)); });
+    curve.binding().forEachPoint([&](double x, double y) { points_.append(mapToPlot(plot, x, y)); });
     if (points_.isEmpty())
         return;
 

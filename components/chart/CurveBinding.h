@@ -28,8 +28,8 @@ struct CurveBinding {
     // False when the binding selects nothing at all, whatever the container holds.
     bool drawsSomething() const
     {
-        return container != nullptr && xColumn > 0 && yColumn > 0 && firstLine >= 0
-            && lastLine != -1 && lastLine >= firstLine;
+        return container != nullptr && xColumn > 0 && yColumn > 0 && firstLine >= 0 && lastLine != -1
+            && lastLine >= firstLine;
     }
 
     // Calls visit(x, y) for every bound row in row order. Rows past the end of the

@@ -13,8 +13,7 @@ std::string formatTickLabel(double value, int labelWidth, int labelDecimals)
     char buffer[64];
     // to_chars with a precision formats like printf's %g (trailing zeros removed)
     // but ignores the locale, which a Czech desktop would otherwise turn into "7,9".
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, precision);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
     std::string text(buffer, result.ptr);
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

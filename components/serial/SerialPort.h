@@ -66,8 +66,8 @@ private:
 
     std::unique_ptr<SerialDevice> m_device;
     QString m_deviceName;
-    std::string m_queue;     // accepted messages the driver has not taken yet
+    std::string m_queue; // accepted messages the driver has not taken yet
     std::size_t m_queueHead = 0;
-    std::string m_received;  // read by the notifier, handed out by readAll()
+    std::string m_received; // read by the notifier, handed out by readAll()
     bool m_delivering = false;
 };

@@ -29,7 +29,7 @@ SerialPortError SerialPortError::fromSystem(const char *pattern, std::error_code
 SerialPortError SerialPortError::openFailed(const std::string &deviceName, std::error_code code)
 {
     // Built by hand: the device name is the operator's text and may hold any characters.
-    return SerialPortError("Unable to open specified device " + deviceName + " (" + std::to_string(code.value())
-                               + "), " + code.message(),
+    return SerialPortError("Unable to open specified device " + deviceName + " (" + std::to_string(code.value()) + "), "
+                               + code.message(),
                            code);
 }

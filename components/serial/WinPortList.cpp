@@ -60,14 +60,14 @@ std::map<std::wstring, std::wstring> friendlyNames()
         DWORD size = sizeof port - sizeof(wchar_t);
         DWORD type = 0;
         const bool named = ::RegQueryValueExW(key, L"PortName", nullptr, &type, reinterpret_cast<BYTE *>(port), &size)
-                == ERROR_SUCCESS
-            && type == REG_SZ;
+                            == ERROR_SUCCESS
+                        && type == REG_SZ;
         ::RegCloseKey(key);
         wchar_t friendly[512] = {};
         if (named
             && ::SetupDiGetDeviceRegistryPropertyW(devices, &device, SPDRP_FRIENDLYNAME, nullptr,
-                                                   reinterpret_cast<BYTE *>(friendly), sizeof friendly - sizeof(wchar_t),
-                                                   nullptr))
+                                                   reinterpret_cast<BYTE *>(friendly),
+                                                   sizeof friendly - sizeof(wchar_t), nullptr))
             names.emplace(port, friendly);
     }
     ::SetupDiDestroyDeviceInfoList(devices);

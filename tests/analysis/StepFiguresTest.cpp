@@ -45,7 +45,10 @@ std::vector<double> secondOrder(double from, double to, double zeta, double omeg
     return y;
 }
 
-std::vector<double> constant(int n, double value) { return std::vector<double>(static_cast<std::size_t>(n), value); }
+std::vector<double> constant(int n, double value)
+{
+    return std::vector<double>(static_cast<std::size_t>(n), value);
+}
 
 std::vector<double> with(std::vector<double> y, std::size_t k, double value)
 {
@@ -53,7 +56,10 @@ std::vector<double> with(std::vector<double> y, std::size_t k, double value)
     return y;
 }
 
-double overshootOfDamping(double zeta) { return 100.0 * std::exp(-pi * zeta / std::sqrt(1.0 - zeta * zeta)); }
+double overshootOfDamping(double zeta)
+{
+    return 100.0 * std::exp(-pi * zeta / std::sqrt(1.0 - zeta * zeta));
+}
 
 struct Expected {
     std::optional<double> rise;
@@ -77,7 +83,10 @@ constexpr double Exact = 1e-9;
 // A chord between two samples of e^(-t/tau) misses the curve's crossing of a level by at most
 // e^(1/tau) / (8 tau) samples: the sag of a chord over one sample is |f''| / 8, the curve's
 // slope against its curvature is tau, and both change by e^(1/tau) within the sample.
-double chordError(double tau) { return std::exp(1.0 / tau) / (8.0 * tau); }
+double chordError(double tau)
+{
+    return std::exp(1.0 / tau) / (8.0 * tau);
+}
 
 // Ringing at pi/12 a sample puts the continuous peak exactly on sample 12.
 const double Ringing = pi / 12.0;
@@ -107,13 +116,21 @@ std::vector<ExactCase> exactCases()
          Expected{0.8, 0.0, 150, 79, 78 + 147.0 / 150.0}, Exact},
         {"FallAfterTheFirstSample", with(constant(80, 0.0), 0, 150.0), 150, 0,
          Expected{0.8, 0.0, 0, 1, (150.0 - 3.0) / 150.0}, Exact},
-        {"PeakPlateauCountsFromItsFirstSample", {0, 100, 180, 180, 150, 150}, 0, 150,
-         Expected{(1 + 35.0 / 80.0) - 0.15, 20.0, 180, 2, 3 + 27.0 / 30.0}, Exact},
-        {"LateExcursionRestartsSettling", lateExcursion, 0, 150,
-         Expected{0.8, 100.0 / 15.0, 160, 60, 60 + 7.0 / 10.0}, Exact},
+        {"PeakPlateauCountsFromItsFirstSample",
+         {0, 100, 180, 180, 150, 150},
+         0,
+         150,
+         Expected{(1 + 35.0 / 80.0) - 0.15, 20.0, 180, 2, 3 + 27.0 / 30.0},
+         Exact},
+        {"LateExcursionRestartsSettling", lateExcursion, 0, 150, Expected{0.8, 100.0 / 15.0, 160, 60, 60 + 7.0 / 10.0},
+         Exact},
         // Back on the edge after being inside: it never left the band.
-        {"SamplesOnTheBandEdgeAreInside", {0, 147, 150, 147, 150}, 0, 150,
-         Expected{(135.0 - 15.0) / 147.0, 0.0, 150, 2, 1.0}, Exact},
+        {"SamplesOnTheBandEdgeAreInside",
+         {0, 147, 150, 147, 150},
+         0,
+         150,
+         Expected{(135.0 - 15.0) / 147.0, 0.0, 150, 2, 1.0},
+         Exact},
         {"StepOfTwoHasFigures", {5, 5, 7, 7, 7}, 5, 7, Expected{1.9 - 1.1, 0.0, 7, 2, 1 + 1.96 / 2.0}, Exact},
         {"FlatLine", constant(80, 100.0), 100, 100, std::nullopt, Exact},
         {"StepOfOne", {0, 0, 1, 1}, 0, 1, std::nullopt, Exact},
@@ -122,12 +139,19 @@ std::vector<ExactCase> exactCases()
         {"OneSample", {42}, 42, 42, std::nullopt, Exact},
         {"NoSamples", {}, 0, 0, std::nullopt, Exact},
         {"NotANumberInside", {0, std::numeric_limits<double>::quiet_NaN(), 150}, 0, 150, std::nullopt, Exact},
-        {"InfiniteEnd", {0, 75, std::numeric_limits<double>::infinity()}, 0,
-         std::numeric_limits<double>::infinity(), std::nullopt, Exact},
+        {"InfiniteEnd",
+         {0, 75, std::numeric_limits<double>::infinity()},
+         0,
+         std::numeric_limits<double>::infinity(),
+         std::nullopt,
+         Exact},
     };
 }
 
-void PrintTo(const ExactCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ExactCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 // Equal, or within Exact of each other: an infinite end is expected as it is.
 ::testing::AssertionResult matches(double actual, double expected)

@@ -59,7 +59,10 @@ std::vector<LineCase> lineCases()
     };
 }
 
-void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class StepReadoutLines : public ::testing::TestWithParam<LineCase> {};
 
@@ -87,9 +90,8 @@ TEST(StepReadout, BothMotorsOfAMeasurement)
 TEST(StepReadout, HelpDefinesEveryFigure)
 {
     const std::string help = stepReadoutHelp();
-    for (const char *words : {"Náběh", "10 % do 90 % skoku", "Překmit", "přesáhne konečnou hodnotu",
-                              "Ustálení", "±2 % skoku", "první", "poslední vykreslený vzorek", "ve vzorcích",
-                              "interpol"})
+    for (const char *words : {"Náběh", "10 % do 90 % skoku", "Překmit", "přesáhne konečnou hodnotu", "Ustálení",
+                              "±2 % skoku", "první", "poslední vykreslený vzorek", "ve vzorcích", "interpol"})
         EXPECT_NE(help.find(words), std::string::npos) << words;
 }
 

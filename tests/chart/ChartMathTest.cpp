@@ -59,12 +59,11 @@ std::vector<double> ramp(double from, double to, int count)
 
 TEST(TickLabels, AxesOfTheStepResponse)
 {
-    EXPECT_EQ(axisLabels(0, 79), (std::vector<std::string>{"0", "7.9", "15.8", "23.7", "31.6", "39.5",
-                                                          "47.4", "55.3", "63.2", "71.1", "79"}));
-    EXPECT_EQ(axisLabels(0, 200), (std::vector<std::string>{"0", "20", "40", "60", "80", "100", "120",
-                                                           "140", "160", "180", "200"}));
-    EXPECT_EQ(axisLabels(0, 10), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8",
-                                                          "9", "10"}));
+    EXPECT_EQ(axisLabels(0, 79), (std::vector<std::string>{"0", "7.9", "15.8", "23.7", "31.6", "39.5", "47.4", "55.3",
+                                                           "63.2", "71.1", "79"}));
+    EXPECT_EQ(axisLabels(0, 200),
+              (std::vector<std::string>{"0", "20", "40", "60", "80", "100", "120", "140", "160", "180", "200"}));
+    EXPECT_EQ(axisLabels(0, 10), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
 }
 
 TEST(TickLabels, GeneralFormat)
@@ -76,22 +75,14 @@ TEST(TickLabels, GeneralFormat)
         const char* expected;
     };
     const Case cases[] = {
-        {23.7, 5, 2, "23.7"},
-        {0 + 79.0 * 3 / 10, 5, 2, "23.7"},
-        {2.0 / 3.0, 5, 2, "0.66667"},
-        {99999, 5, 2, "99999"},
-        {99999.5, 5, 2, "1E+05"},
-        {123456, 5, 2, "1.2346E+05"},
-        {100000, 5, 2, "1E+05"},
-        {123456, 5, 3, "1.2346E+005"},
-        {123456, 5, 1, "1.2346E+5"},
-        {1.5e100, 5, 2, "1.5E+100"},
-        {0.0001, 5, 2, "0.0001"},
-        {0.00001234, 5, 2, "1.234E-05"},
-        {-7.9, 5, 2, "-7.9"},
-        {-0.0, 5, 2, "0"},
-        {123.456, 3, 2, "123"},
-        {1234.5, 3, 2, "1.23E+03"},
+        {23.7, 5, 2, "23.7"},         {0 + 79.0 * 3 / 10, 5, 2, "23.7"},
+        {2.0 / 3.0, 5, 2, "0.66667"}, {99999, 5, 2, "99999"},
+        {99999.5, 5, 2, "1E+05"},     {123456, 5, 2, "1.2346E+05"},
+        {100000, 5, 2, "1E+05"},      {123456, 5, 3, "1.2346E+005"},
+        {123456, 5, 1, "1.2346E+5"},  {1.5e100, 5, 2, "1.5E+100"},
+        {0.0001, 5, 2, "0.0001"},     {0.00001234, 5, 2, "1.234E-05"},
+        {-7.9, 5, 2, "-7.9"},         {-0.0, 5, 2, "0"},
+        {123.456, 3, 2, "123"},       {1234.5, 3, 2, "1.23E+03"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatTickLabel(c.value, c.width, c.decimals), c.expected)
@@ -180,7 +171,11 @@ TEST(AutoScale, CurvesThatDrawNothingDoNotCount)
         {"XColumn negative", [](CurveBinding& b) { b.xColumn = -1; }},
         {"FirstLine negative", [](CurveBinding& b) { b.firstLine = -1; }},
         {"LastLine -1", [](CurveBinding& b) { b.lastLine = -1; }},
-        {"LastLine before FirstLine", [](CurveBinding& b) { b.firstLine = 2; b.lastLine = 1; }},
+        {"LastLine before FirstLine",
+         [](CurveBinding& b) {
+             b.firstLine = 2;
+             b.lastLine = 1;
+         }},
         {"reset binding", [](CurveBinding& b) { b.reset(); }},
     };
     for (const auto& [name, breakBinding] : rules) {

@@ -63,10 +63,7 @@ protected:
         chart.resize(721, 361);
     }
 
-    QImage render()
-    {
-        return chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage render() { return chart.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     // Pixels the curves may cover: the plot area as whole pixels.
     QRect plotPixels() const
@@ -78,8 +75,7 @@ protected:
 
     // Whether a pixel passing the test lies within `reach` rows of where the chart
     // maps the point, in the column of the point.
-    bool curveNear(const QImage& image, double x, double y, const std::function<bool(QRgb)>& test,
-                   int reach = 2) const
+    bool curveNear(const QImage& image, double x, double y, const std::function<bool(QRgb)>& test, int reach = 2) const
     {
         const QRect plot = plotPixels();
         const QPointF p = chart.mapToWidget(x, y);
@@ -255,7 +251,7 @@ public:
         if (event->type() == QEvent::Paint) {
             ++paints;
             loadedAtEveryPaint = loadedAtEveryPaint && chart_.curve(0).drawsSomething()
-                && chart_.curve(1).drawsSomething() && chart_.yAxis().autoScale();
+                              && chart_.curve(1).drawsSomething() && chart_.yAxis().autoScale();
         }
         return false;
     }

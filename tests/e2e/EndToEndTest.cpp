@@ -35,8 +35,9 @@ TEST_F(WindowTest, WholeJobAgainstTheSimulatedController)
     EXPECT_LT(form->ContainerB.row(5).value(2), 150);
 
     form->StopB->click();
-    const QStringList wanted = sequence(0, 0, 3, QStringLiteral("apply")) + sequence(100, 150, 4, QStringLiteral("measure"))
-        + sequence(0, 0, 3, QStringLiteral("apply"));
+    const QStringList wanted = sequence(0, 0, 3, QStringLiteral("apply"))
+                             + sequence(100, 150, 4, QStringLiteral("measure"))
+                             + sequence(0, 0, 3, QStringLiteral("apply"));
     EXPECT_TRUE(waitFor([&] { return controller.commands().size() >= wanted.size(); }));
     EXPECT_EQ(controller.commands(), wanted);
 

@@ -95,10 +95,13 @@ TEST(MotorCommands, EachMessageTakesThePositionsOfItsMoment)
 {
     Wire wire;
     int reads = 0;
-    sendSliderChange(wire.writer(), [&] {
-        ++reads;
-        return Setpoints{static_cast<std::uint8_t>(reads), static_cast<std::uint8_t>(100 + reads)};
-    }, false);
+    sendSliderChange(
+        wire.writer(),
+        [&] {
+            ++reads;
+            return Setpoints{static_cast<std::uint8_t>(reads), static_cast<std::uint8_t>(100 + reads)};
+        },
+        false);
     // Every message asked the sliders afresh, A before B.
     EXPECT_EQ(wire.joined(), "3E 41 01 3B 3E 42 66 3B 3E 41 03 3B 3E 42 68 3B 3E 41 05 3B 3E 42 6A 3B");
 }

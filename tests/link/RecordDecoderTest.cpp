@@ -45,14 +45,17 @@ std::vector<DecoderCase> cases()
         {"LetterAndZeroSamplesAreSamples", bytes({0x3E, 0x52, 0x52, 0x00, 0x3B}), {{82, 0}}, 1, RxIdle},
         {"ExtraBytesBeforeEndIgnored", bytes({0x3E, 0x52, 0x01, 0x02, 0x41, 0x42, 0x3B}), {{1, 2}}, 1, RxIdle},
         {"PairCountsBeforeItsEnd", bytes({0x3E, 0x52, 0x07, 0x08}), {{7, 8}}, 1, RxSkipToEnd},
-        {"JunkBetweenRecords", bytes({0x00, 0x3B, 0x3E, 0x52, 1, 2, 0x3B, 0x52, 0x3B, 0x3E, 0x52, 3, 4, 0x3B}),
-         {{1, 2}, {3, 4}}, 2, RxIdle},
+        {"JunkBetweenRecords",
+         bytes({0x00, 0x3B, 0x3E, 0x52, 1, 2, 0x3B, 0x52, 0x3B, 0x3E, 0x52, 3, 4, 0x3B}),
+         {{1, 2}, {3, 4}},
+         2,
+         RxIdle},
         {"WrongLetterDropsBackToIdle", bytes({0x3E, 0x41, 0x3E, 0x52, 5, 6, 0x3B}), {{5, 6}}, 1, RxIdle},
         {"HalfRecordWaitsForB", bytes({0x3E, 0x52, 0x09}), {}, 0, RxExpectB, 9},
         {"HundredRecordsFillTheStore", records(100), hundred, 100, RxIdle},
         // Past the hundredth pair: framed as usual, but neither stored nor counted.
-        {"RecordsPastTheHundredthDropped", records(100) + bytes({0x3E, 0x52, 0xAA, 0xBB, 0x3B, 0x3E, 0x52}),
-         hundred, 100, RxExpectA},
+        {"RecordsPastTheHundredthDropped", records(100) + bytes({0x3E, 0x52, 0xAA, 0xBB, 0x3B, 0x3E, 0x52}), hundred,
+         100, RxExpectA},
     };
 }
 

@@ -97,12 +97,12 @@ TEST_F(OpenWindowTest, TenSecondsOfRandomBytesKeepTheWindowAnsweringAndBounded)
     // Posted rather than sent: the click has to wait its turn in the flooded event loop.
     const QPointF centre = form->StartB->rect().center();
     const QPointF global = form->StartB->mapToGlobal(centre);
-    QCoreApplication::postEvent(form->StartB, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
-                                                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(form->StartB, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                              Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(form->StartB, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
                                                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    const bool answered = waitFor(
-        [&] { return pouring.servedItsTime() && clickedDuringFlood && ticksDuringFlood >= 50; }, 60s);
+    const bool answered =
+        waitFor([&] { return pouring.servedItsTime() && clickedDuringFlood && ticksDuringFlood >= 50; }, 60s);
     pouring.stop();
     ticker.stop();
     ASSERT_EQ(pouring.failure(), 0) << "the flood could not be written";
@@ -126,8 +126,7 @@ TEST_F(OpenWindowTest, TenSecondsOfRandomBytesKeepTheWindowAnsweringAndBounded)
 
     const long residentAfter = residentBytes();
     std::printf("[ figures  ] flood: %.1f MiB in %d ticks; resident %.1f MiB before, %.1f MiB after\n",
-                mebibytes(pouring.bytesSent()), ticksDuringFlood, mebibytes(residentBefore),
-                mebibytes(residentAfter));
+                mebibytes(pouring.bytesSent()), ticksDuringFlood, mebibytes(residentBefore), mebibytes(residentAfter));
     if (MemoryIsMeasurable) {
         EXPECT_LT(residentAfter - residentBefore, 20L * 1024 * 1024);
     }

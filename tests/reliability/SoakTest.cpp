@@ -36,10 +36,9 @@ TEST_F(WindowTest, ThousandMeasurementsInARowEachLoadTheChart)
         form->ContainerB.clear();
         form->PrechodB->click();
         // All 100 records, so that none of this measurement is still on its way at the next.
-        ASSERT_TRUE(waitFor(
-            [&] { return Store.SampleCount == SampleStore::Capacity && form->ContainerA.rowCount() > 0; }, 10s))
-            << "round " << round << ": " << Store.SampleCount << " pairs, " << form->ContainerA.rowCount()
-            << " rows";
+        ASSERT_TRUE(
+            waitFor([&] { return Store.SampleCount == SampleStore::Capacity && form->ContainerA.rowCount() > 0; }, 10s))
+            << "round " << round << ": " << Store.SampleCount << " pairs, " << form->ContainerA.rowCount() << " rows";
         ASSERT_EQ(form->ContainerA.rowCount(), SampleStore::PairsShown) << "round " << round;
         ASSERT_EQ(form->ContainerB.rowCount(), SampleStore::PairsShown) << "round " << round;
         // By the last sample shown both motors have settled on the new set-points.
@@ -51,8 +50,8 @@ TEST_F(WindowTest, ThousandMeasurementsInARowEachLoadTheChart)
     EXPECT_EQ(takeErrorBox(), QString());
     EXPECT_TRUE(controller.stop());
 
-    std::printf("[ figures  ] %d measurements in %.1f s; resident %.1f MiB after %d, %.1f MiB after %d\n",
-                Measurements, seconds, mebibytes(residentBefore), WarmUp, mebibytes(residentAfter), Measurements);
+    std::printf("[ figures  ] %d measurements in %.1f s; resident %.1f MiB after %d, %.1f MiB after %d\n", Measurements,
+                seconds, mebibytes(residentBefore), WarmUp, mebibytes(residentAfter), Measurements);
     if (MemoryIsMeasurable) {
         EXPECT_LT(residentAfter - residentBefore, 5L * 1024 * 1024);
     }

@@ -38,7 +38,8 @@ double analyticStep(const MotorParams& p, double u, double t)
 
 TEST(MotorModel, FollowsTheClosedFormStepResponse)
 {
-    for (const MotorParams p : {MotorParams{2.0, 0.050, 0.3}, MotorParams{2.0, 0.050, 1.0}, MotorParams{0.8, 0.020, 1.5}}) {
+    for (const MotorParams p :
+         {MotorParams{2.0, 0.050, 0.3}, MotorParams{2.0, 0.050, 1.0}, MotorParams{0.8, 0.020, 1.5}}) {
         SCOPED_TRACE("zeta " + std::to_string(p.zeta));
         MotorModel motor(p);
         motor.setInput(50.0);
@@ -52,7 +53,8 @@ TEST(MotorModel, FollowsTheClosedFormStepResponse)
 
 TEST(MotorModel, SettlesAtGainTimesInput)
 {
-    for (const MotorParams p : {MotorParams{1.0, 0.040, 0.3}, MotorParams{0.5, 0.075, 1.2}, MotorParams{2.5, 0.010, 1.0}}) {
+    for (const MotorParams p :
+         {MotorParams{1.0, 0.040, 0.3}, MotorParams{0.5, 0.075, 1.2}, MotorParams{2.5, 0.010, 1.0}}) {
         SCOPED_TRACE("gain " + std::to_string(p.gain) + " zeta " + std::to_string(p.zeta));
         MotorModel stepped(p);
         stepped.setInput(80.0);
@@ -93,7 +95,12 @@ TEST(MotorModel, DefaultsOvershootOnAOnlyAndSettleWithinSixtySamples)
 TEST(MotorModel, SamplesAreRoundedAndClamped)
 {
     const std::vector<std::pair<double, int>> table = {
-        {-3.2, 0}, {0.49, 0}, {0.5, 1}, {99.6, 100}, {254.5, 255}, {300.0, 255},
+        {-3.2, 0},
+        {0.49, 0},
+        {0.5, 1},
+        {99.6, 100},
+        {254.5, 255},
+        {300.0, 255},
         {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const auto& [value, expected] : table)

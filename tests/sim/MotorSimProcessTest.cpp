@@ -256,7 +256,7 @@ TEST(MotorSim, LinkReplacesAStaleSymlinkAndGoesAwayOnSigterm)
     sim.terminate();
     EXPECT_EQ(sim.waitForExit(), 0);
     close(fd);
-    struct stat st{};
+    struct stat st {};
     EXPECT_NE(lstat(link.c_str(), &st), 0) << "the link must be removed";
     const std::string log = sim.errors().toStdString();
     EXPECT_NE(log.find("A=7"), std::string::npos) << log;

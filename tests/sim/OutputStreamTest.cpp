@@ -78,9 +78,7 @@ TEST(RecordFramer, FaultBytesNeverForgeFramingAndSplitsVary)
 
 TEST(OutputQueue, NewMeasurementKeepsOnlyTheRecordAlreadyOnTheLine)
 {
-    auto record = [](std::uint8_t a) {
-        return std::vector<Piece>{{{'>', 'R'}, false}, {{a, a, ';'}, true}};
-    };
+    auto record = [](std::uint8_t a) { return std::vector<Piece>{{{'>', 'R'}, false}, {{a, a, ';'}, true}}; };
     std::uint8_t buffer[64];
 
     OutputQueue queue;

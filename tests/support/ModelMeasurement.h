@@ -21,9 +21,9 @@ inline ::testing::AssertionResult containersHoldTheModel(const DataContainer &a,
         if (a.row(i).value(1) != i || b.row(i).value(1) != i)
             return ::testing::AssertionFailure() << "row " << i << " is not sample " << i;
         if (a.row(i).value(2) != expected[i].a || b.row(i).value(2) != expected[i].b)
-            return ::testing::AssertionFailure() << "sample " << i << ": " << a.row(i).value(2) << ", "
-                                                 << b.row(i).value(2) << " where the model has " << expected[i].a
-                                                 << ", " << expected[i].b;
+            return ::testing::AssertionFailure()
+                << "sample " << i << ": " << a.row(i).value(2) << ", " << b.row(i).value(2) << " where the model has "
+                << expected[i].a << ", " << expected[i].b;
     }
     return ::testing::AssertionSuccess();
 }

@@ -51,7 +51,8 @@ private:
         if (status == 0)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
-            << "motor-sim: " << (status ? "exit code " + std::to_string(*status) : std::string("crashed or still running"))
+            << "motor-sim: "
+            << (status ? "exit code " + std::to_string(*status) : std::string("crashed or still running"))
             << ", stderr:\n"
             << m_process.errors().toStdString();
     }

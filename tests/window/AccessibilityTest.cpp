@@ -15,21 +15,18 @@ QAccessibleInterface *accessible(QObject *object)
 TEST_F(WindowTest, EveryControlIsNamedAndTheLabelsNameTheirControls)
 {
     const std::pair<QWidget *, QString> named[] = {
-        {form->MotorA, QStringLiteral("Motor A:")},
-        {form->MotorB, QStringLiteral("Motor B:")},
-        {form->StartB, QStringLiteral("Start")},
-        {form->OtevriB, QStringLiteral("Otevřít port")},
-        {form->StopB, QStringLiteral("Stop")},
-        {form->PrechodB, QStringLiteral("Přechodovka")},
-        {form->ZavriB, QStringLiteral("Zavřít port")},
-        {form->Plynule, QStringLiteral("Nastav. plynule")},
+        {form->MotorA, QStringLiteral("Motor A:")},    {form->MotorB, QStringLiteral("Motor B:")},
+        {form->StartB, QStringLiteral("Start")},       {form->OtevriB, QStringLiteral("Otevřít port")},
+        {form->StopB, QStringLiteral("Stop")},         {form->PrechodB, QStringLiteral("Přechodovka")},
+        {form->ZavriB, QStringLiteral("Zavřít port")}, {form->Plynule, QStringLiteral("Nastav. plynule")},
     };
     for (const auto &[control, name] : named)
         EXPECT_EQ(accessible(control)->text(QAccessible::Name), name) << control->metaObject()->className();
     // Qt names a combo box by its text where screen readers follow label relations (Linux),
     // and by its label elsewhere (Windows).
     const QString portName = accessible(form->PortSelect)->text(QAccessible::Name);
-    EXPECT_TRUE(portName == QStringLiteral("COM1") || portName == QStringLiteral("COM port:")) << portName.toStdString();
+    EXPECT_TRUE(portName == QStringLiteral("COM1") || portName == QStringLiteral("COM port:"))
+        << portName.toStdString();
 
     const std::pair<QWidget *, QLabel *> labelled[] = {
         {form->MotorA, form->Label1}, {form->MotorB, form->Label2}, {form->PortSelect, form->Label3}};

@@ -11,9 +11,9 @@ namespace {
 TEST_F(WindowTest, ChartGrowsWithTheWindowAndNothingElseMoves)
 {
     QList<std::pair<QWidget *, QRect>> others;
-    for (QWidget *control : QList<QWidget *>{form->Label1, form->Label2, form->Label3, form->MotorA, form->MotorB,
-                                             form->StartB, form->OtevriB, form->StopB, form->PrechodB,
-                                             form->PortSelect, form->ZavriB, form->Plynule})
+    for (QWidget *control :
+         QList<QWidget *>{form->Label1, form->Label2, form->Label3, form->MotorA, form->MotorB, form->StartB,
+                          form->OtevriB, form->StopB, form->PrechodB, form->PortSelect, form->ZavriB, form->Plynule})
         others.append({control, control->geometry()});
     const QRectF designedArea = form->Plot->plotArea();
     const QWidget *client = form->Plot->parentWidget();
@@ -37,9 +37,8 @@ TEST_F(WindowTest, ChartGrowsWithTheWindowAndNothingElseMoves)
         << form->Plot->width() << "x" << form->Plot->height();
     EXPECT_EQ(form->Plot->pos(), QPoint(8, 160));
     const auto *scroll = form->findChild<QScrollArea *>();
-    EXPECT_TRUE(waitFor([&] {
-        return scroll->horizontalScrollBar()->isVisible() && scroll->verticalScrollBar()->isVisible();
-    }));
+    EXPECT_TRUE(waitFor(
+        [&] { return scroll->horizontalScrollBar()->isVisible() && scroll->verticalScrollBar()->isVisible(); }));
 
     // Wider only: it grows in that direction alone, up to the vertical scroll bar.
     form->resize(900, 400);

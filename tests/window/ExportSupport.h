@@ -48,11 +48,12 @@ inline ::testing::AssertionResult tableHolds(const QByteArray &text, char separa
         return ::testing::AssertionFailure() << lines.size() - 1 << " rows, not " << pairs.size();
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const QByteArray expected = QByteArray::number(static_cast<int>(i)) + separator
-            + QByteArray::number(pairs[i].first) + separator + QByteArray::number(pairs[i].second);
+                                  + QByteArray::number(pairs[i].first) + separator
+                                  + QByteArray::number(pairs[i].second);
         const QByteArray &line = lines[static_cast<qsizetype>(i + 1)];
         if (line != expected)
-            return ::testing::AssertionFailure() << "row " << i << " is \"" << line.toStdString() << "\", not \""
-                                                 << expected.toStdString() << '"';
+            return ::testing::AssertionFailure()
+                << "row " << i << " is \"" << line.toStdString() << "\", not \"" << expected.toStdString() << '"';
     }
     return ::testing::AssertionSuccess();
 }

@@ -303,8 +303,8 @@ TEST_F(ExportTest, ShortcutsWorkFromEveryControl)
     dialog.answer.clear();
 
     const std::pair<QWidget *, const char *> controls[] = {
-        {form->MotorA, "MotorA"}, {form->MotorB, "MotorB"},         {form->StartB, "StartB"},
-        {form->StopB, "StopB"},   {form->PrechodB, "PrechodB"},     {form->PortSelect, "PortSelect"},
+        {form->MotorA, "MotorA"}, {form->MotorB, "MotorB"},     {form->StartB, "StartB"},
+        {form->StopB, "StopB"},   {form->PrechodB, "PrechodB"}, {form->PortSelect, "PortSelect"},
         {form->ZavriB, "ZavriB"}, {form->Plynule, "Plynule"}};
     const std::pair<QAction *, Qt::KeyboardModifiers> keys[] = {
         {form->Export->saveDataAction(), Qt::ControlModifier},

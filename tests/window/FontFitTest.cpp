@@ -28,9 +28,9 @@ TEST_F(WindowTest, TextsFitTheirControlsInTheFontThereIs)
     }
     EXPECT_GE(form->font().pointSizeF(), 6.0) << family.toStdString();
 
-    const QList<QWidget *> controls{form->Label1, form->Label2, form->Label3, form->MotorA, form->MotorB,
-                                    form->StartB, form->OtevriB, form->StopB, form->PrechodB, form->PortSelect,
-                                    form->ZavriB, form->Plynule, form->Plot, form->Readout};
+    const QList<QWidget *> controls{form->Label1, form->Label2,  form->Label3, form->MotorA,   form->MotorB,
+                                    form->StartB, form->OtevriB, form->StopB,  form->PrechodB, form->PortSelect,
+                                    form->ZavriB, form->Plynule, form->Plot,   form->Readout};
     // No control touches another, labels included.
     for (int i = 0; i < controls.size(); ++i) {
         for (int j = i + 1; j < controls.size(); ++j)

@@ -40,8 +40,8 @@ protected:
     std::string nameOf(const QWidget *control) const
     {
         const std::pair<const QWidget *, const char *> names[] = {
-            {form->MotorA, "MotorA"}, {form->MotorB, "MotorB"},         {form->StartB, "StartB"},
-            {form->OtevriB, "OtevriB"}, {form->StopB, "StopB"},         {form->PrechodB, "PrechodB"},
+            {form->MotorA, "MotorA"},         {form->MotorB, "MotorB"}, {form->StartB, "StartB"},
+            {form->OtevriB, "OtevriB"},       {form->StopB, "StopB"},   {form->PrechodB, "PrechodB"},
             {form->PortSelect, "PortSelect"}, {form->ZavriB, "ZavriB"}, {form->Plynule, "Plynule"}};
         for (const auto &[widget, name] : names) {
             if (widget == control)

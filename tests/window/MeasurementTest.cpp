@@ -11,8 +11,14 @@ std::string record(int a, int b)
     return {'\x3E', 'R', static_cast<char>(a), static_cast<char>(b), '\x3B'};
 }
 
-int sampleA(int i) { return (i * 3) % 256; }
-int sampleB(int i) { return 255 - i; }
+int sampleA(int i)
+{
+    return (i * 3) % 256;
+}
+int sampleB(int i)
+{
+    return 255 - i;
+}
 
 // The 80 records of a measurement whose pair i is (a(i), b(i)).
 std::string measurement(int (*a)(int), int (*b)(int))

@@ -34,7 +34,8 @@ protected:
         tree.addUart("ttyS1");
         tree.addUsbSerial("ttyUSB0", {"1-2", "FT232R USB UART", "FTDI", "A50285BI"});
         form->PortSelect->setPortSource([this] {
-            return listSysfsPorts({tree.sysfs(), tree.dev(), [](const auto &node) { return node.filename() == "ttyS0"; }});
+            return listSysfsPorts(
+                {tree.sysfs(), tree.dev(), [](const auto &node) { return node.filename() == "ttyS0"; }});
         });
     }
 

@@ -27,11 +27,11 @@ TEST_F(WindowTest, StartsClosedCentredAndInDesignOrder)
     const QRect screen = form->screen()->availableGeometry();
     EXPECT_LE((form->frameGeometry().center() - screen.center()).manhattanLength(), 2)
         << "frame " << form->frameGeometry().x() << "," << form->frameGeometry().y() << " "
-        << form->frameGeometry().width() << "x" << form->frameGeometry().height() << " screen "
-        << screen.width() << "x" << screen.height();
+        << form->frameGeometry().width() << "x" << form->frameGeometry().height() << " screen " << screen.width() << "x"
+        << screen.height();
 
     // Tab order runs through the controls as designed.
-    const QList<QWidget *> order{form->MotorA, form->MotorB, form->StartB, form->OtevriB, form->StopB,
+    const QList<QWidget *> order{form->MotorA,   form->MotorB,     form->StartB, form->OtevriB, form->StopB,
                                  form->PrechodB, form->PortSelect, form->ZavriB, form->Plynule};
     for (int i = 0; i + 1 < order.size(); ++i) {
         QWidget *next = order[i]->nextInFocusChain();

@@ -27,7 +27,9 @@ std::uint64_t LinePacer::dueBy(std::int64_t now) const
     if (now < start_)
         return 0;
     const unsigned __int128 elapsed = static_cast<unsigned __int128>(now - start_);
-    return static_cast<std::uint64_t>(elapsed * static_cast<unsigned __int128>(baud_) / static_cast<unsigned __int128>(nanosPerBaud_)) + 1;
+    return static_cast<std::uint64_t>(elapsed * static_cast<unsigned __int128>(baud_)
+                                      / static_cast<unsigned __int128>(nanosPerBaud_))
+         + 1;
 }
 
 std::uint64_t LinePacer::allowance(std::int64_t now) const

@@ -34,7 +34,7 @@ public:
 private:
     MotorParams params_;
     double omega_;
-    double maxStep_;   // RK4 step small against the fastest pole
+    double maxStep_;    // RK4 step small against the fastest pole
     double settleTime_; // beyond this the transient is below rounding: jump to steady state
     double input_ = 0.0;
     double y_ = 0.0;

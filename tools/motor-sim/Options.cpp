@@ -145,12 +145,21 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
 
     int hangupAfter = 0;
     const std::map<std::string, Setter> valued = {
-        {"--link", [&](const std::string& text) { o.linkPath = text; return !text.empty(); }},
-        {"--capture", [&](const std::string& text) { o.capturePath = text; return !text.empty(); }},
+        {"--link",
+         [&](const std::string& text) {
+             o.linkPath = text;
+             return !text.empty();
+         }},
+        {"--capture",
+         [&](const std::string& text) {
+             o.capturePath = text;
+             return !text.empty();
+         }},
         {"--records", integer(o.records, 0, 100'000)},
         {"--sample-ms", real(o.sampleMs, 0.0, 60'000.0, true)},
         {"--noise", real(o.noise, 0.0, 255.0, false)},
-        {"--seed", [&](const std::string& text) {
+        {"--seed",
+         [&](const std::string& text) {
              const char* end = text.data() + text.size();
              const auto [ptr, ec] = std::from_chars(text.data(), end, o.seed);
              return ec == std::errc() && ptr == end;
@@ -163,7 +172,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
         {"--zeta-b", real(o.motorB.zeta, 0.0, 100.0, true)},
         {"--junk", integer(o.faults.junk, 0, 10'000)},
         {"--extra", integer(o.faults.extra, 0, 10'000)},
-        {"--hangup-after", [&](const std::string& text) {
+        {"--hangup-after",
+         [&](const std::string& text) {
              if (!integer(hangupAfter, 0, 1'000'000)(text))
                  return false;
              o.hangupAfter = hangupAfter;

@@ -11,8 +11,8 @@
 namespace motorsim {
 
 struct Options {
-    std::string linkPath;            // empty: no link
-    std::string capturePath;         // empty: no capture
+    std::string linkPath;    // empty: no link
+    std::string capturePath; // empty: no capture
     int records = 100;
     double sampleMs = 10.0;
     bool fast = false;

@@ -34,8 +34,8 @@ public:
 
 private:
     std::deque<Piece> pieces_;
-    std::size_t offset_ = 0;  // bytes of the front piece already written
-    bool midRecord_ = false;  // an earlier piece of the front record has been written
+    std::size_t offset_ = 0; // bytes of the front piece already written
+    bool midRecord_ = false; // an earlier piece of the front record has been written
 };
 
 } // namespace motorsim

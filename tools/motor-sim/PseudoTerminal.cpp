@@ -104,7 +104,7 @@ void PseudoTerminal::close()
 
 bool TerminalLink::place(const std::string& linkPath, const std::string& target, std::string& error)
 {
-    struct stat st{};
+    struct stat st {};
     if (lstat(linkPath.c_str(), &st) == 0) {
         if (!S_ISLNK(st.st_mode)) {
             error = linkPath + " exists and is not a symbolic link; not replacing it";

@@ -55,9 +55,9 @@ std::vector<Piece> RecordFramer::frame(SamplePair sample, bool firstOfMeasuremen
     std::vector<Piece> pieces;
     std::size_t from = 0;
     for (std::size_t to : at) {
-        pieces.push_back(Piece{{bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                                bytes.begin() + static_cast<std::ptrdiff_t>(to)},
-                               to == bytes.size()});
+        pieces.push_back(
+            Piece{{bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to)},
+                  to == bytes.size()});
         from = to;
     }
     return pieces;

@@ -72,9 +72,9 @@ private:
     LinePacer pacer_;
     std::int64_t start_;
 
-    bool blocked_ = false;          // the master would not take more; wait for POLLOUT
-    std::int64_t pausedUntil_ = 0;  // error back-off
-    int recordsSent_ = 0;           // of the current measurement; negative while older ones finish
+    bool blocked_ = false;         // the master would not take more; wait for POLLOUT
+    std::int64_t pausedUntil_ = 0; // error back-off
+    int recordsSent_ = 0;          // of the current measurement; negative while older ones finish
     bool hangingUp_ = false;
     std::int64_t hangupDeadline_ = 0;
     bool announcedDrain_ = false;
@@ -176,7 +176,8 @@ void Simulator::readCommands(std::int64_t now)
         const std::uint64_t skippedBefore = parser_.skippedBytes();
         parser_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(count)), commands);
         if (options_.verbose && parser_.skippedBytes() != skippedBefore)
-            log(now, "skipped " + std::to_string(parser_.skippedBytes() - skippedBefore) + " bytes that are no command");
+            log(now,
+                "skipped " + std::to_string(parser_.skippedBytes() - skippedBefore) + " bytes that are no command");
         for (const Command& command : commands) {
             handle(command, now);
             if (hangingUp_)

@@ -23,8 +23,8 @@ int main(int argc, char *argv[])
         if (args.size() == 3)
             return savePortListShot(args[2], std::nullopt);
         // A made-up machine lists only the UARTs that answer: its nodes are plain files.
-        return savePortListShot(args[2], SysfsPortSources{args[3].toStdString(), args[4].toStdString(),
-                                                          [](const auto &) { return true; }});
+        return savePortListShot(
+            args[2], SysfsPortSources{args[3].toStdString(), args[4].toStdString(), [](const auto &) { return true; }});
     }
     if (args.size() != 3 || args[1].startsWith(QLatin1String("--"))) {
         std::fprintf(stderr, "usage: prechodovka-screenshot PORT OUTPUT.png\n"
