@@ -10,6 +10,9 @@ source scripts/packages.sh
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" \
     "${PACKAGING_PACKAGES[@]}"
 
+# The sources as .clang-format lays them out; scripts/format.sh puts a file right.
+scripts/format.sh --check
+
 export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-test -j2
