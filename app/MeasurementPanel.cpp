@@ -48,12 +48,28 @@ MeasurementPanel::MeasurementPanel(std::function<int()> pairsReceived, int pairs
 
 void MeasurementPanel::fitFont(const QString &widest)
 {
+    m_widest = widest;
+    if (isVisible())
+        applyFontFit();
+}
+
+void MeasurementPanel::showEvent(QShowEvent *event)
+{
+    applyFontFit();
+    QFrame::showEvent(event);
+}
+
+void MeasurementPanel::applyFontFit()
+{
+    if (m_widest.isEmpty())
+        return;
     const QMargins margins = layout()->contentsMargins();
     const int room = width() - margins.left() - margins.right();
     QFont font = this->font();
-    while (QFontMetrics(font).horizontalAdvance(widest) > room && font.pointSizeF() - 0.5 >= 6.0)
+    while (QFontMetrics(font).horizontalAdvance(m_widest) > room && font.pointSizeF() - 0.5 >= 6.0)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     setFont(font);
+    m_widest.clear();
 }
 
 void MeasurementPanel::measurementStarted()

@@ -21,7 +21,8 @@ public:
     MeasurementPanel(std::function<int()> pairsReceived, int pairsShown, QWidget *parent);
 
     // Steps the panel's font down by half points (to 6 at the least) until `widest`, the widest
-    // line it will have to show, fits on one line.
+    // line it will have to show, fits on one line. Done when the panel first shows: most starts
+    // of the program never show it, and measuring text in a new size costs start-up time.
     void fitFont(const QString &widest);
 
     void measurementStarted();
@@ -36,13 +37,18 @@ public:
     // The poll timer exists only while a measurement waits for its pairs.
     bool polling() const { return m_poll != nullptr; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void applyFontFit();
     void poll();
     void stopPolling();
     void showProgress();
 
     std::function<int()> m_pairsReceived;
     int m_pairsShown;
+    QString m_widest; // the font is fitted to it on the first show
     MeasurementProgress m_progress;
     QTimer *m_poll = nullptr;
     QLabel *m_status;
