@@ -205,10 +205,8 @@ verb_installer() {
     rm -rf "$work"
     mkdir -p "$work" dist
     installer_file_lists "$build_dir/package/prechodovka" >"$work/files.nsh"
-    # The program's icon from the PNGs of its drawing, the largest kept as PNG as Windows reads it.
-    local icons=packaging/linux/icons
-    icotool -c -o "$work/prechodovka.ico" "$icons"/{16x16,24x24,32x32,48x48,64x64}.png \
-        --raw="$icons/256x256.png"
+    # The icon the build put into the executable, also for the shortcut and the uninstall entry.
+    cp "$build_dir/app/prechodovka.ico" "$work/prechodovka.ico"
     local setup=$root/dist/prechodovka-$version-windows-x64-setup.exe
     local zip=$root/dist/prechodovka-$version-windows-x64.zip
     makensis -V2 -WX -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION4="$numbers" \

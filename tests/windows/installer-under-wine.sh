@@ -105,6 +105,9 @@ check_installed() {
         fail "files in $dir other than the package, the icon and the uninstaller:"
         cat "$work/files.diff"
     fi
+    # Explorer, the title bar and the taskbar show the icon inside the program.
+    wrestool -l --type=group_icon "$unix_dir/prechodovka.exe" >"$work/resources.txt" 2>&1
+    grep -q -- "--name='IDI_ICON1'" "$work/resources.txt" || fail "$dir\\prechodovka.exe carries no icon"
     [[ -f "$(unix_path "$menu")/$shortcut_name" ]] || fail "no shortcut $menu\\$shortcut_name"
     for other in "$user_menu" "$machine_menu"; do
         [[ "$other" == "$menu" || ! -e "$(unix_path "$other")/$shortcut_name" ]] ||
