@@ -3,8 +3,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev fonts-d
 # clang and its runtimes (libFuzzer among them, only recommended by clang) for the fuzz target.
 TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev)
 # The Windows build: the mingw-w64 cross compiler, Wine to run and test it, the tools that
-# fetch and unpack Debian's Qt source, zip for the package, icotool for the program's icon, NSIS for the installer,
-# and Xvfb and xdotool to see the installed program's window.
+# fetch and unpack Debian's Qt source, zip for the package, icotool for the program's icon,
+# NSIS for the installer, and Xvfb and xdotool to see the installed program's window.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev xz-utils zip unzip nsis icoutils
                   xvfb xdotool)
 # The Debian package (dpkg-dev for dpkg-shlibdeps and dpkg-buildflags, file for CPack) and its
