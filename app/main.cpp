@@ -1,49 +1,10 @@
+#include "FirstFrameProbe.h"
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QEvent>
 
 #include <cstdio>
-
-namespace {
-
-// Installed only when PRECHODOVKA_QUIT_AFTER_FIRST_FRAME is set: the program quits once its
-// window's first frame is painted and says so on stderr, so that a check of an installed copy
-// sees it start and paint without anyone there to close it.
-class QuitAfterFirstFrame : public QObject {
-public:
-    explicit QuitAfterFirstFrame(QWidget *window)
-        : QObject(window)
-        , m_window(window)
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->window() == m_window) {
-            qApp->removeEventFilter(this);
-            // Queued: it runs when the paint pass, flush included, has returned to the event loop.
-            QMetaObject::invokeMethod(
-                this,
-                [] {
-                    std::fputs("prechodovka: first frame painted, quitting as "
-                               "PRECHODOVKA_QUIT_AFTER_FIRST_FRAME asks\n",
-                               stderr);
-                    QApplication::exit(0);
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-};
-
-} // namespace
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -54,8 +15,16 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.prechodovka"));
 
     TForm1 form;
-    if (!qEnvironmentVariableIsEmpty("PRECHODOVKA_QUIT_AFTER_FIRST_FRAME"))
-        new QuitAfterFirstFrame(&form);
+    // Set, the program quits once its window's first frame is painted and says so on stderr, so
+    // that a check of an installed copy sees it start and paint without anyone there to close it.
+    std::unique_ptr<FirstFrameProbe> quitAfterFirstFrame;
+    if (!qEnvironmentVariableIsEmpty("PRECHODOVKA_QUIT_AFTER_FIRST_FRAME")) {
+        quitAfterFirstFrame = std::make_unique<FirstFrameProbe>(&form, [] {
+            std::fputs("prechodovka: first frame painted, quitting as PRECHODOVKA_QUIT_AFTER_FIRST_FRAME asks\n",
+                       stderr);
+            QApplication::exit(0);
+        });
+    }
     form.show();
     return application.exec();
 }

@@ -1,7 +1,7 @@
 // What any Qt 6 Widgets program pays to show these controls: the same standard widgets at the
 // same places in a window of the same size and font, with nothing behind them. Measured like
 // form_launcher (from the starter's start time to the first frame, resident memory then).
-#include "PaintProbe.h"
+#include "FirstFrameProbe.h"
 #include "ProcessStats.h"
 
 #include <QApplication>
@@ -83,7 +83,8 @@ int main(int argc, char *argv[])
     window.resize(743, 551);
     const std::int64_t builtAt = benchstats::monotonicNs();
 
-    FirstFrameProbe probe(&window, [&](std::int64_t at) {
+    FirstFrameProbe probe(&window, [&] {
+        const std::int64_t at = benchstats::monotonicNs();
         std::printf("frame_ns=%lld rss=%lld\n", static_cast<long long>(at - startedAt),
                     static_cast<long long>(benchstats::residentBytes()));
         std::fflush(stdout);

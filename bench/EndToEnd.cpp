@@ -5,6 +5,7 @@
 //                                       (under Wine: a pseudo-terminal mapped as a COM port)
 // Prints one row of the bench table; each run's figures go to stderr.
 #include "Chart.h"
+#include "FirstFrameProbe.h"
 #include "PaintProbe.h"
 #include "ProcessStats.h"
 #include "SerialPort.h"
@@ -85,7 +86,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Přechodovka"));
     TForm1 form;
     bool shown = false;
-    FirstFrameProbe firstFrame(&form, [&](std::int64_t) { shown = true; });
+    FirstFrameProbe firstFrame(&form, [&] { shown = true; });
     form.show();
     if (!runUntil([&] { return shown; }, 10000)) {
         std::fprintf(stderr, "end_to_end: the window never painted\n");

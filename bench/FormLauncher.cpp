@@ -8,8 +8,8 @@
 //                              also presses "Přechodovka" and prints "measuring"; once the
 //                              measurement is over (drawn, or the controller found silent) it
 //                              prints "ready " and the progress line, and runs until stopped
+#include "FirstFrameProbe.h"
 #include "MeasurementPanel.h"
-#include "PaintProbe.h"
 #include "ProcessStats.h"
 #include "SerialPort.h"
 #include "Unit1.h"
@@ -34,11 +34,13 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("prechodovka"));
     QApplication::setApplicationDisplayName(QStringLiteral("Přechodovka"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.prechodovka"));
     const std::int64_t applicationAt = benchstats::monotonicNs();
 
     TForm1 form;
     const std::int64_t builtAt = benchstats::monotonicNs();
-    FirstFrameProbe probe(&form, [&](std::int64_t at) {
+    FirstFrameProbe probe(&form, [&] {
+        const std::int64_t at = benchstats::monotonicNs();
         const std::int64_t rss = benchstats::residentBytes();
         if (!idlePort) {
             std::printf("frame_ns=%lld rss=%lld\n", static_cast<long long>(at - startedAt),

@@ -6,30 +6,6 @@
 #include <QEvent>
 #include <QWidget>
 
-FirstFrameProbe::FirstFrameProbe(QWidget *window, std::function<void(std::int64_t)> done)
-    : m_window(window)
-    , m_done(std::move(done))
-{
-    qApp->installEventFilter(this);
-}
-
-FirstFrameProbe::~FirstFrameProbe()
-{
-    qApp->removeEventFilter(this);
-}
-
-bool FirstFrameProbe::eventFilter(QObject *watched, QEvent *event)
-{
-    if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == m_window) {
-        m_seen = true;
-        // Queued: it runs when the paint pass, flush included, has returned to the event loop.
-        QMetaObject::invokeMethod(
-            this, [this] { m_done(benchstats::monotonicNs()); }, Qt::QueuedConnection);
-    }
-    return false;
-}
-
 PaintEndProbe::PaintEndProbe(QWidget *widget, std::function<bool()> wanted,
                              std::function<void(std::int64_t, std::int64_t)> painted)
     : m_widget(widget)
