@@ -65,6 +65,35 @@ qt_recipe() {
     } | sha256sum | cut -c1-16
 }
 
+# The deb-src line for Debian's main archive as this machine's own apt sources name it: the
+# same URI, release and keyring, so that a local mirror is used and none is written here.
+deb_src_entry() {
+    local codename entry uri sources_entry file stanza signed_by=""
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    entry=$(apt-get indextargets --format '$(REPO_URI) $(SOURCESENTRY)' \
+        "Identifier: Packages" "Codename: $codename" "Component: main" "Origin: Debian" | head -n1)
+    if [[ -z "$entry" ]]; then
+        echo "windows.sh: no apt source for Debian $codename main on this machine (apt-get update?)" >&2
+        return 1
+    fi
+    read -r uri sources_entry <<<"$entry"
+    file=${sources_entry%:*}
+    stanza=${sources_entry##*:}
+    if [[ "$file" == *.sources ]]; then
+        # deb822: the entry's number counts its stanzas.
+        signed_by=$(awk -v n="$stanza" 'BEGIN { RS = "" } NR == n {
+            if (match($0, /(^|\n)Signed-By:[ \t]*[^ \t\n]+/)) { s = substr($0, RSTART, RLENGTH); sub(/.*:[ \t]*/, "", s); print s } }' "$file")
+    else
+        # One-line format: the entry's number is its line.
+        signed_by=$(sed -n "${stanza}p" "$file" | sed -n 's/.*signed-by=\([^] ]*\).*/\1/p')
+    fi
+    if [[ -n "$signed_by" && -f "$signed_by" ]]; then
+        echo "deb-src [signed-by=$signed_by] $uri $codename main"
+    else
+        echo "deb-src $uri $codename main"
+    fi
+}
+
 verb_qt() {
     scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
     local recipe
@@ -80,7 +109,7 @@ verb_qt() {
         mkdir -p "$work/lists/partial"
         # A private source list: the machine's apt configuration stays as it is. apt checks the
         # files against the signed release index.
-        echo "deb-src http://deb.debian.org/debian bookworm main" >"$work/sources.list"
+        deb_src_entry >"$work/sources.list"
         local apt_options=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
                            -o Dir::State::Lists="$work/lists")
         apt-get "${apt_options[@]}" update -qq
@@ -94,10 +123,19 @@ verb_qt() {
     cmake -S "$work/src" -B "$work/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$staging" "${QT_CONFIGURE[@]}" \
         >"$work/configure.log"
-    cmake --build "$work/build" -j2 >"$work/build.log" || {
+    cmake --build "$work/build" -j2 >"$work/build.log" &
+    local build=$! status=0
+    # Ninja's "[done/all]" lines tell how far the long build is; say so every half minute.
+    while kill -0 "$build" 2>/dev/null; do
+        for _ in $(seq 30); do kill -0 "$build" 2>/dev/null && sleep 1; done
+        grep -o '^\[[0-9]*/[0-9]*\]' "$work/build.log" | tail -n1 | tr -d '[]' |
+            awk -F/ '$2 > 0 { printf "Qt for Windows: %d of %d steps (%d %%)\n", $1, $2, 100 * $1 / $2 }' >&2
+    done
+    wait "$build" || status=$?
+    if [[ $status -ne 0 ]]; then
         tail -40 "$work/build.log" >&2
         exit 1
-    }
+    fi
     cmake --install "$work/build" >/dev/null
     echo "$recipe" >"$staging/.recipe"
     # Only a finished install replaces the cache.
