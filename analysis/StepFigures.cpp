@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -76,9 +77,14 @@ StepFigures stepFigures(std::span<const double> y)
     return figures;
 }
 
-StepFigures stepFigures(const std::array<std::int32_t, SampleStore::Capacity> &samples)
+StepFigures stepFigures(std::span<const std::int32_t> samples)
 {
-    std::array<double, SampleStore::PairsShown> drawn{};
-    std::copy_n(samples.begin(), drawn.size(), drawn.begin());
-    return stepFigures(std::span<const double>(drawn));
+    const std::vector<double> values(samples.begin(), samples.end());
+    return stepFigures(std::span<const double>(values));
+}
+
+MeasurementFigures measurementFigures(const Measurement &measurement)
+{
+    const Measurement::Curves drawn = measurement.drawn();
+    return {stepFigures(drawn.a), stepFigures(drawn.b)};
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "SampleStore.h"
+#include "Measurement.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -43,7 +42,11 @@ struct StepFigures {
 };
 
 StepFigures stepFigures(std::span<const double> samples);
+StepFigures stepFigures(std::span<const std::int32_t> samples);
 
-// The curve of one motor as the window draws it: its first SampleStore::PairsShown samples,
-// e.g. stepFigures(store.SamplesA).
-StepFigures stepFigures(const std::array<std::int32_t, SampleStore::Capacity> &samples);
+// Both curves of a measurement as drawn.
+struct MeasurementFigures {
+    StepFigures a;
+    StepFigures b;
+};
+MeasurementFigures measurementFigures(const Measurement &measurement);

@@ -10,7 +10,8 @@ class QWidget;
 class EdgeAnchor : public QObject {
 public:
     // At `parentSize` the widget has its present geometry; that sets the distances kept.
-    EdgeAnchor(QWidget *widget, QSize parentSize);
+    // `grow` says which of its edges follow: the right one, the bottom one, or both.
+    EdgeAnchor(QWidget *widget, QSize parentSize, Qt::Orientations grow = Qt::Horizontal | Qt::Vertical);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -19,4 +20,5 @@ private:
     QWidget *m_widget;
     QSize m_smallest;
     QSize m_margins; // to the parent's right and bottom edges
+    Qt::Orientations m_grow;
 };

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,6 +33,12 @@ QAction *createAction(const QString &text, const QKeySequence &shortcut, QWidget
     window->addAction(action);
     chart->addAction(action);
     return action;
+}
+
+QDateTime triggerTime(const Measurement::Trigger &trigger)
+{
+    using namespace std::chrono;
+    return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(trigger.time.time_since_epoch()).count());
 }
 
 QString defaultFileNameAsker(QWidget *parent, const QString &caption, const QString &proposedPath,
@@ -63,10 +70,9 @@ MeasurementExport::MeasurementExport(QWidget *window, Chart *chart, ErrorBox &er
     connect(m_copy, &QAction::triggered, this, &MeasurementExport::copy);
 }
 
-void MeasurementExport::setMeasurement(const SampleStore &store, const MeasurementInfo &info)
+void MeasurementExport::setMeasurement(const Measurement &measurement)
 {
-    m_store = store;
-    m_info = info;
+    m_measurement = measurement;
     for (QAction *action : {m_saveData, m_savePicture, m_copy})
         action->setEnabled(true);
 }
@@ -92,11 +98,12 @@ QString MeasurementExport::proposedPath(const QString &extension) const
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString name = QStringLiteral("prechodovka-%1-A%2-B%3.%4")
-                             .arg(m_info.time.toString(QStringLiteral("yyyy-MM-dd-HHmm")))
-                             .arg(m_info.setpoints.a)
-                             .arg(m_info.setpoints.b)
-                             .arg(extension);
+    const auto &trigger = m_measurement.trigger();
+    const QDateTime time = trigger ? triggerTime(*trigger) : QDateTime::currentDateTime();
+    QString name = QStringLiteral("prechodovka-") + time.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
+    if (trigger)
+        name += QStringLiteral("-A%1-B%2").arg(trigger->setpoints.a).arg(trigger->setpoints.b);
+    name += QLatin1Char('.') + extension;
     return QDir(folder).filePath(name);
 }
 
@@ -132,7 +139,7 @@ void MeasurementExport::saveData()
                                        QStringLiteral("Data CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    writeFile(path, QByteArray::fromStdString(sampleTable(m_store, ',')));
+    writeFile(path, QByteArray::fromStdString(sampleTable(m_measurement, ',')));
 }
 
 void MeasurementExport::savePicture()
@@ -163,10 +170,12 @@ void MeasurementExport::savePicture()
         generator.setSize(m_chart->size());
         generator.setViewBox(m_chart->rect());
         generator.setTitle(m_chart->accessibleName());
-        generator.setDescription(QStringLiteral("Motor A %1, motor B %2, %3")
-                                     .arg(m_info.setpoints.a)
-                                     .arg(m_info.setpoints.b)
-                                     .arg(m_info.time.toString(Qt::ISODate)));
+        if (const auto &trigger = m_measurement.trigger()) {
+            generator.setDescription(QStringLiteral("Motor A %1, motor B %2, %3")
+                                         .arg(trigger->setpoints.a)
+                                         .arg(trigger->setpoints.b)
+                                         .arg(triggerTime(*trigger).toString(Qt::ISODate)));
+        }
         QPainter painter;
         made = painter.begin(&generator);
         if (made) {
@@ -186,7 +195,7 @@ void MeasurementExport::copy()
 {
     // One entry holding both: a spreadsheet takes the text, an image editor the picture.
     auto *data = new QMimeData;
-    data->setText(QString::fromStdString(sampleTable(m_store, '\t')));
+    data->setText(QString::fromStdString(sampleTable(m_measurement, '\t')));
     data->setImageData(m_chart->grab().toImage());
     QGuiApplication::clipboard()->setMimeData(data);
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "CommandMessages.h"
-#include "SampleStore.h"
+#include "Measurement.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -13,12 +11,6 @@ class Chart;
 class ErrorBox;
 class QAction;
 class QWidget;
-
-// Where the drawn samples came from: the set-points sent with the trigger and when it was sent.
-struct MeasurementInfo {
-    Setpoints setpoints;
-    QDateTime time;
-};
 
 // Takes the measurement in the chart out of the program: "Uložit data…" (CSV),
 // "Uložit obrázek…" (PNG, or SVG where the build has Qt's SVG module) and "Kopírovat"
@@ -33,9 +25,9 @@ public:
 
     MeasurementExport(QWidget *window, Chart *chart, ErrorBox &errors);
 
-    // A copy of what the chart has just drawn: later records overwriting the window's store
-    // do not change what is exported until the chart is loaded again.
-    void setMeasurement(const SampleStore &store, const MeasurementInfo &info);
+    // What the chart has just drawn: later records overwriting the window's store do not change
+    // what is exported until the chart is loaded again.
+    void setMeasurement(const Measurement &measurement);
 
     // The file dialog by default.
     void setFileNameAsker(FileNameAsker asker);
@@ -45,8 +37,9 @@ public:
     QAction *copyAction() const { return m_copy; }
 
     // Where a save of this measurement would start: e.g.
-    // <folder>/prechodovka-2026-12-15-0612-A100-B150.csv, the folder being the last one saved
-    // into in this run, else the user's documents folder.
+    // <folder>/prechodovka-2026-12-15-0612-A100-B150.csv, named after its trigger, the folder
+    // being the last one saved into in this run, else the user's documents folder. Records
+    // without a trigger are named after the moment of the save, without set-points.
     QString proposedPath(const QString &extension) const;
     static bool svgAvailable();
 
@@ -65,7 +58,6 @@ private:
     QAction *m_saveData;
     QAction *m_savePicture;
     QAction *m_copy;
-    SampleStore m_store;
-    MeasurementInfo m_info;
+    Measurement m_measurement;
     QString m_lastFolder;
 };

@@ -1,21 +1,46 @@
 #include "MeasurementPanel.h"
 
+#include "CurveColours.h"
+#include "MeasurementTexts.h"
+#include "StepFigures.h"
+
+#include <QEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QTimer>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-QLabel *createLine(QWidget *parent, const QColor &colour)
+const QColor HeaderColour(0xe0, 0xe0, 0xe0);
+// Lines of the panel: progress, the header, motor A, motor B.
+constexpr int Lines = 4;
+// The largest font is this many times the window's.
+constexpr double LargestScale = 3.0;
+
+// The widest figures worth planning for: three-digit levels, times near the chart's end, a
+// three-digit overshoot.
+StepFigures widestFigures()
 {
-    auto *line = new QLabel(parent);
+    StepFigures figures;
+    figures.initialValue = 255;
+    figures.finalValue = 255;
+    figures.shape = StepShape{78.8, 888.0, 0.0, 0, 78.8};
+    return figures;
+}
+
+QLabel *createCell(QWidget *parent, const QColor &colour, Qt::Alignment alignment)
+{
+    auto *cell = new QLabel(parent);
     // Plain text, so a screen reader reads the figures exactly as they are shown.
-    line->setTextFormat(Qt::PlainText);
-    QPalette palette = line->palette();
+    cell->setTextFormat(Qt::PlainText);
+    cell->setAlignment(alignment | Qt::AlignVCenter);
+    QPalette palette = cell->palette();
     palette.setColor(QPalette::WindowText, colour);
-    line->setPalette(palette);
-    return line;
+    cell->setPalette(palette);
+    return cell;
 }
 
 } // namespace
@@ -31,68 +56,140 @@ MeasurementPanel::MeasurementPanel(std::function<int()> pairsReceived, int pairs
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
 
-    m_status = createLine(this, QColor(0xe0, 0xe0, 0xe0));
-    m_figuresA = createLine(this, QColor(0xff, 0x00, 0x00));
-    m_figuresB = createLine(this, QColor(0x00, 0xff, 0x00));
-    m_status->setAccessibleDescription(QStringLiteral("Průběh měření"));
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(6, 3, 6, 3);
+    layout->setHorizontalSpacing(10);
+    layout->setVerticalSpacing(1);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 3, 4, 3);
-    layout->setSpacing(1);
-    layout->addWidget(m_status);
-    layout->addWidget(m_figuresA);
-    layout->addWidget(m_figuresB);
+    m_status = createCell(this, HeaderColour, Qt::AlignLeft);
+    layout->addWidget(m_status, 0, 0, 1, MeasurementTexts::ColumnCount + 2);
+    // The table keeps to its left; what is left over stays black on the right.
+    layout->setColumnStretch(MeasurementTexts::ColumnCount + 1, 1);
 
+    const std::array<QColor, Motors> colours{CurveColours::MotorA, CurveColours::MotorB};
+    for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
+        m_headers.push_back(createCell(this, HeaderColour, Qt::AlignRight));
+        layout->addWidget(m_headers.back(), 1, column + 1);
+    }
+    for (int motor = 0; motor < Motors; ++motor) {
+        const auto m = static_cast<std::size_t>(motor);
+        m_motors[m] = createCell(this, colours[m], Qt::AlignLeft);
+        m_motors[m]->setText(motor == 0 ? QStringLiteral("A") : QStringLiteral("B"));
+        layout->addWidget(m_motors[m], motor + 2, 0);
+        for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
+            m_cells[m].push_back(createCell(this, colours[m], Qt::AlignRight));
+            layout->addWidget(m_cells[m].back(), motor + 2, column + 1);
+        }
+    }
+    retranslate();
     hide();
 }
 
-void MeasurementPanel::fitFont(const QString &widest)
+QLabel *MeasurementPanel::cell(int motor, int column) const
 {
-    m_widest = widest;
-    if (isVisible())
-        applyFontFit();
+    return m_cells.at(static_cast<std::size_t>(motor)).at(static_cast<std::size_t>(column));
 }
 
-void MeasurementPanel::showEvent(QShowEvent *event)
+QLabel *MeasurementPanel::header(int column) const
 {
-    applyFontFit();
-    QFrame::showEvent(event);
+    return m_headers.at(static_cast<std::size_t>(column));
 }
 
-void MeasurementPanel::applyFontFit()
+void MeasurementPanel::changeEvent(QEvent *event)
 {
-    if (m_widest.isEmpty())
-        return;
-    const QMargins margins = layout()->contentsMargins();
-    const int room = width() - margins.left() - margins.right();
-    QFont font = this->font();
-    while (QFontMetrics(font).horizontalAdvance(m_widest) > room && font.pointSizeF() - 0.5 >= 6.0)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    setFont(font);
-    m_widest.clear();
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        fitFont();
+    }
+    QFrame::changeEvent(event);
+}
+
+void MeasurementPanel::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    fitFont();
+}
+
+bool MeasurementPanel::fits(const QFont &font) const
+{
+    const QFontMetrics metrics(font);
+    const auto *grid = static_cast<const QGridLayout *>(layout());
+    const QMargins margins = grid->contentsMargins();
+    const QStringList widest = MeasurementTexts::row(widestFigures());
+    int width = margins.left() + margins.right() + metrics.horizontalAdvance(QStringLiteral("M"));
+    for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
+        const auto c = static_cast<MeasurementTexts::Column>(column);
+        width += grid->horizontalSpacing()
+               + std::max(metrics.horizontalAdvance(MeasurementTexts::header(c)),
+                          metrics.horizontalAdvance(widest[column]));
+    }
+    const int height = margins.top() + margins.bottom() + Lines * metrics.height()
+                     + (Lines - 1) * grid->verticalSpacing();
+    return width <= this->width() && height <= this->height();
+}
+
+void MeasurementPanel::fitFont()
+{
+    // The window's font is the least; half points up from there while the table still fits.
+    QFont font = parentWidget() ? parentWidget()->font() : this->font();
+    const qreal least = font.pointSizeF();
+    QFont larger = font;
+    for (larger.setPointSizeF(least + 0.5); larger.pointSizeF() <= LargestScale * least && fits(larger);
+         larger.setPointSizeF(larger.pointSizeF() + 0.5))
+        font = larger;
+    if (font != this->font())
+        setFont(font);
+}
+
+void MeasurementPanel::retranslate()
+{
+    m_status->setAccessibleDescription(tr("Průběh měření"));
+    for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
+        const auto c = static_cast<MeasurementTexts::Column>(column);
+        header(column)->setText(MeasurementTexts::header(c));
+        header(column)->setToolTip(MeasurementTexts::definition(c));
+        for (int motor = 0; motor < Motors; ++motor) {
+            //: what a screen reader says of a figure's cell, e.g. "Náběh, motor A"
+            cell(motor, column)
+                ->setAccessibleDescription(
+                    tr("%1, motor %2")
+                        .arg(MeasurementTexts::header(c), m_motors[static_cast<std::size_t>(motor)]->text()));
+            cell(motor, column)->setToolTip(MeasurementTexts::definition(c));
+        }
+    }
+    showProgress();
+    showFigures();
 }
 
 void MeasurementPanel::measurementStarted()
 {
     m_progress.start(m_pairsShown, MeasurementProgress::Clock::now());
     showProgress();
-    if (!m_poll) {
-        m_poll = new QTimer(this);
-        m_poll->setInterval(PollMs);
-        connect(m_poll, &QTimer::timeout, this, &MeasurementPanel::poll);
-        m_poll->start();
+    startPolling();
+}
+
+void MeasurementPanel::recordsArrived()
+{
+    // Only a silence needs this: while measuring, the poll counts.
+    if (m_progress.phase() != MeasurementProgress::Phase::NoAnswer)
+        return;
+    m_progress.observe(m_pairsReceived(), MeasurementProgress::Clock::now());
+    if (m_progress.waiting()) {
+        showProgress();
+        startPolling();
     }
 }
 
-void MeasurementPanel::measurementDrawn(const QString &figuresA, const QString &figuresB, const QString &definitions)
+void MeasurementPanel::measurementDrawn(const Measurement &measurement)
 {
-    m_progress.finish();
+    if (measurement.trigger())
+        m_progress.finish();
+    else
+        m_progress.finishUntriggered();
     stopPolling();
+    m_measurement = measurement;
     showProgress();
-    m_figuresA->setText(figuresA);
-    m_figuresB->setText(figuresB);
-    m_figuresA->setToolTip(definitions);
-    m_figuresB->setToolTip(definitions);
+    showFigures();
     show();
 }
 
@@ -101,6 +198,16 @@ void MeasurementPanel::measurementCancelled()
     m_progress.cancel();
     stopPolling();
     showProgress();
+}
+
+void MeasurementPanel::startPolling()
+{
+    if (m_poll)
+        return;
+    m_poll = new QTimer(this);
+    m_poll->setInterval(PollMs);
+    connect(m_poll, &QTimer::timeout, this, &MeasurementPanel::poll);
+    m_poll->start();
 }
 
 void MeasurementPanel::poll()
@@ -123,10 +230,25 @@ void MeasurementPanel::stopPolling()
 
 void MeasurementPanel::showProgress()
 {
-    const QString text = QString::fromStdString(m_progress.text());
+    const QString text = MeasurementTexts::progress(m_progress.phase(), m_progress.pairs(), m_progress.pairsShown());
     // An unchanged text is not set again: no repaint for a poll that saw nothing new.
     if (m_status->text() != text)
         m_status->setText(text);
     if (!text.isEmpty())
         show();
+}
+
+void MeasurementPanel::showFigures()
+{
+    const bool drawn = m_measurement.pairs().size() > 0;
+    const MeasurementFigures figures = measurementFigures(m_measurement);
+    const std::array<const StepFigures *, Motors> motors{&figures.a, &figures.b};
+    for (int motor = 0; motor < Motors; ++motor) {
+        const QStringList row = drawn ? MeasurementTexts::row(*motors[static_cast<std::size_t>(motor)]) : QStringList();
+        for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
+            cell(motor, column)->setText(row.value(column));
+    }
+    // Widened columns now, not at the next turn of the event loop: the frame painted with the
+    // chart must not show a figure cut off.
+    layout()->activate();
 }

@@ -1,57 +1,70 @@
 #pragma once
 
+#include "Measurement.h"
 #include "MeasurementProgress.h"
 
 #include <QFrame>
 
+#include <array>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QTimer;
 
-// The measurement read out beside the buttons: a progress line, then one line of step figures
-// per motor in its curve's colour. Hidden until there is something to say.
+// The measurement read out beside the buttons, on black: a progress line, then a small table of
+// step figures, a header row with their names and one row per motor in its curve's colour. Never
+// in a smaller font than the window's: as the panel grows with the window, so does its font, as
+// far as its widest figures and its four lines allow. Hidden until there is something to say.
 class MeasurementPanel : public QFrame {
     Q_OBJECT
 public:
     // Progress is repainted at most this often while pairs arrive.
     static constexpr int PollMs = 50;
+    static constexpr int Motors = 2;
 
     // `pairsReceived` is the receiver's count; `pairsShown` completes a measurement.
     MeasurementPanel(std::function<int()> pairsReceived, int pairsShown, QWidget *parent);
 
-    // Steps the panel's font down by half points (to 6 at the least) until `widest`, the widest
-    // line it will have to show, fits on one line. Done when the panel first shows: most starts
-    // of the program never show it, and measuring text in a new size costs start-up time.
-    void fitFont(const QString &widest);
-
     void measurementStarted();
-    // In the same event that loads the chart: the figures of what is now drawn.
-    void measurementDrawn(const QString &figuresA, const QString &figuresB, const QString &definitions);
+    // Records arrived: a controller that had gone quiet is counted again.
+    void recordsArrived();
+    // In the same event that loads the chart: the figures of what is now drawn, and "Hotovo"
+    // only for a measurement that a trigger asked for.
+    void measurementDrawn(const Measurement &measurement);
     // The port closed under the measurement: nothing more will come for it.
     void measurementCancelled();
 
     QLabel *status() const { return m_status; }
-    QLabel *figuresA() const { return m_figuresA; }
-    QLabel *figuresB() const { return m_figuresB; }
+    // The figure in `column` (MeasurementTexts::Column) of motor 0 (A) or 1 (B).
+    QLabel *cell(int motor, int column) const;
+    QLabel *header(int column) const;
+    MeasurementProgress::Phase phase() const { return m_progress.phase(); }
     // The poll timer exists only while a measurement waits for its pairs.
     bool polling() const { return m_poll != nullptr; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void applyFontFit();
+    void startPolling();
     void poll();
     void stopPolling();
     void showProgress();
+    void showFigures();
+    void retranslate();
+    void fitFont();
+    // Whether the table with its widest figures fits the panel in `font`.
+    bool fits(const QFont &font) const;
 
     std::function<int()> m_pairsReceived;
     int m_pairsShown;
-    QString m_widest; // the font is fitted to it on the first show
     MeasurementProgress m_progress;
     QTimer *m_poll = nullptr;
     QLabel *m_status;
-    QLabel *m_figuresA;
-    QLabel *m_figuresB;
+    std::array<QLabel *, Motors> m_motors{};
+    std::vector<QLabel *> m_headers;
+    std::array<std::vector<QLabel *>, Motors> m_cells;
+    Measurement m_measurement;
 };

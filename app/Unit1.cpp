@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "ApplicationSetup.h"
 #include "Chart.h"
 #include "ChartSettings.h"
 #include "EdgeAnchor.h"
@@ -11,7 +12,6 @@
 #include "PortComboBox.h"
 #include "RecordDecoder.h"
 #include "SerialPort.h"
-#include "StepReadout.h"
 #include "StepResponse.h"
 #include "TabOrder.h"
 #include "TrackBarEvents.h"
@@ -34,9 +34,6 @@ namespace {
 // The controls keep their places; below this the window scrolls instead of squeezing them.
 constexpr QSize ClientExtent{737, 529};
 constexpr QSize WindowSize{743, 551};
-// The widest figures of a step worth reading out: three-digit values, times near the chart's
-// end, a two-digit overshoot. The read-out's font is fitted to them.
-const StepFigures WidestFigures{255.0, 100.0, StepShape{78.9, 99.0, 0.0, 0, 78.9}};
 
 QSlider *createMotorSlider(QWidget *client, int top)
 {
@@ -74,14 +71,7 @@ TForm1::TForm1(QWidget *parent)
 {
     Form1 = this;
     setWindowTitle(QStringLiteral("Měření přechodového děje"));
-    // Liberation Sans has Arial's metrics, close enough to the classic 8-point dialog font
-    // for the texts to fit the controls' design sizes.
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Tahoma"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    setFont(font);
+    setFont(designFont());
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -98,7 +88,6 @@ TForm1::TForm1(QWidget *parent)
 
     createComponents(client);
     fitFontToControls(*this);
-    Readout->fitFont(QString::fromStdString(stepReadoutLine("A", WidestFigures)));
     Errors = new ErrorBox(this);
     Export = new MeasurementExport(this, Plot, *Errors);
     wireEvents();
@@ -148,7 +137,9 @@ void TForm1::createComponents(QWidget *client)
     Plynule = new QCheckBox(QStringLiteral("Nastav. plynule"), client);
     Plynule->setGeometry(248, 56, 97, 17);
     Readout = new MeasurementPanel([] { return Store.SampleCount; }, SampleStore::PairsShown, client);
-    Readout->setGeometry(424, 88, 309, 57);
+    Readout->setGeometry(424, 56, 305, 97);
+    // Its table grows with the window's width; the chart below takes the height.
+    new EdgeAnchor(Readout, WindowSize, Qt::Horizontal);
 
     ComPort = new SerialPort(this);
     ComPort->setDeviceName(QStringLiteral("COM2"));
@@ -236,6 +227,7 @@ void TForm1::OtevriBClick(QObject *)
     ComPort->open();
     // A measurement cut short by closing the port is void: later bytes must not complete it.
     resetReceiver(Store);
+    m_trigger.reset();
     Readout->measurementCancelled();
     showPortState(true);
 }
@@ -265,25 +257,31 @@ void TForm1::MotorAChange(QObject *)
 void TForm1::PrechodBClick(QObject *)
 {
     startMeasurement(portWriter(), sliderPositions(), Store);
-    m_measurement = MeasurementInfo{sliderPositions()(), QDateTime::currentDateTime()};
+    m_trigger = Measurement::Trigger{sliderPositions()(), std::chrono::system_clock::now()};
     Readout->measurementStarted();
 }
 
 void TForm1::ComPortRxChar(QObject *, int)
 {
     decodeRecords(Store, ComPort->readAll());
-    if (Store.measurementComplete()) {
+    Readout->recordsArrived();
+    if (Store.measurementComplete())
         ShowStepResponse();
-        // A copy, so that a measurement started later does not change what is exported.
-        Export->setMeasurement(
-            Store, m_measurement.value_or(MeasurementInfo{sliderPositions()(), QDateTime::currentDateTime()}));
-        Readout->measurementDrawn(QString::fromStdString(stepReadoutLine("A", stepFigures(Store.SamplesA))),
-                                  QString::fromStdString(stepReadoutLine("B", stepFigures(Store.SamplesB))),
-                                  QString::fromStdString(stepReadoutHelp()));
-    }
+}
+
+Measurement TForm1::currentMeasurement() const
+{
+    return Measurement(Store, m_trigger, ComPort->deviceName().toStdString());
+}
+
+void TForm1::showMeasurement(const Measurement &measurement)
+{
+    ShowStepResponse(*Plot, ContainerA, ContainerB, measurement);
+    Export->setMeasurement(measurement);
+    Readout->measurementDrawn(measurement);
 }
 
 void ShowStepResponse()
 {
-    ShowStepResponse(*Form1->Plot, Form1->ContainerA, Form1->ContainerB, Store);
+    Form1->showMeasurement(Form1->currentMeasurement());
 }

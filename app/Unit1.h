@@ -2,6 +2,7 @@
 
 #include "CommandMessages.h"
 #include "DataContainer.h"
+#include "Measurement.h"
 #include "MeasurementExport.h"
 #include "PortComboBox.h"
 #include "SampleStore.h"
@@ -60,6 +61,12 @@ public:
     void PrechodBClick(QObject *Sender);
     void ComPortRxChar(QObject *Sender, int Count);
 
+    // What the store holds now, as a measurement: the records since the last trigger with that
+    // trigger, or records that came on their own without one.
+    Measurement currentMeasurement() const;
+    // Loads the chart, the read-out and the export with `measurement`.
+    void showMeasurement(const Measurement &measurement);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -73,8 +80,9 @@ private:
 
     bool m_placed = false;
     std::unique_ptr<TabOrder> m_tabOrder;
-    // Set-points and time of this run's last trigger, named in what its measurement exports.
-    std::optional<MeasurementInfo> m_measurement;
+    // The trigger that asked for the records in the store; none once the port was reopened, as
+    // whatever comes then was not asked for by it.
+    std::optional<Measurement::Trigger> m_trigger;
 };
 
 extern TForm1 *Form1;

@@ -1,3 +1,4 @@
+#include "ApplicationSetup.h"
 #include "FirstFrameProbe.h"
 #include "Unit1.h"
 
@@ -9,10 +10,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("prechodovka"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Přechodovka"));
-    // The installed menu entry's name, so that desktops match the window to it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.prechodovka"));
+    setUpApplication();
 
     TForm1 form;
     // Set, the program quits once its window's first frame is painted and says so on stderr, so

@@ -1,6 +1,7 @@
 // What any Qt 6 Widgets program pays to show these controls: the same standard widgets at the
 // same places in a window of the same size and font, with nothing behind them. Measured like
 // form_launcher (from the starter's start time to the first frame, resident memory then).
+#include "ApplicationSetup.h"
 #include "FirstFrameProbe.h"
 #include "ProcessStats.h"
 
@@ -51,12 +52,7 @@ int main(int argc, char *argv[])
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Baseline"));
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Tahoma"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    window.setFont(font);
+    window.setFont(designFont());
 
     addLabel(&window, "Motor A:", {16, 56, 40, 13});
     addLabel(&window, "Motor B:", {16, 112, 40, 13});

@@ -18,6 +18,7 @@ struct Fixture {
     Chart chart;
     DataContainer a, b;
     SampleStore store;
+    Measurement measurement;
 
     Fixture()
     {
@@ -31,6 +32,7 @@ struct Fixture {
             store.SamplesB[static_cast<std::size_t>(i)] = static_cast<int>(120 * (1 - std::exp(-t / 1.2)));
         }
         store.SampleCount = SampleStore::PairsShown;
+        measurement = Measurement(store, std::nullopt, "bench");
     }
 };
 
@@ -44,7 +46,7 @@ void BM_ShowStepResponse(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state)
-        ShowStepResponse(f.chart, f.a, f.b, f.store);
+        ShowStepResponse(f.chart, f.a, f.b, f.measurement);
     if (f.a.rowCount() != SampleStore::PairsShown)
         state.SkipWithError("the chart did not get 80 pairs");
 }
@@ -55,7 +57,7 @@ BENCHMARK(BM_ShowStepResponse);
 void BM_Repaint(benchmark::State &state)
 {
     Fixture &f = fixture();
-    ShowStepResponse(f.chart, f.a, f.b, f.store);
+    ShowStepResponse(f.chart, f.a, f.b, f.measurement);
     f.chart.show();
     QApplication::processEvents();
     for (auto _ : state)
@@ -70,7 +72,7 @@ void BM_LoadAndRepaint(benchmark::State &state)
     f.chart.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        ShowStepResponse(f.chart, f.a, f.b, f.store);
+        ShowStepResponse(f.chart, f.a, f.b, f.measurement);
         f.chart.repaint();
     }
     f.chart.hide();
@@ -81,7 +83,7 @@ BENCHMARK(BM_LoadAndRepaint)->Unit(benchmark::kMicrosecond);
 void BM_Grab(benchmark::State &state)
 {
     Fixture &f = fixture();
-    ShowStepResponse(f.chart, f.a, f.b, f.store);
+    ShowStepResponse(f.chart, f.a, f.b, f.measurement);
     for (auto _ : state) {
         QPixmap image = f.chart.grab();
         benchmark::DoNotOptimize(image);

@@ -4,6 +4,7 @@
 //   end_to_end LABEL RUNS --port NAME   opens NAME, where motor-sim --records 80 already serves
 //                                       (under Wine: a pseudo-terminal mapped as a COM port)
 // Prints one row of the bench table; each run's figures go to stderr.
+#include "ApplicationSetup.h"
 #include "Chart.h"
 #include "FirstFrameProbe.h"
 #include "PaintProbe.h"
@@ -82,8 +83,7 @@ int main(int argc, char *argv[])
         }
     }
 
-    QApplication::setApplicationName(QStringLiteral("prechodovka"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Přechodovka"));
+    setUpApplication();
     TForm1 form;
     bool shown = false;
     FirstFrameProbe firstFrame(&form, [&] { shown = true; });

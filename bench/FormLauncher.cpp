@@ -7,7 +7,12 @@
 //   form_launcher --idle PATH --measure
 //                              also presses "Přechodovka" and prints "measuring"; once the
 //                              measurement is over (drawn, or the controller found silent) it
-//                              prints "ready " and the progress line, and runs until stopped
+//                              prints "ready " and how it ended ("done", "no-answer"), and runs
+//                              until stopped
+//   form_launcher --idle PATH --measure-late
+//                              the same, but a silent controller is reported as "silent" and
+//                              then awaited until its records complete the measurement
+#include "ApplicationSetup.h"
 #include "FirstFrameProbe.h"
 #include "MeasurementPanel.h"
 #include "ProcessStats.h"
@@ -29,12 +34,11 @@ int main(int argc, char *argv[])
     const std::int64_t mainAt = benchstats::monotonicNs();
     const bool idle = (argc == 3 || argc == 4) && std::strcmp(argv[1], "--idle") == 0;
     const char *idlePort = idle ? argv[2] : nullptr;
-    const bool measure = idle && argc == 4 && std::strcmp(argv[3], "--measure") == 0;
+    const bool late = idle && argc == 4 && std::strcmp(argv[3], "--measure-late") == 0;
+    const bool measure = late || (idle && argc == 4 && std::strcmp(argv[3], "--measure") == 0);
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("prechodovka"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Přechodovka"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.prechodovka"));
+    setUpApplication();
     const std::int64_t applicationAt = benchstats::monotonicNs();
 
     TForm1 form;
@@ -70,12 +74,21 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
         // Our own watch ends with the measurement, so that only the window is left to idle.
         auto *watch = new QTimer(&form);
-        QObject::connect(watch, &QTimer::timeout, &form, [&form, watch] {
+        QObject::connect(watch, &QTimer::timeout, &form, [&form, watch, late, silent = false]() mutable {
+            using Phase = MeasurementProgress::Phase;
             if (form.Readout->polling())
                 return;
+            const Phase phase = form.Readout->phase();
+            if (late && phase == Phase::NoAnswer) {
+                if (!silent)
+                    std::printf("silent\n");
+                std::fflush(stdout);
+                silent = true;
+                return;
+            }
             watch->stop();
             watch->deleteLater();
-            std::printf("ready %s\n", form.Readout->status()->text().toUtf8().constData());
+            std::printf("ready %s\n", phase == Phase::Done ? "done" : phase == Phase::NoAnswer ? "no-answer" : "other");
             std::fflush(stdout);
         });
         watch->start(20);

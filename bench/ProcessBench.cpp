@@ -4,7 +4,7 @@
 //       each, so both find the libraries in the page cache) and compares their time to the
 //       first frame and their resident memory then; with --via, both are started through
 //       RUNNER (e.g. Wine's loader: RUNNER LAUNCHER)
-//   process_bench idle LABEL SECONDS LAUNCHER [measured|unanswered]
+//   process_bench idle LABEL SECONDS LAUNCHER [measured|unanswered|late]
 //       starts LAUNCHER --idle on a pseudo-terminal that stays silent and counts its CPU time
 //       and wake-ups over SECONDS; then, when strace is there, its system calls over as long
 #include <algorithm>
@@ -303,7 +303,7 @@ int idle(const std::string &label, int seconds, const std::string &launcher, con
 
     std::vector<std::string> argv{launcher, "--idle", path};
     if (!prelude.empty())
-        argv.push_back("--measure");
+        argv.push_back(prelude == "late" ? "--measure-late" : "--measure");
     Child child = spawn(argv);
     std::string ready = readLine(child, std::chrono::seconds(30));
     if (!prelude.empty()) {
@@ -312,13 +312,21 @@ int idle(const std::string &label, int seconds, const std::string &launcher, con
             finish(child, SIGKILL);
             fail(launcher + " did not start a measurement (got \"" + ready + "\")");
         }
-        if (prelude == "measured") {
+        if (prelude == "late") {
+            // The window first says the controller is silent; the records come after that.
+            ready = readLine(child, std::chrono::seconds(30));
+            if (ready != "silent") {
+                finish(child, SIGKILL);
+                fail(launcher + ": \"" + ready + "\" where \"silent\" was expected");
+            }
+        }
+        if (prelude == "measured" || prelude == "late") {
             const std::string records = measurementRecords();
             if (write(master, records.data(), records.size()) != static_cast<ssize_t>(records.size()))
                 fail(std::string("write to the pty: ") + std::strerror(errno));
         }
         ready = readLine(child, std::chrono::seconds(30));
-        const std::string expected = prelude == "measured" ? "ready Hotovo" : "ready Řadič neodpovídá (0/80)";
+        const std::string expected = prelude == "unanswered" ? "ready no-answer" : "ready done";
         if (ready != expected) {
             finish(child, SIGKILL);
             fail(launcher + ": \"" + ready + "\" where \"" + expected + "\" was expected");
@@ -339,6 +347,7 @@ int idle(const std::string &label, int seconds, const std::string &launcher, con
     const double wakeups = (after.switches - before.switches) / elapsed;
     const std::string suffix = prelude == "measured"   ? ", after a measurement"
                              : prelude == "unanswered" ? ", after an unanswered one"
+                             : prelude == "late"       ? ", after one answered late"
                                                        : "";
     std::printf("| idle, port open on a silent pty%s, %s: CPU time over %d s | %.0f ms | | | ~0 |\n", suffix.c_str(),
                 label.c_str(), seconds, cpuMs);
@@ -373,10 +382,10 @@ int main(int argc, char **argv)
         return startup(args[1], std::atoi(args[2].c_str()), args[3], args[4]);
     if ((args.size() == 4 || args.size() == 5) && args[0] == "idle" && runner.empty()) {
         const std::string before = args.size() == 5 ? args[4] : "";
-        if (before.empty() || before == "measured" || before == "unanswered")
+        if (before.empty() || before == "measured" || before == "unanswered" || before == "late")
             return idle(args[1], std::atoi(args[2].c_str()), args[3], before);
     }
     std::fprintf(stderr, "usage: process_bench [--via RUNNER] startup LABEL RUNS LAUNCHER BASELINE\n"
-                         "       process_bench idle LABEL SECONDS LAUNCHER [measured|unanswered]\n");
+                         "       process_bench idle LABEL SECONDS LAUNCHER [measured|unanswered|late]\n");
     return 2;
 }

@@ -42,6 +42,7 @@ QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/process_bench" idle Xvfb 10 "$bin/for
 # Idle again once a measurement is over: nothing of it may keep ticking.
 QT_QPA_PLATFORM=offscreen run "$bin/process_bench" idle offscreen 10 "$bin/form_launcher" measured
 QT_QPA_PLATFORM=offscreen run "$bin/process_bench" idle offscreen 10 "$bin/form_launcher" unanswered
+QT_QPA_PLATFORM=offscreen run "$bin/process_bench" idle offscreen 10 "$bin/form_launcher" late
 # The Windows build under Wine, measured against the same baseline built for Windows and the same
 # pseudo-terminal floor.
 run bench/wine-rows.sh offscreen "Windows build under Wine, offscreen" "$win_build" "$qt_prefix" "$sim" "$bin/process_bench"

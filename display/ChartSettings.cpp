@@ -1,6 +1,7 @@
 #include "ChartSettings.h"
 
 #include "Chart.h"
+#include "CurveColours.h"
 #include "DataContainer.h"
 
 #include <QFont>
@@ -47,8 +48,8 @@ void applyChartSettings(Chart& plot, DataContainer& containerA, DataContainer& c
     setUpAxis(plot.yAxis(), labelFont);
 
     plot.removeAllCurves();
-    setUpCurve(plot.addCurve(), containerA, QColor(0xff, 0x00, 0x00)); // motor A
-    setUpCurve(plot.addCurve(), containerB, QColor(0x00, 0xff, 0x00)); // motor B
+    setUpCurve(plot.addCurve(), containerA, CurveColours::MotorA);
+    setUpCurve(plot.addCurve(), containerB, CurveColours::MotorB);
     plot.curve(0).setName(QStringLiteral("Motor A"));
     plot.curve(1).setName(QStringLiteral("Motor B"));
     plot.setAccessibleName(QStringLiteral("Přechodová charakteristika"));

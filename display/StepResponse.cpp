@@ -7,17 +7,17 @@
 
 namespace {
 
-void bindSamples(ChartCurve& curve)
+void bindSamples(ChartCurve& curve, int rows)
 {
     curve.setFirstLine(0);
-    curve.setLastLine(SampleStore::PairsShown - 1);
+    curve.setLastLine(rows - 1);
     curve.setXColumn(1); // sample index
     curve.setYColumn(2); // sample value
 }
 
 } // namespace
 
-void ShowStepResponse(Chart& Plot, DataContainer& ContainerA, DataContainer& ContainerB, const SampleStore& store)
+void ShowStepResponse(Chart& Plot, DataContainer& ContainerA, DataContainer& ContainerB, const Measurement& measurement)
 {
     if (Plot.curveCount() < 2)
         throw std::invalid_argument("ShowStepResponse needs a chart with two curves");
@@ -28,14 +28,14 @@ void ShowStepResponse(Chart& Plot, DataContainer& ContainerA, DataContainer& Con
 
     ContainerA.clear();
     ContainerB.clear();
-    for (int i = 0; i < SampleStore::PairsShown; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        ContainerA.append(DataRow{static_cast<double>(i), static_cast<double>(store.SamplesA[index])});
-        ContainerB.append(DataRow{static_cast<double>(i), static_cast<double>(store.SamplesB[index])});
+    const Measurement::Curves drawn = measurement.drawn();
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        ContainerA.append(DataRow{static_cast<double>(i), static_cast<double>(drawn.a[i])});
+        ContainerB.append(DataRow{static_cast<double>(i), static_cast<double>(drawn.b[i])});
     }
 
-    bindSamples(Plot.curve(0));
-    bindSamples(Plot.curve(1));
+    bindSamples(Plot.curve(0), static_cast<int>(drawn.size()));
+    bindSamples(Plot.curve(1), static_cast<int>(drawn.size()));
     Plot.xAxis().setAutoScale(true);
     Plot.yAxis().setAutoScale(true);
 }

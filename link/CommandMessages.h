@@ -19,6 +19,8 @@ std::string measure(); // ">M;": the controller starts a step-response measureme
 struct Setpoints {
     std::uint8_t a = 0;
     std::uint8_t b = 0;
+
+    bool operator==(const Setpoints &) const = default;
 };
 
 // Hands one whole message to the port; may throw, which ends the sequence there.

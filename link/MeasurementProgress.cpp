@@ -12,13 +12,14 @@ void MeasurementProgress::start(int pairsShown, Clock::time_point now)
 
 void MeasurementProgress::observe(int pairs, Clock::time_point now)
 {
-    if (m_phase != Phase::Measuring)
+    if (m_phase != Phase::Measuring && m_phase != Phase::NoAnswer)
         return;
     pairs = std::clamp(pairs, 0, m_pairsShown);
     if (pairs > m_pairs) {
         m_pairs = pairs;
         m_lastProgress = now;
-    } else if (now - m_lastProgress >= Silence) {
+        m_phase = Phase::Measuring;
+    } else if (m_phase == Phase::Measuring && now - m_lastProgress >= Silence) {
         m_phase = Phase::NoAnswer;
     }
 }
@@ -39,20 +40,8 @@ void MeasurementProgress::cancel()
         m_phase = Phase::Cancelled;
 }
 
-std::string MeasurementProgress::text() const
+void MeasurementProgress::finishUntriggered()
 {
-    const std::string count = std::to_string(m_pairs) + "/" + std::to_string(m_pairsShown);
-    switch (m_phase) {
-    case Phase::Idle:
-        return {};
-    case Phase::Measuring:
-        return "Měření… " + count;
-    case Phase::Done:
-        return "Hotovo";
-    case Phase::NoAnswer:
-        return "Řadič neodpovídá (" + count + ")";
-    case Phase::Cancelled:
-        return "Měření přerušeno (" + count + ")";
-    }
-    return {};
+    m_phase = Phase::Untriggered;
+    m_pairs = m_pairsShown;
 }

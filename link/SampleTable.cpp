@@ -1,8 +1,6 @@
 #include "SampleTable.h"
 
-#include <algorithm>
-
-std::string sampleTable(const SampleStore &store, char separator)
+std::string sampleTable(const Measurement &measurement, char separator)
 {
     const auto field = [separator](std::string &line, std::int32_t value) {
         line += separator;
@@ -13,12 +11,11 @@ std::string sampleTable(const SampleStore &store, char separator)
     table += "motor_a";
     table += separator;
     table += "motor_b\n";
-    const int count = std::clamp<std::int32_t>(store.SampleCount, 0, SampleStore::Capacity);
-    for (int i = 0; i < count; ++i) {
-        const auto index = static_cast<std::size_t>(i);
+    const Measurement::Curves pairs = measurement.pairs();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
         table += std::to_string(i);
-        field(table, store.SamplesA[index]);
-        field(table, store.SamplesB[index]);
+        field(table, pairs.a[i]);
+        field(table, pairs.b[i]);
         table += '\n';
     }
     return table;

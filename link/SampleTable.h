@@ -1,11 +1,10 @@
 #pragma once
 
-#include "SampleStore.h"
+#include "Measurement.h"
 
 #include <string>
 
 // The stored pairs as text for files and spreadsheets: the header "sample<sep>motor_a<sep>motor_b",
 // then one line "index<sep>a<sep>b" per pair, index counted from 0 as on the chart's x axis,
-// every line ending in '\n'. All pairs received are listed, not only the ones drawn; a count
-// outside 0..Capacity (only possible in a store set by hand) is held to that range.
-std::string sampleTable(const SampleStore &store, char separator);
+// every line ending in '\n'. All pairs received are listed, not only the ones drawn.
+std::string sampleTable(const Measurement &measurement, char separator);

@@ -13,7 +13,7 @@ using std::numbers::pi;
 
 // A measurement from rest at set-point 150 on both motors, as motor-sim sends it (no noise,
 // samples 10 ms apart).
-SampleStore simulatorMeasurement()
+MeasurementFigures simulatorFigures()
 {
     motorsim::Controller model(motorsim::DefaultMotorA, motorsim::DefaultMotorB, 0.0, 1);
     model.setPointA(150);
@@ -25,7 +25,7 @@ SampleStore simulatorMeasurement()
         store.SamplesB[k] = records[k].b;
     }
     store.SampleCount = static_cast<int>(records.size());
-    return store;
+    return measurementFigures(Measurement(store, std::nullopt, "motor-sim"));
 }
 
 // Within a point of the analytic overshoot: the sampled peak misses the continuous one by at most
@@ -38,7 +38,7 @@ TEST(SimulatorFigures, MotorAOvershootsAsItsDampingSays)
     const double analytic = 100.0 * std::exp(-pi * a.zeta / damped);
     const double peakTime = pi / (damped / a.tau) / 0.010; // in samples
 
-    const StepFigures f = stepFigures(simulatorMeasurement().SamplesA);
+    const StepFigures f = simulatorFigures().a;
     EXPECT_EQ(f.initialValue, 0);
     ASSERT_TRUE(f.shape);
     EXPECT_NEAR(f.shape->overshoot, analytic, 1.0);
@@ -48,7 +48,7 @@ TEST(SimulatorFigures, MotorAOvershootsAsItsDampingSays)
 
 TEST(SimulatorFigures, MotorBDoesNotOvershoot)
 {
-    const StepFigures f = stepFigures(simulatorMeasurement().SamplesB);
+    const StepFigures f = simulatorFigures().b;
     EXPECT_EQ(f.initialValue, 0);
     ASSERT_TRUE(f.shape);
     EXPECT_EQ(f.shape->overshoot, 0.0);

@@ -281,7 +281,7 @@ TEST(StepFiguresOfSamples, NoiseOfOneCountOnAHundredFiftyCountStep)
     }
 }
 
-TEST(StepFiguresOfAStore, OnlyTheDrawnSamplesCount)
+TEST(StepFiguresOfAMeasurement, OnlyTheDrawnSamplesCount)
 {
     SampleStore store;
     for (int k = 0; k < SampleStore::Capacity; ++k) {
@@ -289,7 +289,9 @@ TEST(StepFiguresOfAStore, OnlyTheDrawnSamplesCount)
         store.SamplesA[static_cast<std::size_t>(k)] = k >= 10 && k < SampleStore::PairsShown ? 150 : 0;
         store.SamplesB[static_cast<std::size_t>(k)] = k < SampleStore::PairsShown ? 90 : 250;
     }
-    const StepFigures a = stepFigures(store.SamplesA);
+    store.SampleCount = SampleStore::Capacity;
+    const MeasurementFigures figures = measurementFigures(Measurement(store, std::nullopt, "test"));
+    const StepFigures &a = figures.a;
     EXPECT_EQ(a.initialValue, 0);
     EXPECT_EQ(a.finalValue, 150);
     ASSERT_TRUE(a.shape);
@@ -297,7 +299,7 @@ TEST(StepFiguresOfAStore, OnlyTheDrawnSamplesCount)
     EXPECT_EQ(a.shape->peakSample, 10);
     EXPECT_NEAR(a.shape->settlingTime, 9 + 147.0 / 150.0, Exact);
 
-    const StepFigures b = stepFigures(store.SamplesB);
+    const StepFigures &b = figures.b;
     EXPECT_EQ(b.finalValue, 90);
     EXPECT_FALSE(b.shape);
 }

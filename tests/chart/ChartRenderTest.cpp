@@ -49,6 +49,11 @@ SampleStore samples(const std::function<int(int)>& a, const std::function<int(in
     return store;
 }
 
+Measurement measured(const SampleStore& store)
+{
+    return Measurement(store, std::nullopt, "test");
+}
+
 // Motor A rises 10..168, motor B falls 100..21; they meet at sample 30 (value 70).
 SampleStore crossingSamples()
 {
@@ -119,7 +124,7 @@ TEST_F(RenderedChart, BeforeTheFirstMeasurementShowsOnlyEmptyAxes)
 TEST_F(RenderedChart, CurvesFollowTheSamplesWithLimeOverRed)
 {
     const SampleStore store = crossingSamples();
-    ShowStepResponse(chart, containerA, containerB, store);
+    ShowStepResponse(chart, containerA, containerB, measured(store));
     const QImage image = render();
 
     EXPECT_EQ(chart.xAxis().range(), (ValueRange{0, 79}));
@@ -150,7 +155,8 @@ TEST_F(RenderedChart, CurvesFollowTheSamplesWithLimeOverRed)
 
 TEST_F(RenderedChart, EqualSamplesDrawOneLimeLineAtMidHeight)
 {
-    ShowStepResponse(chart, containerA, containerB, samples([](int) { return 100; }, [](int) { return 100; }));
+    ShowStepResponse(chart, containerA, containerB,
+                     measured(samples([](int) { return 100; }, [](int) { return 100; })));
     const QImage image = render();
 
     EXPECT_EQ(chart.yAxis().range(), (ValueRange{100, 100}));
@@ -170,17 +176,18 @@ TEST_F(RenderedChart, EqualSamplesDrawOneLimeLineAtMidHeight)
 TEST_F(RenderedChart, LoadingTheSameSamplesAgainGivesTheSameImage)
 {
     const SampleStore store = crossingSamples();
-    ShowStepResponse(chart, containerA, containerB, store);
+    ShowStepResponse(chart, containerA, containerB, measured(store));
     const QImage first = render();
-    ShowStepResponse(chart, containerA, containerB, store);
+    ShowStepResponse(chart, containerA, containerB, measured(store));
     const QImage second = render();
     EXPECT_TRUE(first == second);
 
     // Another measurement in between leaves no trace either.
-    ShowStepResponse(chart, containerA, containerB, samples([](int i) { return 255 - i; }, [](int) { return 3; }));
+    ShowStepResponse(chart, containerA, containerB,
+                     measured(samples([](int i) { return 255 - i; }, [](int) { return 3; })));
     const QImage other = render();
     EXPECT_FALSE(first == other);
-    ShowStepResponse(chart, containerA, containerB, store);
+    ShowStepResponse(chart, containerA, containerB, measured(store));
     EXPECT_TRUE(first == render());
 }
 
@@ -195,7 +202,7 @@ TEST_F(RenderedChart, LoaderFillsContainersAndBindsBothCurves)
     extra.setLastLine(10);
 
     const SampleStore store = crossingSamples();
-    ShowStepResponse(chart, containerA, containerB, store);
+    ShowStepResponse(chart, containerA, containerB, measured(store));
 
     ASSERT_EQ(containerA.rowCount(), 80);
     ASSERT_EQ(containerB.rowCount(), 80);
@@ -230,7 +237,7 @@ TEST(StepResponseLoader, RefusesAChartWithoutItsTwoCurves)
     DataContainer b;
     a.append(DataRow{1, 2});
     chart.addCurve();
-    EXPECT_THROW(ShowStepResponse(chart, a, b, SampleStore{}), std::invalid_argument);
+    EXPECT_THROW(ShowStepResponse(chart, a, b, measured(SampleStore{})), std::invalid_argument);
     EXPECT_EQ(a.rowCount(), 1) << "nothing touched";
     EXPECT_EQ(chart.curve(0).xColumn(), 0);
 }
@@ -283,7 +290,7 @@ TEST_F(RenderedChart, LoadingRepaintsOnceAfterwardsNeverHalfway)
 
     watcher.paints = 0;
     watcher.loadedAtEveryPaint = true;
-    ShowStepResponse(chart, containerA, containerB, crossingSamples());
+    ShowStepResponse(chart, containerA, containerB, measured(crossingSamples()));
     EXPECT_EQ(watcher.paints, 0) << "painted while loading";
     ASSERT_TRUE(watcher.waitForPaint());
     QCoreApplication::processEvents();

@@ -1,4 +1,5 @@
 #include "MeasurementPanel.h"
+#include "MeasurementTexts.h"
 #include "SimulatedController.h"
 #include "WindowFixture.h"
 
@@ -52,7 +53,7 @@ TEST_F(ReadoutTest, ProgressCountsUpToDoneAndTheFiguresFollowTheModel)
 {
     EXPECT_FALSE(form->Readout->isVisible()) << "nothing to read out before the first measurement";
     EXPECT_EQ(statusText(), "");
-    EXPECT_EQ(form->Readout->figuresA()->text().toStdString(), "");
+    EXPECT_EQ(form->Readout->cell(0, MeasurementTexts::Final)->text().toStdString(), "");
 
     SimulatedController controller({});
     ASSERT_FALSE(controller.path().empty());
@@ -76,23 +77,30 @@ TEST_F(ReadoutTest, ProgressCountsUpToDoneAndTheFiguresFollowTheModel)
     EXPECT_TRUE(noTimerLeft());
 
     // Motor A rings about 37.2 % over its step (zeta 0.3); motor B (zeta 1.2) does not overshoot.
-    const QString lineA = form->Readout->figuresA()->text();
-    const QString lineB = form->Readout->figuresB()->text();
-    static const QRegularExpression overshoot(QStringLiteral("překmit (\\d+) %"));
-    const auto a = overshoot.match(lineA);
-    const auto b = overshoot.match(lineB);
-    ASSERT_TRUE(a.hasMatch()) << lineA.toStdString();
-    ASSERT_TRUE(b.hasMatch()) << lineB.toStdString();
-    EXPECT_NEAR(a.captured(1).toInt(), 37.2, 1.0) << lineA.toStdString();
-    EXPECT_EQ(b.captured(1).toInt(), 0) << lineB.toStdString();
-    EXPECT_TRUE(lineA.startsWith(QStringLiteral("A: 0 → "))) << lineA.toStdString();
-    EXPECT_TRUE(lineB.startsWith(QStringLiteral("B: 0 → "))) << lineB.toStdString();
-    EXPECT_FALSE(form->Readout->figuresA()->toolTip().isEmpty());
+    using Column = MeasurementTexts::Column;
+    const auto cell = [&](int motor, Column column) { return form->Readout->cell(motor, column)->text(); };
+    static const QRegularExpression percent(QStringLiteral("^(\\d+) %$"));
+    const auto a = percent.match(cell(0, MeasurementTexts::Overshoot));
+    const auto b = percent.match(cell(1, MeasurementTexts::Overshoot));
+    ASSERT_TRUE(a.hasMatch()) << cell(0, MeasurementTexts::Overshoot).toStdString();
+    ASSERT_TRUE(b.hasMatch()) << cell(1, MeasurementTexts::Overshoot).toStdString();
+    EXPECT_NEAR(a.captured(1).toInt(), 37.2, 1.0);
+    EXPECT_EQ(b.captured(1).toInt(), 0);
+    for (int motor : {0, 1}) {
+        EXPECT_EQ(cell(motor, MeasurementTexts::Initial).toStdString(), "0");
+        EXPECT_TRUE(cell(motor, MeasurementTexts::Rise).endsWith(QStringLiteral(" vz.")));
+        EXPECT_TRUE(cell(motor, MeasurementTexts::Settling).contains(QLatin1Char(',')))
+            << "a decimal comma: " << cell(motor, MeasurementTexts::Settling).toStdString();
+    }
+    EXPECT_EQ(form->Readout->header(MeasurementTexts::Final)->text().toStdString(), "Konec");
+    EXPECT_FALSE(form->Readout->cell(0, MeasurementTexts::Rise)->toolTip().isEmpty());
 
-    // What a screen reader gets is the line itself.
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(form->Readout->figuresA());
+    // A screen reader gets the figure as shown, and which figure of which motor it is.
+    QAccessibleInterface *accessible =
+        QAccessible::queryAccessibleInterface(form->Readout->cell(0, MeasurementTexts::Overshoot));
     ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), lineA.toStdString());
+    EXPECT_EQ(accessible->text(QAccessible::Name), cell(0, MeasurementTexts::Overshoot));
+    EXPECT_EQ(accessible->text(QAccessible::Description).toStdString(), "Překmit, motor A");
     EXPECT_EQ(takeErrorBox().toStdString(), "");
 }
 

@@ -20,6 +20,12 @@ SampleStore filledStore(int count)
     return store;
 }
 
+// The table of what a store holds, as the window takes it.
+std::string sampleTable(const SampleStore &store, char separator)
+{
+    return sampleTable(Measurement(store, std::nullopt, "test"), separator);
+}
+
 std::vector<std::string> split(const std::string &text, char separator)
 {
     std::vector<std::string> parts;

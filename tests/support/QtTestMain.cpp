@@ -1,3 +1,5 @@
+#include "ApplicationSetup.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -25,6 +27,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     defaultHandler = qInstallMessageHandler(quietHandler);
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Přechodovka"));
+    setUpApplication();
     return RUN_ALL_TESTS();
 }

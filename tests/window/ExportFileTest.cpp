@@ -8,11 +8,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
+
+Measurement::Trigger triggerAt(Setpoints setpoints, const QDateTime &time)
+{
+    return {setpoints, std::chrono::system_clock::time_point(std::chrono::milliseconds(time.toMSecsSinceEpoch()))};
+}
 
 SamplePairs pairsOf(int count)
 {
@@ -31,17 +38,16 @@ protected:
         form->Export->setFileNameAsker(dialog.asker());
     }
 
-    // The chart loaded with `pairs` and the export told so, as the window does.
-    void draw(const SamplePairs &pairs, const MeasurementInfo &info)
+    // The chart loaded with `pairs`, asked for by `trigger`, as the window does.
+    void draw(const SamplePairs &pairs, const std::optional<Measurement::Trigger> &trigger)
     {
-        Store = SampleStore{};
+        SampleStore store;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
-            Store.SamplesA[i] = pairs[i].first;
-            Store.SamplesB[i] = pairs[i].second;
+            store.SamplesA[i] = pairs[i].first;
+            store.SamplesB[i] = pairs[i].second;
         }
-        Store.SampleCount = static_cast<int>(pairs.size());
-        ShowStepResponse();
-        form->Export->setMeasurement(Store, info);
+        store.SampleCount = static_cast<int>(pairs.size());
+        form->showMeasurement(Measurement(store, trigger, "COM1"));
     }
 
     // Asks the export to save with the dialog answering `path`.
@@ -59,18 +65,19 @@ protected:
 
     QTemporaryDir dir;
     FileDialogStandIn dialog;
-    const MeasurementInfo info{{100, 150}, QDateTime(QDate(2026, 12, 15), QTime(6, 12, 40))};
+    const Measurement::Trigger info = triggerAt({100, 150}, QDateTime(QDate(2026, 12, 15), QTime(6, 12, 40)));
 };
 
 TEST_F(ExportFileTest, ProposedNameCarriesDateTimeAndSetPoints)
 {
     struct Case {
-        MeasurementInfo info;
+        Measurement::Trigger info;
         const char *stem;
     };
     const Case cases[] = {
-        {{{100, 150}, QDateTime(QDate(2026, 12, 15), QTime(6, 12, 40))}, "prechodovka-2026-12-15-0612-A100-B150"},
-        {{{0, 255}, QDateTime(QDate(2027, 1, 2), QTime(23, 5, 59))}, "prechodovka-2027-01-02-2305-A0-B255"},
+        {triggerAt({100, 150}, QDateTime(QDate(2026, 12, 15), QTime(6, 12, 40))),
+         "prechodovka-2026-12-15-0612-A100-B150"},
+        {triggerAt({0, 255}, QDateTime(QDate(2027, 1, 2), QTime(23, 5, 59))), "prechodovka-2027-01-02-2305-A0-B255"},
     };
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     for (const Case &c : cases) {
@@ -82,6 +89,18 @@ TEST_F(ExportFileTest, ProposedNameCarriesDateTimeAndSetPoints)
         EXPECT_EQ(dialog.proposed[1], QDir(documents).filePath(QString::fromLatin1(c.stem) + ".png"));
         dialog.proposed.clear();
     }
+
+    // Records that came without a trigger carry no set-points and no trigger's time.
+    draw(pairsOf(80), info);
+    draw(pairsOf(80), std::nullopt);
+    save(form->Export->saveDataAction(), {});
+    ASSERT_EQ(dialog.proposed.size(), 1);
+    const QString untriggered = QFileInfo(dialog.proposed[0]).fileName();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^prechodovka-\\d{4}-\\d\\d-\\d\\d-\\d{4}\\.csv$"))
+                    .match(untriggered)
+                    .hasMatch())
+        << untriggered.toStdString();
+    EXPECT_FALSE(untriggered.contains(QStringLiteral("2026-12-15-0612"))) << untriggered.toStdString();
     EXPECT_TRUE(files().isEmpty()) << "a cancelled dialog wrote " << files().join(' ').toStdString();
 }
 

@@ -197,18 +197,21 @@ TEST_F(ExportTest, DataFileIsTheDrawnMeasurementWithItsLatePairsUntilTheNextIsDr
     EXPECT_EQ(takeErrorBox(), QString());
 }
 
-TEST_F(ExportTest, ChartLoadedWithoutATriggerIsNamedAfterTheSlidersAtLoading)
+// The sliders say nothing about records no trigger asked for: no set-points in the name, and
+// the time is the save's own.
+TEST_F(ExportTest, ChartLoadedWithoutATriggerIsNamedAfterTheMomentOfTheSave)
 {
     setSliders(30, 40);
-    const QDateTime before = QDateTime::currentDateTime();
     answer(pairsFrom(80, 9), 80);
-    const QDateTime after = QDateTime::currentDateTime();
     ASSERT_TRUE(form->Export->saveDataAction()->isEnabled());
     dialog.answer.clear();
+    const QDateTime before = QDateTime::currentDateTime();
     press(Qt::Key_S, Qt::ControlModifier);
+    const QDateTime after = QDateTime::currentDateTime();
     ASSERT_FALSE(dialog.proposed.isEmpty());
     EXPECT_TRUE(minutesBetween(before, after).contains(proposedName().mid(12, 15))) << proposedName().toStdString();
-    EXPECT_TRUE(proposedName().endsWith("-A30-B40.csv")) << proposedName().toStdString();
+    EXPECT_EQ(proposedName().size(), QStringLiteral("prechodovka-2026-12-15-0612.csv").size())
+        << proposedName().toStdString();
 }
 
 TEST_F(ExportTest, PictureAsSvgByItsExtension)

@@ -1,7 +1,8 @@
 #include "MeasurementPanel.h"
-#include "StepReadout.h"
+#include "MeasurementTexts.h"
 #include "WindowFixture.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QStyle>
@@ -52,14 +53,30 @@ TEST_F(WindowTest, TextsFitTheirControlsInTheFontThereIs)
     EXPECT_GE(form->Plynule->width(), form->Plynule->sizeHint().width()) << family.toStdString();
 
     // The widest read-out of a step that is worth its figures: three-digit values, times near
-    // the end of the chart, a two-digit overshoot.
-    const StepFigures widest{255.0, 100.0, StepShape{78.9, 99.0, 0.0, 0, 78.9}};
-    QLabel *line = form->Readout->figuresA();
-    EXPECT_GE(line->font().pointSizeF(), 6.0);
-    const QString text = QString::fromStdString(stepReadoutLine("A", widest));
-    form->Readout->show(); // lays the lines out
-    EXPECT_GE(line->contentsRect().width(), line->fontMetrics().horizontalAdvance(text))
-        << text.toStdString() << " in " << family.toStdString() << " " << line->font().pointSizeF();
+    // the end of the chart, a three-digit overshoot. Every cell shows all of it, in the window's
+    // own font or larger.
+    SampleStore store;
+    for (int k = 0; k < SampleStore::PairsShown; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        store.SamplesA[i] = k == 0 ? 255 : k < 78 ? (k % 2 ? 0 : 250) : 100;
+        store.SamplesB[i] = k == 0 ? 0 : k < 78 ? (k % 2 ? 255 : 0) : 100;
+    }
+    store.SampleCount = SampleStore::PairsShown;
+    form->showMeasurement(Measurement(store, std::nullopt, "COM1"));
+    QApplication::processEvents();
+    ASSERT_TRUE(form->Readout->isVisible());
+    for (int motor = 0; motor < MeasurementPanel::Motors; ++motor) {
+        for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
+            for (QLabel *cell : {form->Readout->cell(motor, column), form->Readout->header(column)}) {
+                EXPECT_GE(cell->font().pointSizeF(), form->font().pointSizeF());
+                EXPECT_GE(cell->contentsRect().width(), cell->fontMetrics().horizontalAdvance(cell->text()))
+                    << cell->text().toStdString() << " in " << family.toStdString() << " " << cell->font().pointSizeF();
+                EXPECT_GE(cell->contentsRect().height(), cell->fontMetrics().height()) << cell->text().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(form->Readout->cell(0, MeasurementTexts::Overshoot)->text().toStdString(), "65 %");
+    EXPECT_EQ(form->Readout->cell(1, MeasurementTexts::Overshoot)->text().toStdString(), "155 %");
 }
 
 } // namespace

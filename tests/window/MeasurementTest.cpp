@@ -1,4 +1,9 @@
+#include "MeasurementPanel.h"
 #include "WindowFixture.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
 
 #include <vector>
 
@@ -152,6 +157,78 @@ TEST_F(OpenWindowTest, RecordsWithoutATriggerAreStoredCountingOn)
     EXPECT_EQ(Store.SamplesA[3], 9);
     EXPECT_EQ(Store.SamplesB[4], 6);
     EXPECT_EQ(form->ContainerA.rowCount(), 0);
+}
+
+// Records that reach a reopened port were not asked for by the trigger before the closing:
+// they are drawn, but never as its result, nor under its set-points.
+TEST_F(OpenWindowTest, RecordsAfterAReopenAreNotTheLastTriggersMeasurement)
+{
+    struct Case {
+        const char *name;
+        int pairsBeforeClosing;
+        bool waitForTheSilence;
+    };
+    const Case cases[] = {
+        {"ClosedWhileTheAnswerCame", 10, false},
+        {"ClosedAfterTheControllerStalled", 5, true},
+    };
+    const auto status = [&] { return form->Readout->status()->text().toStdString(); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->MotorA->setValue(255);
+        form->MotorB->setValue(20);
+        form->PrechodB->click();
+        pty.receiveUntilQuiet(100ms);
+        pty.send(measurement(sampleA, sampleB));
+        ASSERT_TRUE(waitFor([&] { return status() == "Hotovo"; })) << status();
+        EXPECT_TRUE(form->Export->proposedPath(QStringLiteral("csv")).endsWith(QStringLiteral("-A255-B20.csv")));
+
+        form->MotorA->setValue(0);
+        form->PrechodB->click();
+        pty.receiveUntilQuiet(100ms);
+        pty.send(measurement([](int) { return 0; }, [](int) { return 20; }).substr(0, 5 * c.pairsBeforeClosing));
+        ASSERT_TRUE(waitFor([&] { return Store.SampleCount == c.pairsBeforeClosing; }));
+        if (c.waitForTheSilence) {
+            ASSERT_TRUE(waitFor([&] { return status() == "Řadič neodpovídá (5/80)"; }, 3s)) << status();
+        }
+        form->ZavriB->click();
+        openPort(pty.path());
+        ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
+
+        // The controller goes on with the answer it was giving.
+        pty.send(measurement([](int) { return 0; }, [](int) { return 20; }));
+        ASSERT_TRUE(waitFor([&] { return Store.SampleCount == 80; }));
+        EXPECT_EQ(column(form->ContainerA, 2), std::vector<double>(80, 0.0)) << "such records are still drawn";
+        EXPECT_EQ(status(), "Záznamy bez spuštění");
+        const QString proposed = form->Export->proposedPath(QStringLiteral("csv"));
+        EXPECT_FALSE(proposed.contains(QStringLiteral("-A"))) << proposed.toStdString();
+        EXPECT_FALSE(form->Readout->polling());
+    }
+    EXPECT_EQ(takeErrorBox(), QString());
+}
+
+// A controller that went quiet and then answers after all: the count comes back, a completion
+// still says "Hotovo", and nothing ticks once nothing is awaited.
+TEST_F(OpenWindowTest, RecordsAfterASilenceBringTheCountBack)
+{
+    const auto status = [&] { return form->Readout->status()->text().toStdString(); };
+    const std::string records = measurement(sampleA, sampleB);
+    form->PrechodB->click();
+    pty.receiveUntilQuiet(100ms);
+    pty.send(records.substr(0, 5 * 5));
+    ASSERT_TRUE(waitFor([&] { return status() == "Řadič neodpovídá (5/80)"; }, 3s)) << status();
+    EXPECT_FALSE(form->Readout->polling()) << "no poll while the verdict stands";
+
+    pty.send(records.substr(5 * 5, 5 * 25));
+    ASSERT_TRUE(waitFor([&] { return status() == "Měření… 30/80"; }, 2s)) << status();
+    EXPECT_TRUE(form->Readout->polling());
+    pty.send(records.substr(5 * 30));
+    ASSERT_TRUE(waitFor([&] { return status() == "Hotovo"; })) << status();
+    EXPECT_EQ(column(form->ContainerA, 2), expectedColumn(sampleA));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form->Readout->polling());
+    EXPECT_TRUE(form->Readout->findChildren<QTimer *>().isEmpty());
+    EXPECT_EQ(takeErrorBox(), QString());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Drives the real main window through one measurement against a controller on the given
 // port and saves a picture of it, for the README; or saves its port list opened.
+#include "ApplicationSetup.h"
 #include "Unit1.h"
 
 #include "Chart.h"
@@ -17,7 +18,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Přechodovka"));
+    setUpApplication();
     const QStringList args = QApplication::arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("--port-list") && (args.size() == 3 || args.size() == 5)) {
         if (args.size() == 3)
@@ -26,13 +27,18 @@ int main(int argc, char *argv[])
         return savePortListShot(
             args[2], SysfsPortSources{args[3].toStdString(), args[4].toStdString(), [](const auto &) { return true; }});
     }
-    if (args.size() != 3 || args[1].startsWith(QLatin1String("--"))) {
-        std::fprintf(stderr, "usage: prechodovka-screenshot PORT OUTPUT.png\n"
+    // The window at its starting size, or at WIDTHxHEIGHT.
+    const QStringList size = args.size() == 4 ? args[3].split(QLatin1Char('x')) : QStringList();
+    if (args.size() < 3 || args.size() > 4 || args[1].startsWith(QLatin1String("--"))
+        || (args.size() == 4 && (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0))) {
+        std::fprintf(stderr, "usage: prechodovka-screenshot PORT OUTPUT.png [WIDTHxHEIGHT]\n"
                              "       prechodovka-screenshot --port-list OUTPUT.png [SYSFS_ROOT DEV_ROOT]\n");
         return 2;
     }
 
     TForm1 form;
+    if (!size.isEmpty())
+        form.resize(size[0].toInt(), size[1].toInt());
     form.show();
     form.PortSelect->setEditText(args[1]);
     form.OtevriB->click();

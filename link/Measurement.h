@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CommandMessages.h"
+#include "SampleStore.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// One step-response measurement as a value: the pairs received, what asked for them and where
+// they came from. The window's store changes with every record; a Measurement stays as it was
+// taken, so the chart, the read-out and an export all speak of the same data.
+class Measurement {
+public:
+    // "Přechodovka" as it was sent: the set-points of its burst and the moment it was sent.
+    struct Trigger {
+        Setpoints setpoints;
+        std::chrono::system_clock::time_point time;
+
+        bool operator==(const Trigger &) const = default;
+    };
+
+    // Samples of both motors, pair i at a[i] and b[i].
+    struct Curves {
+        std::span<const std::int32_t> a;
+        std::span<const std::int32_t> b;
+
+        std::size_t size() const { return a.size(); }
+    };
+
+    Measurement() = default;
+    // The pairs `store` holds (held to 0..Capacity), asked for by `trigger`; no trigger for
+    // records that came on their own. `source` names where they came from, e.g. the port.
+    Measurement(const SampleStore &store, std::optional<Trigger> trigger, std::string source);
+
+    // Every pair received, up to SampleStore::Capacity.
+    Curves pairs() const { return {m_a, m_b}; }
+    // The curves as drawn: the first SampleStore::PairsShown pairs (all of them when fewer came).
+    Curves drawn() const;
+
+    const std::optional<Trigger> &trigger() const { return m_trigger; }
+    const std::string &source() const { return m_source; }
+
+    bool operator==(const Measurement &) const = default;
+
+private:
+    std::vector<std::int32_t> m_a;
+    std::vector<std::int32_t> m_b;
+    std::optional<Trigger> m_trigger;
+    std::string m_source;
+};
