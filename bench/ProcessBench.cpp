@@ -7,6 +7,8 @@
 //   process_bench idle LABEL SECONDS LAUNCHER [measured|unanswered|late]
 //       starts LAUNCHER --idle on a pseudo-terminal that stays silent and counts its CPU time
 //       and wake-ups over SECONDS; then, when strace is there, its system calls over as long
+#include "motor-sim/RecordFramer.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -290,7 +292,7 @@ std::string measurementRecords()
 {
     std::string records;
     for (int i = 0; i < 100; ++i)
-        records += {'>', 'R', static_cast<char>(std::min(i * 3, 150)), static_cast<char>(std::min(i * 2, 150)), ';'};
+        records += motorsim::recordBytes(std::min(i * 3, 150), std::min(i * 2, 150));
     return records;
 }
 

@@ -1,4 +1,5 @@
 #include "ProcessStats.h"
+#include "motor-sim/MonotonicClock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +10,8 @@ namespace benchstats {
 
 std::int64_t monotonicNs()
 {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    // The simulator's clock, so that its times and ours line up.
+    return motorsim::monotonicNs();
 }
 
 // CLOCK_MONOTONIC is shared by all processes of the machine: the starter's figure is ours.

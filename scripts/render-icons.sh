@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh librsvg2-bin
 
 icons=packaging/linux/icons
-for size in 16 22 24 32 48 64 128 256; do
+mapfile -t sizes <"$icons/sizes"
+for size in "${sizes[@]}"; do
     rsvg-convert --width "$size" --height "$size" "$icons/prechodovka.svg" --output "$icons/${size}x${size}.png"
 done
-echo "wrote $icons/{16,22,24,32,48,64,128,256}x*.png"
+echo "wrote ${sizes[*]/%/ px} PNGs into $icons"

@@ -6,6 +6,7 @@
 #                                       VERSION from the package build's CMake cache
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+mapfile -t icon_sizes <packaging/linux/icons/sizes
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-package/release/CMakeCache.txt)
 deb=${1:-dist/prechodovka_${version}_amd64.deb}
@@ -41,7 +42,7 @@ expected=(
     usr/share/man/man1/prechodovka.1.gz
     usr/share/metainfo/$app_id.metainfo.xml
 )
-for size in 16 22 24 32 48 64 128 256; do
+for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f -printf '%P\n' | sort) \
@@ -57,7 +58,7 @@ zcat "$root/usr/share/doc/prechodovka/changelog.gz" | head -1 | grep -qF "precho
     || fail "changelog does not start with $version"
 
 # Each PNG is as large as its folder says: width and height from the IHDR chunk.
-for size in 16 22 24 32 48 64 128 256; do
+for size in "${icon_sizes[@]}"; do
     png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
     read -r width height < <(od -An -tu4 --endian=big -j16 -N8 "$png") || true
     [[ "$width $height" == "$size $size" ]] || fail "$png is ${width}x$height"

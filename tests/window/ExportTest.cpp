@@ -1,6 +1,7 @@
 // Export of measurements the window received over a pseudo-terminal, through its keys and menus.
 #include "ExportSupport.h"
 #include "WindowFixture.h"
+#include "motor-sim/RecordFramer.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -49,7 +50,7 @@ std::string records(const SamplePairs &pairs)
 {
     std::string bytes;
     for (const auto &[a, b] : pairs)
-        bytes += {'>', 'R', static_cast<char>(a), static_cast<char>(b), ';'};
+        bytes += motorsim::recordBytes(a, b);
     return bytes;
 }
 

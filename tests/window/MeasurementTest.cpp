@@ -1,5 +1,6 @@
 #include "MeasurementPanel.h"
 #include "WindowFixture.h"
+#include "motor-sim/RecordFramer.h"
 
 #include <QLabel>
 #include <QTest>
@@ -13,7 +14,7 @@ using namespace std::chrono_literals;
 
 std::string record(int a, int b)
 {
-    return {'\x3E', 'R', static_cast<char>(a), static_cast<char>(b), '\x3B'};
+    return motorsim::recordBytes(a, b);
 }
 
 int sampleA(int i)

@@ -41,14 +41,18 @@ StepShape shape(double rise, double overshoot, double settling)
 std::vector<RowCase> rowCases()
 {
     return {
-        {"RisingStepWithDecimalCommas", figures(0, 150, shape(6.24, 37.2, 41.26)),
+        {"RisingStepWithDecimalCommas",
+         figures(0, 150, shape(6.24, 37.2, 41.26)),
          {"0", "150", "6,2 vz.", "37 %", "41,3 vz."}},
         {"FallingStep", figures(200, 50, shape(17.58, 0.0, 31.3)), {"200", "50", "17,6 vz.", "0 %", "31,3 vz."}},
-        {"WholeTimesKeepTheirDecimal", figures(0, 150, shape(1.0, 20.0, 41.0)),
+        {"WholeTimesKeepTheirDecimal",
+         figures(0, 150, shape(1.0, 20.0, 41.0)),
          {"0", "150", "1,0 vz.", "20 %", "41,0 vz."}},
-        {"OvershootRoundsToWholePercent", figures(10, 160, shape(0.04, 36.6, 0.96)),
+        {"OvershootRoundsToWholePercent",
+         figures(10, 160, shape(0.04, 36.6, 0.96)),
          {"10", "160", "0,0 vz.", "37 %", "1,0 vz."}},
-        {"LevelsThatAreNotWholeGetADecimal", figures(12.5, -3.27, shape(2.0, 0.4, 3.0)),
+        {"LevelsThatAreNotWholeGetADecimal",
+         figures(12.5, -3.27, shape(2.0, 0.4, 3.0)),
          {"12,5", "-3,3", "2,0 vz.", "0 %", "3,0 vz."}},
         {"NegativeZeroHasNoSign", figures(-0.0, -0.04, std::nullopt), {"0", "0,0", "–", "–", "–"}},
         {"NoFiguresAreDashes", figures(0, 1, std::nullopt), {"0", "1", "–", "–", "–"}},

@@ -9,6 +9,12 @@ std::array<std::uint8_t, 5> encodeRecord(SamplePair sample)
     return {'>', 'R', sample.a, sample.b, ';'};
 }
 
+std::string recordBytes(int a, int b)
+{
+    const auto record = encodeRecord({static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)});
+    return {record.begin(), record.end()};
+}
+
 RecordFramer::RecordFramer(FaultOptions faults, std::uint64_t seed)
     : faults_(faults)
     , rng_(seed)

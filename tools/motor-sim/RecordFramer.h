@@ -5,12 +5,15 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace motorsim {
 
 // '>' 'R' a b ';' — samples are raw bytes, never escaped.
 std::array<std::uint8_t, 5> encodeRecord(SamplePair sample);
+// The same as a byte string, for whoever plays the controller by hand (tests, benchmarks).
+std::string recordBytes(int a, int b);
 
 // Deliberate damage to the outgoing stream, for exercising the program's receiver.
 struct FaultOptions {

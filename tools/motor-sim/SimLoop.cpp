@@ -3,6 +3,7 @@
 #include "CommandParser.h"
 #include "Controller.h"
 #include "LinePacer.h"
+#include "MonotonicClock.h"
 #include "OutputQueue.h"
 #include "PseudoTerminal.h"
 #include "RecordFramer.h"
@@ -29,13 +30,6 @@ constexpr std::int64_t HangupDrainCheck = 2 * Millisecond;
 // Back-off after an unexpected I/O error on the master, instead of retrying in a tight loop.
 constexpr std::int64_t ErrorBackoff = 100 * Millisecond;
 
-std::int64_t monotonicNow()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
 class Simulator {
 public:
     Simulator(const Options& options, PseudoTerminal& pty, int signalFd, int captureFd)
@@ -46,7 +40,7 @@ public:
         , controller_(options.motorA, options.motorB, options.noise, options.seed)
         // A different stream than the noise, so faults do not change the samples.
         , framer_(options.faults, options.seed ^ 0x9e3779b97f4a7c15ULL)
-        , start_(monotonicNow())
+        , start_(monotonicNs())
     {
     }
 
@@ -88,7 +82,7 @@ void Simulator::log(std::int64_t now, const std::string& text) const
 int Simulator::run()
 {
     for (;;) {
-        std::int64_t now = monotonicNow();
+        std::int64_t now = monotonicNs();
 
         if (hangingUp_) {
             const int unread = pty_.unreadByProgram();
@@ -128,7 +122,7 @@ int Simulator::run()
             std::fprintf(stderr, "motor-sim: poll: %s\n", std::strerror(errno));
             return 1;
         }
-        now = monotonicNow();
+        now = monotonicNs();
 
         if (fds[0].revents & POLLIN) {
             signalfd_siginfo info{};
