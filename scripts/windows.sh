@@ -14,8 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/packages.sh
+source scripts/project-version.sh
 
-triple=x86_64-w64-mingw32
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/prechodovka
 qt_version=6.4.2
@@ -219,17 +219,6 @@ installer_file_lists() {
         echo "    RMDir \"\$INSTDIR\\${dir//\//\\}\""
     done
     echo '!macroend'
-}
-
-# The version of CMake's project(), as the configured build holds it.
-project_version() {
-    local version
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
-    if [[ ! "$version" =~ ^[0-9]+(\.[0-9]+){0,3}$ ]]; then
-        echo "no usable project version in $build_dir/CMakeCache.txt: '$version'" >&2
-        return 1
-    fi
-    echo "$version"
 }
 
 # The installer and the zip, named with the project's version, into dist/.

@@ -3,11 +3,12 @@
 # metainfo through their validators, the files it holds, and the installed program itself,
 # unpacked into a scratch root and started on the system's Qt until its first frame.
 #   tests/package/check-deb.sh [DEB]    default: dist/prechodovka_VERSION_amd64.deb, with
-#                                       VERSION from the package build's CMake cache
+#                                       VERSION from project() in CMakeLists.txt
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/project-version.sh
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-package/release/CMakeCache.txt)
+version=$(project_version)
 deb=${1:-dist/prechodovka_${version}_amd64.deb}
 app_id=org.example.prechodovka
 failures=0
