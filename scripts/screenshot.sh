@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 source scripts/motor-sim.sh
-scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" xvfb xauth
+source scripts/xvfb.sh
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" xvfb
 
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF >/dev/null
 cmake --build build-release --target prechodovka-screenshot motor-sim
@@ -14,5 +15,5 @@ trap motor_sim_stop_all EXIT
 motor_sim_start - build-release/tools/motor-sim/motor-sim
 
 mkdir -p docs
-xvfb-run -a -s "-screen 0 1024x768x24" build-release/tools/screenshot/prechodovka-screenshot "$MOTOR_SIM_PATH" docs/measurement.png
+xvfb_run 1024x768x24 build-release/tools/screenshot/prechodovka-screenshot "$MOTOR_SIM_PATH" docs/measurement.png
 echo "wrote docs/measurement.png"
