@@ -11,16 +11,14 @@ if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
 fi
 
 source scripts/packages.sh
+source scripts/motor-sim.sh
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}"
 
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF >/dev/null
 cmake --build build-release --target prechodovka motor-sim
 
 link=/tmp/ttySIM
-build-release/tools/motor-sim/motor-sim --link "$link" >/dev/null &
-sim=$!
-trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [[ -e "$link" ]] && break; sleep 0.1; done
-
+trap motor_sim_stop_all EXIT
+motor_sim_start - build-release/tools/motor-sim/motor-sim --link "$link"
 echo "Simulated motor controller ready. Type into \"COM port:\": $link"
 build-release/app/prechodovka

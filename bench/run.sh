@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb xauth strace
+source scripts/xvfb.sh
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb strace
 
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF -DPRECHODOVKA_BENCH=ON >/dev/null
@@ -25,7 +26,8 @@ sim=$build/tools/motor-sim/motor-sim
 log=$build/bench-details.log
 : >"$log"
 trap 'echo "bench/run.sh failed; see $log" >&2' ERR
-xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+# Each row under X on a server of its own, as a fresh session would start.
+xvfb=(xvfb_run 1280x1024x24)
 
 run() { "$@" 2>>"$log"; }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Rows of the bench table for the Windows build under Wine, on one Qt platform:
 #   bench/wine-rows.sh PLATFORM LABEL WIN_BUILD QT_PREFIX MOTOR_SIM PROCESS_BENCH
-# PLATFORM is offscreen, or windows under an X server (run it inside xvfb-run). WIN_BUILD is a
+# PLATFORM is offscreen, or windows under an X server (DISPLAY set). WIN_BUILD is a
 # Windows build with PRECHODOVKA_BENCH=ON; its prefix lives in WIN_BUILD/wine-prefix. Rows go
 # to stdout, the figures of every run to stderr, the logs of Wine's server and prefix and of
 # motor-sim to WIN_BUILD/wine-bench.
@@ -14,27 +14,17 @@ qt_prefix=$4
 motor_sim=$5
 process_bench=$6
 
-export WINEQT_QPA_PLATFORM=$platform
 source scripts/wine-env.sh
-wine_env "$win_build" "$qt_prefix"
-if [[ $platform == offscreen ]]; then
-    unset DISPLAY WAYLAND_DISPLAY
-fi
-
 out=$win_build/wine-bench/$platform
 rm -rf "$out"
-mkdir -p "$out"
-cleanup() {
-    wine_stop
-    wine_stop_sims
-}
-trap cleanup EXIT
 
-wine_boot "$out/wineboot.log"
+trap wine_end EXIT
+export WINEQT_QPA_PLATFORM=$platform
+wine_session "$win_build/wine-prefix" "$out" "$qt_prefix"
 # motor-sim answers every trigger with exactly the pairs the chart shows, paced like the line.
-wine_start_sim com5 "$out" "$motor_sim" --records 80
+wine_start_sim com5 "$motor_sim" --records 80
 # One server for the whole run: each start then costs the same for both programs.
-wine_start_server "$out/wineserver.log"
+wine_start_server
 
 # qt_standard_project_setup puts Windows executables at the top of the build, beside any DLLs.
 bin=$win_build

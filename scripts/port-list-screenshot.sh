@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" xvfb xauth
+source scripts/xvfb.sh
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" xvfb
 
 build=${BUILD_DIR:-build-release}
 if [[ ! -f $build/CMakeCache.txt ]]; then
@@ -46,6 +47,5 @@ interface=$(usb 1-3 "Arduino Uno" "Arduino (www.arduino.cc)" 85736323838351F0E1A
 terminal ttyACM0 "$interface/tty/ttyACM0" "../../../1-3:1.0"
 
 mkdir -p docs
-xvfb-run -a -s "-screen 0 1024x768x24" "$build/tools/screenshot/prechodovka-screenshot" \
-    --port-list docs/port-list.png "$sys" "$root/dev"
+xvfb_run 1024x768x24 "$build/tools/screenshot/prechodovka-screenshot" --port-list docs/port-list.png "$sys" "$root/dev"
 echo "wrote docs/port-list.png"

@@ -5,27 +5,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" xvfb xauth
+source scripts/motor-sim.sh
+source scripts/xvfb.sh
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" xvfb
 
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF >/dev/null
 cmake --build build-release --target prechodovka-screenshot motor-sim
 
-# Each picture with a simulator of its own, so that both show a step from rest.
-shoot() {
-    local screen=$1 output=$2 port sim fifo
-    shift 2
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    build-release/tools/motor-sim/motor-sim >"$fifo" &
-    sim=$!
-    read -r port <"$fifo"
-    rm -f "$fifo"
-    xvfb-run -a -s "-screen 0 ${screen}x24" build-release/tools/screenshot/prechodovka-screenshot "$port" "$output" "$@"
-    kill $sim
-    wait $sim 2>/dev/null || true
-}
-
+trap motor_sim_stop_all EXIT
 mkdir -p docs
-shoot 1024x768 docs/measurement.png
-shoot 1920x1080 docs/measurement-wide.png 1920x1000
+# Each picture with a simulator of its own, so that both show a step from rest.
+motor_sim_start - build-release/tools/motor-sim/motor-sim
+xvfb_run 1024x768x24 build-release/tools/screenshot/prechodovka-screenshot "$MOTOR_SIM_PATH" docs/measurement.png
+motor_sim_start - build-release/tools/motor-sim/motor-sim
+xvfb_run 1920x1080x24 build-release/tools/screenshot/prechodovka-screenshot "$MOTOR_SIM_PATH" \
+    docs/measurement-wide.png 1920x1000
 echo "wrote docs/measurement.png and docs/measurement-wide.png"

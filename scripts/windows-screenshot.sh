@@ -8,7 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/packages.sh
-scripts/ensure-packages.sh xvfb xauth xdotool imagemagick
+source scripts/wine-env.sh
+source scripts/xvfb.sh
+scripts/ensure-packages.sh xvfb xdotool imagemagick
 scripts/windows.sh package >/dev/null
 
 work=$root/build-windows/screenshot
@@ -16,22 +18,12 @@ rm -rf "$work"
 mkdir -p "$work/unpacked"
 unzip -q build-windows/prechodovka-windows-x64.zip -d "$work/unpacked"
 
-source scripts/wine-env.sh
-export WINEPREFIX=$work/wine-prefix WINEARCH=win64 WINEDEBUG=-all WINELOADER=$WINE_LOADER
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# Nothing on the path but what the package holds.
-unset WINEPATH WINEQT_QPA_PLATFORM WINEQT_QPA_FONTDIR
-
-display=:77
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-trap 'wine_stop; wine_stop_sims; kill $xvfb_pid 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-wine_boot "$work/wineboot.log"
-wine_start_sim com5 "$work" build-windows/linux/tools/motor-sim/motor-sim
-wine_start_server "$work/wineserver.log"
+trap 'wine_end; xvfb_stop' EXIT
+xvfb_start 1024x768x24
+# Nothing on Wine's path but what the package holds.
+wine_session "$work/wine-prefix" "$work"
+wine_start_sim com5 build-windows/linux/tools/motor-sim/motor-sim
+wine_start_server
 
 wine "$(windows_path "$work/unpacked/prechodovka/prechodovka.exe")" >"$work/program.log" 2>&1 &
 for _ in $(seq 200); do

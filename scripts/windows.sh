@@ -14,8 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/packages.sh
+source scripts/project-version.sh
 
-triple=x86_64-w64-mingw32
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/prechodovka
 qt_version=6.4.2
@@ -189,49 +189,6 @@ verb_package() {
     echo "wrote $build_dir/prechodovka-windows-x64.zip"
 }
 
-# The package's files as NSIS macros: InstallFiles puts each in place, UninstallFiles removes
-# exactly those and then the folders that held them, deepest first.
-installer_file_lists() {
-    local stage=$1 file dir
-    local -a files dirs
-    mapfile -t files < <(cd "$stage" && find . -type f -printf '%P\n' | LC_ALL=C sort)
-    mapfile -t dirs < <(cd "$stage" && find . -mindepth 1 -type d -printf '%P\n' | LC_ALL=C sort -r)
-    for file in "${files[@]}"; do
-        # Quotes and $ would need NSIS's escapes; the package has no such names.
-        if [[ "$file" == *[\"\$\`]* ]]; then
-            echo "unexpected character in a packaged file's name: $file" >&2
-            return 1
-        fi
-    done
-    echo '!macro InstallFiles'
-    for file in "${files[@]}"; do
-        dir=$(dirname "$file")
-        [[ "$dir" == . ]] && dir= || dir=\\${dir//\//\\}
-        echo "    SetOutPath \"\$INSTDIR$dir\""
-        echo "    File \"$stage/$file\""
-    done
-    echo '!macroend'
-    echo '!macro UninstallFiles'
-    for file in "${files[@]}"; do
-        echo "    Delete \"\$INSTDIR\\${file//\//\\}\""
-    done
-    for dir in "${dirs[@]}"; do
-        echo "    RMDir \"\$INSTDIR\\${dir//\//\\}\""
-    done
-    echo '!macroend'
-}
-
-# The version of CMake's project(), as the configured build holds it.
-project_version() {
-    local version
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
-    if [[ ! "$version" =~ ^[0-9]+(\.[0-9]+){0,3}$ ]]; then
-        echo "no usable project version in $build_dir/CMakeCache.txt: '$version'" >&2
-        return 1
-    fi
-    echo "$version"
-}
-
 # The installer and the zip, named with the project's version, into dist/.
 verb_installer() {
     verb_package
@@ -242,7 +199,7 @@ verb_installer() {
     while [[ "$numbers" =~ ^[0-9]+(\.[0-9]+){0,2}$ ]]; do numbers+=.0; done
     rm -rf "$work"
     mkdir -p "$work" dist
-    installer_file_lists "$build_dir/package/prechodovka" >"$work/files.nsh"
+    packaging/windows/file-lists.sh "$build_dir/package/prechodovka" >"$work/files.nsh"
     # The icon the build put into the executable, also for the shortcut and the uninstall entry.
     cp "$build_dir/app/prechodovka.ico" "$work/prechodovka.ico"
     local setup=$root/dist/prechodovka-$version-windows-x64-setup.exe

@@ -9,8 +9,8 @@
 ; (ERROR_ELEVATION_REQUIRED); the wizard starts itself again elevated instead. Before Windows 10
 ; (Qt 6's oldest) the installer exits with 1150 (ERROR_OLD_WIN_VERSION).
 ; Built by `scripts/windows.sh installer`, which defines VERSION, VERSION4 (four numbers),
-; FILES (the package's file lists as the macros InstallFiles and UninstallFiles), ICON (the
-; program's icon as an .ico) and OUTFILE.
+; FILES (the package's file lists as the macros InstallFiles and UninstallFiles, written by
+; file-lists.sh beside this file), ICON (the program's icon as an .ico) and OUTFILE.
 
 Unicode true
 ; The program is 64-bit only; a 64-bit installer also sees the 64-bit Program Files and registry.

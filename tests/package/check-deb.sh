@@ -3,12 +3,13 @@
 # metainfo through their validators, the files it holds, and the installed program itself,
 # unpacked into a scratch root and started on the system's Qt until its first frame.
 #   tests/package/check-deb.sh [DEB]    default: dist/prechodovka_VERSION_amd64.deb, with
-#                                       VERSION from the package build's CMake cache
+#                                       VERSION from project() in CMakeLists.txt
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/project-version.sh
 mapfile -t icon_sizes <packaging/linux/icons/sizes
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-package/release/CMakeCache.txt)
+version=$(project_version)
 deb=${1:-dist/prechodovka_${version}_amd64.deb}
 app_id=org.example.prechodovka
 failures=0
@@ -17,10 +18,11 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 [[ -n $version && -f $deb ]] || { echo "FAIL: no package $deb (version '$version')" >&2; exit 1; }
 echo "checking $deb"
 
-# The control fields: the project's version, and dependencies that dpkg-shlibdeps found.
+# The control fields: the project's version, and dependencies that dpkg-shlibdeps found (Svg
+# for saving the chart as SVG: the build leaves it out quietly where Qt Svg is missing).
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "package version $(dpkg-deb -f "$deb" Version), project $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
     [[ ",$depends," == *", $library ("* || ",$depends," == *",$library ("* ]] || fail "Depends lacks $library: $depends"
 done
 

@@ -8,6 +8,7 @@
 # Wine's output goes to files under WORK_DIR, never into a pipe.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/wine-env.sh"
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 setup=$(realpath "$1")
 package=$(realpath "$2")
 work=$3
@@ -18,19 +19,11 @@ version=${version%-windows-x64-setup.exe}
 rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
-export WINEPREFIX=$work/wine-prefix WINEARCH=win64 WINEDEBUG=-all WINELOADER=$WINE_LOADER
-# No Mono or Gecko; no menu entries on this machine for the shortcuts made in the prefix.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# The program runs as installed: only its own folder, and Qt's windows platform.
-unset WINEPATH WINEQT_QPA_PLATFORM WINEQT_QPA_FONTDIR QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-trap 'wine_stop; kill $xvfb_pid 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "installer: Xvfb did not start; see $work/xvfb.log"; exit 1; }
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+trap 'wine_end; xvfb_stop' EXIT
+xvfb_start 1024x768x24
+# The program runs as installed: only its own folder, and Qt's windows platform.
+wine_session "$work/wine-prefix" "$work"
 
 status=0
 fail() {
@@ -72,7 +65,6 @@ visible_window() {
     xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n1 || true
 }
 
-wine_boot "$work/wineboot.log"
 wine cmd /c 'echo %LOCALAPPDATA%& echo %APPDATA%& echo %ProgramFiles%& echo %ProgramData%' \
     >"$work/folders.txt" 2>&1
 mapfile -t folders < <(tr -d '\r' <"$work/folders.txt")

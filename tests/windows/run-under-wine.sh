@@ -8,24 +8,15 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/wine-env.sh"
 build=$(realpath "$1")
 motor_sim=$(realpath "$3")
-wine_env "$build" "$2"
-unset DISPLAY WAYLAND_DISPLAY
-
 out=$build/wine-run
 rm -rf "$out"
-mkdir -p "$out"
 
-cleanup() {
-    wine_stop
-    wine_stop_sims
-}
-trap cleanup EXIT
-
-wine_boot "$out/wineboot.log"
-wine_start_sim com5 "$out" "$motor_sim" --capture "$out/capture.bin"
-wine_start_sim com6 "$out" "$motor_sim"
-wine_start_sim com7 "$out" "$motor_sim" --hangup-after 50
-wine_start_server "$out/wineserver.log"
+trap wine_end EXIT
+wine_session "$build/wine-prefix" "$out" "$2"
+wine_start_sim com5 "$motor_sim" --capture "$out/capture.bin"
+wine_start_sim com6 "$motor_sim"
+wine_start_sim com7 "$motor_sim" --hangup-after 50
+wine_start_server
 
 export PRECHODOVKA_BYTES_PORT=COM5
 PRECHODOVKA_BYTES_CAPTURE=$(windows_path "$out/capture.bin")

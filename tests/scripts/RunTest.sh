@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# run.sh stops with exit 1 and a one-line reason when there is no display, before it installs,
+# builds or starts anything; with a display it goes on to the build. Once built, it announces
+# the simulator's link and starts the program only when the simulator is up, and says why in
+# one line when it is not. Stand-ins for the package and build tools record being called, so
+# nothing is ever built here; the built programs are stand-ins too, in a copy of the scripts.
+set -uo pipefail
+root=$1
+fake=$(mktemp -d)
+trap 'rm -rf "$fake"' EXIT
+mkdir -p "$fake/bin" "$fake/copy/build-release/tools/motor-sim" "$fake/copy/build-release/app"
+cp "$root/run.sh" "$fake/copy/"
+cp -r "$root/scripts" "$fake/copy/"
+printf '#!/bin/sh\necho dpkg-query >>"%s/called"\necho "install ok installed"\n' "$fake" >"$fake/bin/dpkg-query"
+printf '#!/bin/sh\necho apt-get >>"%s/called"\nexit 3\n' "$fake" >"$fake/bin/apt-get"
+# The build fails, unless BUILDS is set: then it succeeds without doing anything.
+printf '#!/bin/sh\necho cmake >>"%s/called"\n[ -n "${BUILDS:-}" ] || exit 3\n' "$fake" >"$fake/bin/cmake"
+# The simulator as the copy's build would have made it: up and waiting, or failing at once.
+cat >"$fake/copy/build-release/tools/motor-sim/motor-sim" <<SIM
+#!/bin/sh
+echo \$\$ >"$fake/sim.pid"
+if [ -n "\${SIM_FAILS:-}" ]; then echo "motor-sim: cannot make the link: \$*" >&2; exit 1; fi
+echo /dev/pts/999
+exec sleep 60
+SIM
+printf '#!/bin/sh\necho prechodovka >>"%s/called"\n' "$fake" >"$fake/copy/build-release/app/prechodovka"
+chmod +x "$fake/bin"/* "$fake/copy/build-release/tools/motor-sim/motor-sim" "$fake/copy/build-release/app/prechodovka"
+
+failures=0
+fail() {
+    echo "FAIL $1"
+    echo "--- stdout"; cat "$fake/out"
+    echo "--- stderr"; cat "$fake/err"
+    failures=$((failures + 1))
+}
+
+# Runs SCRIPT with only the variables given (after the case's name).
+run() {
+    local script=$1
+    shift
+    rm -f "$fake/called" "$fake/sim.pid"
+    touch "$fake/called"
+    env -u DISPLAY -u WAYLAND_DISPLAY PATH="$fake/bin:$PATH" "$@" "$script" >"$fake/out" 2>"$fake/err"
+}
+
+stopsAtOnce() {
+    local name=$1
+    shift
+    run "$root/run.sh" "$@"
+    local status=$?
+    [[ $status -eq 1 ]] || fail "$name: exit $status, want 1"
+    [[ ! -s "$fake/called" ]] || fail "$name: called $(tr '\n' ' ' <"$fake/called")before stopping"
+    [[ ! -s "$fake/out" && $(wc -l <"$fake/err") -eq 1 ]] && grep -q "no display" "$fake/err" \
+        || fail "$name: want nothing on stdout and one line on stderr that says why"
+}
+
+goesOnToTheBuild() {
+    local name=$1
+    shift
+    run "$root/run.sh" "$@"
+    local status=$?
+    # The stand-in cmake fails with 3: the script got as far as the build.
+    [[ $status -eq 3 ]] && grep -qx cmake "$fake/called" || fail "$name: exit $status, want the build (3)"
+}
+
+simulatorDown() {
+    run "$fake/copy/run.sh" DISPLAY=:99 BUILDS=1 SIM_FAILS=1
+    local status=$?
+    [[ $status -ne 0 ]] || fail "simulator down: exit 0"
+    ! grep -qx prechodovka "$fake/called" || fail "simulator down: the program was started"
+    [[ ! -s "$fake/out" ]] || fail "simulator down: want no announcement"
+    # The simulator's own message, then the script's one line.
+    [[ $(wc -l <"$fake/err") -eq 2 ]] && tail -n1 "$fake/err" | grep -q "^run.sh: motor-sim exited with 1 before" \
+        || fail "simulator down: want its message and one line that says why"
+}
+
+simulatorUp() {
+    run "$fake/copy/run.sh" DISPLAY=:99 BUILDS=1
+    local status=$?
+    [[ $status -eq 0 ]] || fail "simulator up: exit $status"
+    grep -qx prechodovka "$fake/called" || fail "simulator up: the program was not started"
+    grep -qF 'Type into "COM port:": /tmp/ttySIM' "$fake/out" || fail "simulator up: no announcement of /tmp/ttySIM"
+    # Ended with the program.
+    ! kill -0 "$(cat "$fake/sim.pid")" 2>/dev/null || fail "simulator up: still running after run.sh"
+}
+
+stopsAtOnce "neither variable"
+stopsAtOnce "both empty" DISPLAY= WAYLAND_DISPLAY=
+goesOnToTheBuild "X display" DISPLAY=:99
+goesOnToTheBuild "Wayland display" WAYLAND_DISPLAY=wayland-0
+simulatorDown
+simulatorUp
+[[ $failures -eq 0 ]] && echo "run.sh: stops without a display, builds with one, starts the program once the simulator is up"
+exit $((failures > 0))
