@@ -2,6 +2,7 @@
 
 #include "ChartAxis.h"
 #include "ChartCurve.h"
+#include "ChartWording.h"
 
 #include <QPolygonF>
 #include <QWidget>
@@ -47,6 +48,9 @@ public:
     void setTransparent(bool on);
     MouseMode mouseMode() const { return mouseMode_; }
     void setMouseMode(MouseMode mode);
+    // The words the description for screen readers is made of (describeChart()).
+    const ChartWording& wording() const { return wording_; }
+    void setWording(ChartWording wording) { wording_ = std::move(wording); }
 
     // Sets the range of each automatically scaled axis from the points of the
     // curves that draw something. Every repaint does this first.
@@ -86,6 +90,7 @@ private:
     BorderStyle borderStyle_ = BorderStyle::None;
     bool transparent_ = false;
     MouseMode mouseMode_ = MouseMode::None;
+    ChartWording wording_;
     // Reused between repaints to avoid allocating per frame.
     QPolygonF points_;
 };

@@ -8,7 +8,7 @@
 namespace {
 
 // The colour's SVG name where it has one, as a listener knows "red" but not "#ff0000".
-QString colourName(const QColor& colour)
+QString svgColourName(const QColor& colour)
 {
     const QColor opaque = colour.toRgb();
     for (const QString& name : QColor::colorNames()) {
@@ -16,6 +16,12 @@ QString colourName(const QColor& colour)
             return name;
     }
     return opaque.name();
+}
+
+QString colourName(const ChartWording& wording, const QColor& colour)
+{
+    const QString given = wording.colourName ? wording.colourName(colour) : QString();
+    return given.isEmpty() ? svgColourName(colour) : given;
 }
 
 QString number(double value)
@@ -46,6 +52,7 @@ QAccessibleInterface* ChartAccessible::factory(const QString&, QObject* object)
 
 QString describeChart(const Chart& chart)
 {
+    const ChartWording& wording = chart.wording();
     QStringList curves;
     for (int i = 0; i < chart.curveCount(); ++i) {
         const ChartCurve& curve = chart.curve(i);
@@ -55,10 +62,10 @@ QString describeChart(const Chart& chart)
             continue;
         const CurveBinding* binding = &curve.binding();
         const DataBounds bounds = dataBounds(std::span(&binding, 1));
-        const QString name = curve.name().isEmpty() ? QStringLiteral("Curve %1").arg(i + 1) : curve.name();
-        curves << QStringLiteral("%1 (%2): %3 points, x %4 to %5, y %6 to %7.")
-                      .arg(name, colourName(curve.color()), QString::number(points), number(bounds.x->min),
-                           number(bounds.x->max), number(bounds.y->min), number(bounds.y->max));
+        const QString name = curve.name().isEmpty() ? wording.unnamedCurve.arg(i + 1) : curve.name();
+        curves << wording.curve.arg(name, colourName(wording, curve.color()), QString::number(points),
+                                    number(bounds.x->min), number(bounds.x->max), number(bounds.y->min),
+                                    number(bounds.y->max));
     }
-    return curves.isEmpty() ? QStringLiteral("No data.") : curves.join(QLatin1Char(' '));
+    return curves.isEmpty() ? wording.noData : curves.join(QLatin1Char(' '));
 }

@@ -17,5 +17,6 @@ public:
 };
 
 // "No data." or, per curve that draws something, e.g. "Curve (red): 80 points, x 0 to 79,
-// y 3 to 255." Unnamed curves are "Curve 1", "Curve 2", ... by index.
+// y 3 to 255." Unnamed curves are "Curve 1", "Curve 2", ... by index. In the chart's own
+// words where it was given them (Chart::setWording).
 QString describeChart(const Chart& chart);

@@ -45,4 +45,31 @@ TEST(ChartDescription, TellsEachDrawingCurveByNameOrNumberWithColourAndRanges)
     EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("Fixed."));
 }
 
+// An application gives the words in its own language; colours it does not name keep theirs.
+TEST(ChartDescription, UsesTheWordsItWasGiven)
+{
+    Chart chart;
+    DataContainer data;
+    data.append({1.0, 5.0});
+    data.append({3.0, 7.0});
+    ChartWording wording;
+    wording.noData = QStringLiteral("Nic.");
+    wording.unnamedCurve = QStringLiteral("Řada %1");
+    wording.curve = QStringLiteral("%1 [%2] %3× <%4;%5> <%6;%7>");
+    wording.colourName = [](const QColor& colour) { return colour == Qt::red ? QStringLiteral("rudá") : QString(); };
+    chart.setWording(wording);
+    EXPECT_EQ(describeChart(chart), QStringLiteral("Nic."));
+
+    for (const QColor& colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        ChartCurve& curve = chart.addCurve();
+        curve.setColor(colour);
+        curve.setContainer(&data);
+        curve.setXColumn(1);
+        curve.setYColumn(2);
+        curve.setLastLine(1);
+    }
+    chart.curve(0).setName(QStringLiteral("Tlak %2")); // a name with a placeholder stays as it is
+    EXPECT_EQ(describeChart(chart), QStringLiteral("Tlak %2 [rudá] 2× <1;3> <5;7> Řada 2 [blue] 2× <1;3> <5;7>"));
+}
+
 } // namespace
