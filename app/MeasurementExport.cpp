@@ -23,9 +23,9 @@
 
 namespace {
 
-QAction *createAction(const QString &text, const QKeySequence &shortcut, QWidget *window, Chart *chart, QObject *owner)
+QAction *createAction(const QKeySequence &shortcut, QWidget *window, Chart *chart, QObject *owner)
 {
-    auto *action = new QAction(text, owner);
+    auto *action = new QAction(owner);
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setEnabled(false);
@@ -58,16 +58,22 @@ MeasurementExport::MeasurementExport(QWidget *window, Chart *chart, ErrorBox &er
         return defaultFileNameAsker(window, caption, path, filter);
     })
 {
-    m_saveData = createAction(QStringLiteral("Uložit data…"), QKeySequence(Qt::CTRL | Qt::Key_S), window, chart, this);
-    m_savePicture = createAction(QStringLiteral("Uložit obrázek…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-                                 window, chart, this);
-    m_copy = createAction(QStringLiteral("Kopírovat"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), window, chart,
-                          this);
+    m_saveData = createAction(QKeySequence(Qt::CTRL | Qt::Key_S), window, chart, this);
+    m_savePicture = createAction(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window, chart, this);
+    m_copy = createAction(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), window, chart, this);
+    retranslate();
     chart->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     connect(m_saveData, &QAction::triggered, this, &MeasurementExport::saveData);
     connect(m_savePicture, &QAction::triggered, this, &MeasurementExport::savePicture);
     connect(m_copy, &QAction::triggered, this, &MeasurementExport::copy);
+}
+
+void MeasurementExport::retranslate()
+{
+    m_saveData->setText(tr("Uložit data…"));
+    m_savePicture->setText(tr("Uložit obrázek…"));
+    m_copy->setText(tr("Kopírovat"));
 }
 
 void MeasurementExport::setMeasurement(const Measurement &measurement)
@@ -130,13 +136,12 @@ bool MeasurementExport::writeFile(const QString &path, const QByteArray &bytes)
 
 void MeasurementExport::showSaveError(const QString &path, const QString &reason)
 {
-    m_errors.show(QStringLiteral("Soubor nelze uložit: %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    m_errors.show(tr("Soubor nelze uložit: %1: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 void MeasurementExport::saveData()
 {
-    const QString path = m_askFileName(QStringLiteral("Uložit data"), proposedPath(QStringLiteral("csv")),
-                                       QStringLiteral("Data CSV (*.csv)"));
+    const QString path = m_askFileName(tr("Uložit data"), proposedPath(QStringLiteral("csv")), tr("Data CSV (*.csv)"));
     if (path.isEmpty())
         return;
     writeFile(path, QByteArray::fromStdString(sampleTable(m_measurement, ',')));
@@ -144,10 +149,10 @@ void MeasurementExport::saveData()
 
 void MeasurementExport::savePicture()
 {
-    QString filter = QStringLiteral("Obrázek PNG (*.png)");
+    QString filter = tr("Obrázek PNG (*.png)");
     if (svgAvailable())
-        filter += QStringLiteral(";;Obrázek SVG (*.svg)");
-    QString path = m_askFileName(QStringLiteral("Uložit obrázek"), proposedPath(QStringLiteral("png")), filter);
+        filter += QStringLiteral(";;") + tr("Obrázek SVG (*.svg)");
+    QString path = m_askFileName(tr("Uložit obrázek"), proposedPath(QStringLiteral("png")), filter);
     if (path.isEmpty())
         return;
     // The extension chooses the format; any other name gets ".png" so the file says what it is.
@@ -171,7 +176,7 @@ void MeasurementExport::savePicture()
         generator.setViewBox(m_chart->rect());
         generator.setTitle(m_chart->accessibleName());
         if (const auto &trigger = m_measurement.trigger()) {
-            generator.setDescription(QStringLiteral("Motor A %1, motor B %2, %3")
+            generator.setDescription(tr("Motor A %1, motor B %2, %3")
                                          .arg(trigger->setpoints.a)
                                          .arg(trigger->setpoints.b)
                                          .arg(triggerTime(*trigger).toString(Qt::ISODate)));
@@ -185,7 +190,7 @@ void MeasurementExport::savePicture()
 #endif
     }
     if (!made) {
-        showSaveError(path, QStringLiteral("obrázek se nepodařilo vytvořit"));
+        showSaveError(path, tr("obrázek se nepodařilo vytvořit"));
         return;
     }
     writeFile(path, bytes);

@@ -32,6 +32,9 @@ public:
     // The file dialog by default.
     void setFileNameAsker(FileNameAsker asker);
 
+    // The actions' texts in the language applied; again after the language changes.
+    void retranslate();
+
     QAction *saveDataAction() const { return m_saveData; }
     QAction *savePictureAction() const { return m_savePicture; }
     QAction *copyAction() const { return m_copy; }

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -34,6 +35,7 @@ namespace {
 // The controls keep their places; below this the window scrolls instead of squeezing them.
 constexpr QSize ClientExtent{737, 529};
 constexpr QSize WindowSize{743, 551};
+constexpr QRect PlynuleGeometry{248, 56, 97, 17};
 
 QSlider *createMotorSlider(QWidget *client, int top)
 {
@@ -48,19 +50,18 @@ QSlider *createMotorSlider(QWidget *client, int top)
     return slider;
 }
 
-QPushButton *createButton(QWidget *client, const QString &text, int left, int top)
+QPushButton *createButton(QWidget *client, int left, int top)
 {
-    auto *button = new QPushButton(text, client);
+    auto *button = new QPushButton(client);
     button->setGeometry(left, top, 75, 25);
     return button;
 }
 
-QLabel *createLabel(QWidget *client, const QString &text, QPoint position)
+// Labels are sized to their text by fitFontToControls, so a wider font never cuts them off.
+QLabel *createLabel(QWidget *client, QPoint position)
 {
-    auto *label = new QLabel(text, client);
+    auto *label = new QLabel(client);
     label->move(position);
-    // Labels size themselves to their text, so a wider font never cuts them off.
-    label->adjustSize();
     return label;
 }
 
@@ -70,7 +71,6 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
 {
     Form1 = this;
-    setWindowTitle(QStringLiteral("Měření přechodového děje"));
     setFont(designFont());
 
     auto *scroll = new QScrollArea(this);
@@ -87,9 +87,10 @@ TForm1::TForm1(QWidget *parent)
     layout->addWidget(scroll);
 
     createComponents(client);
-    fitFontToControls(*this);
     Errors = new ErrorBox(this);
     Export = new MeasurementExport(this, Plot, *Errors);
+    retranslateUi();
+    fitTexts();
     wireEvents();
     showPortState(false);
     m_tabOrder->firstEnabled()->setFocus();
@@ -109,19 +110,19 @@ TForm1::~TForm1()
 
 void TForm1::createComponents(QWidget *client)
 {
-    Label1 = createLabel(client, QStringLiteral("Motor A:"), {16, 56});
-    Label2 = createLabel(client, QStringLiteral("Motor B:"), {16, 112});
+    Label1 = createLabel(client, {16, 56});
+    Label2 = createLabel(client, {16, 112});
     Plot = new Chart(client);
     Plot->setGeometry(8, 160, 721, 361);
     // It keeps the distances to the right and bottom edges it has at the window's starting size.
     new EdgeAnchor(Plot, WindowSize);
-    Label3 = createLabel(client, QStringLiteral("COM port:"), {8, 16});
+    Label3 = createLabel(client, {8, 16});
     MotorA = createMotorSlider(client, 48);
     MotorB = createMotorSlider(client, 104);
-    StartB = createButton(client, QStringLiteral("Start"), 248, 120);
-    OtevriB = createButton(client, QStringLiteral("Otevřít port"), 160, 8);
-    StopB = createButton(client, QStringLiteral("Stop"), 248, 88);
-    PrechodB = createButton(client, QStringLiteral("Přechodovka"), 336, 88);
+    StartB = createButton(client, 248, 120);
+    OtevriB = createButton(client, 160, 8);
+    StopB = createButton(client, 248, 88);
+    PrechodB = createButton(client, 336, 88);
 
     PortSelect = new PortComboBox(client);
     PortSelect->setGeometry(64, 8, 89, 21);
@@ -133,9 +134,9 @@ void TForm1::createComponents(QWidget *client)
     PortSelect->completer()->setCompletionMode(QCompleter::InlineCompletion);
     PortSelect->completer()->setCaseSensitivity(Qt::CaseInsensitive);
 
-    ZavriB = createButton(client, QStringLiteral("Zavřít port"), 240, 8);
-    Plynule = new QCheckBox(QStringLiteral("Nastav. plynule"), client);
-    Plynule->setGeometry(248, 56, 97, 17);
+    ZavriB = createButton(client, 240, 8);
+    Plynule = new QCheckBox(client);
+    Plynule->setGeometry(PlynuleGeometry);
     Readout = new MeasurementPanel([] { return Store.SampleCount; }, SampleStore::PairsShown, client);
     Readout->setGeometry(424, 56, 305, 97);
     // Its table grows with the window's width; the chart below takes the height.
@@ -152,6 +153,41 @@ void TForm1::createComponents(QWidget *client)
 
     m_tabOrder = std::make_unique<TabOrder>(
         QList<QWidget *>{MotorA, MotorB, StartB, OtevriB, StopB, PrechodB, PortSelect, ZavriB, Plynule});
+}
+
+void TForm1::retranslateUi()
+{
+    setWindowTitle(tr("Měření přechodového děje"));
+    Label1->setText(tr("Motor A:"));
+    Label2->setText(tr("Motor B:"));
+    Label3->setText(tr("COM port:"));
+    StartB->setText(tr("Start"));
+    OtevriB->setText(tr("Otevřít port"));
+    StopB->setText(tr("Stop"));
+    //: Starts a step-response measurement.
+    PrechodB->setText(tr("Přechodovka"));
+    ZavriB->setText(tr("Zavřít port"));
+    //: Check box: every slider movement is applied at once.
+    Plynule->setText(tr("Nastav. plynule"));
+    applyChartTexts(*Plot);
+    Export->retranslate();
+}
+
+void TForm1::fitTexts()
+{
+    // From the designed font and sizes again: texts of another language may be shorter.
+    setFont(designFont());
+    Plynule->setGeometry(PlynuleGeometry);
+    fitFontToControls(*this);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        fitTexts();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TForm1::wireEvents()

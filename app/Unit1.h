@@ -69,9 +69,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createComponents(QWidget *client);
+    // Every text of the window in the language applied, and the font fitted to them.
+    void retranslateUi();
+    void fitTexts();
     void wireEvents();
     void showPortState(bool open);
     // Where the motor commands go, and the set-points they read, at the moment of each message.

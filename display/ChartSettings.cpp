@@ -4,9 +4,15 @@
 #include "CurveColours.h"
 #include "DataContainer.h"
 
+#include <QCoreApplication>
 #include <QFont>
 
 namespace {
+
+// The context of the chart's texts in the translations; display/ has no widget class of its own.
+class ChartTexts {
+    Q_DECLARE_TR_FUNCTIONS(ChartTexts)
+};
 
 void setUpAxis(ChartAxis& axis, const QFont& labelFont)
 {
@@ -50,7 +56,30 @@ void applyChartSettings(Chart& plot, DataContainer& containerA, DataContainer& c
     plot.removeAllCurves();
     setUpCurve(plot.addCurve(), containerA, CurveColours::MotorA);
     setUpCurve(plot.addCurve(), containerB, CurveColours::MotorB);
-    plot.curve(0).setName(QStringLiteral("Motor A"));
-    plot.curve(1).setName(QStringLiteral("Motor B"));
-    plot.setAccessibleName(QStringLiteral("Přechodová charakteristika"));
+    applyChartTexts(plot);
+}
+
+void applyChartTexts(Chart& plot)
+{
+    plot.curve(0).setName(ChartTexts::tr("Motor A"));
+    plot.curve(1).setName(ChartTexts::tr("Motor B"));
+    plot.setAccessibleName(ChartTexts::tr("Přechodová charakteristika"));
+
+    ChartWording wording;
+    wording.noData = ChartTexts::tr("Žádná data.");
+    wording.unnamedCurve = ChartTexts::tr("Křivka %1");
+    //: One curve for a screen reader: %1 its name, %2 its colour, %3 how many points, x and y from-to.
+    wording.curve = ChartTexts::tr("%1 (%2): počet bodů %3, x od %4 do %5, y od %6 do %7.");
+    wording.colourName = [](const QColor& colour) {
+        if (colour == CurveColours::MotorA) {
+            //: The colour of motor A's curve, #ff0000.
+            return ChartTexts::tr("červená");
+        }
+        if (colour == CurveColours::MotorB) {
+            //: The colour of motor B's curve, #00ff00 (lime).
+            return ChartTexts::tr("zelená");
+        }
+        return QString();
+    };
+    plot.setWording(std::move(wording));
 }

@@ -42,7 +42,7 @@ TEST_F(WindowTest, ChartIsNamedAndDescribesTheCurvesItShows)
     QAccessibleInterface *chart = accessible(form->Plot);
     EXPECT_EQ(chart->role(), QAccessible::Chart);
     EXPECT_EQ(chart->text(QAccessible::Name), QStringLiteral("Přechodová charakteristika"));
-    EXPECT_EQ(chart->text(QAccessible::Description), QStringLiteral("No data."));
+    EXPECT_EQ(chart->text(QAccessible::Description), QStringLiteral("Žádná data."));
 
     // Pairs past the 80th are not drawn, so not described either.
     for (int i = 0; i < SampleStore::Capacity; ++i) {
@@ -52,8 +52,8 @@ TEST_F(WindowTest, ChartIsNamedAndDescribesTheCurvesItShows)
     Store.SampleCount = SampleStore::Capacity;
     ShowStepResponse();
     EXPECT_EQ(chart->text(QAccessible::Description),
-              QStringLiteral("Motor A (red): 80 points, x 0 to 79, y 10 to 89. "
-                             "Motor B (lime): 80 points, x 0 to 79, y 121 to 200."));
+              QStringLiteral("Motor A (červená): počet bodů 80, x od 0 do 79, y od 10 do 89. "
+                             "Motor B (zelená): počet bodů 80, x od 0 do 79, y od 121 do 200."));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Language.h"
 #include "MeasurementPanel.h"
 #include "MeasurementTexts.h"
 #include "WindowFixture.h"
@@ -77,6 +78,47 @@ TEST_F(WindowTest, TextsFitTheirControlsInTheFontThereIs)
     }
     EXPECT_EQ(form->Readout->cell(0, MeasurementTexts::Overshoot)->text().toStdString(), "65 %");
     EXPECT_EQ(form->Readout->cell(1, MeasurementTexts::Overshoot)->text().toStdString(), "155 %");
+}
+
+// English texts have other lengths: they fit the same controls, in the designed font where it
+// is there, and back in Czech the window is laid out exactly as it started.
+TEST_F(WindowTest, EnglishTextsFitTooAndCzechComesBackLaidOutAsBefore)
+{
+    QApplication::processEvents();
+    // The designed controls, the read-out beside them.
+    const QList<QWidget *> controls = form->Label1->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const auto geometries = [&controls] {
+        QList<QRect> rects;
+        for (const QWidget *control : controls)
+            rects << control->geometry();
+        return rects;
+    };
+    const QList<QRect> czech = geometries();
+    const QFont czechFont = form->font();
+
+    applyLanguage(Language::English);
+    QApplication::processEvents();
+    ASSERT_EQ(form->OtevriB->text(), QStringLiteral("Open port"));
+    if (!liberationHidden()) {
+        EXPECT_EQ(form->font().pointSizeF(), 8.0);
+    }
+    for (QPushButton *button : {form->StartB, form->OtevriB, form->StopB, form->PrechodB, form->ZavriB}) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), inside.width())
+            << button->text().toStdString() << " " << form->font().pointSizeF();
+    }
+    for (QLabel *label : {form->Label1, form->Label2, form->Label3})
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+    EXPECT_GE(form->Plynule->width(), form->Plynule->sizeHint().width());
+    EXPECT_LE(form->Plynule->geometry().right(), form->PrechodB->geometry().right()) << "touches nothing new";
+
+    applyLanguage(Language::Czech);
+    QApplication::processEvents();
+    EXPECT_EQ(form->font(), czechFont);
+    EXPECT_EQ(geometries(), czech);
 }
 
 } // namespace

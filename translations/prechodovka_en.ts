@@ -1,0 +1,218 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="cs">
+<context>
+    <name>ChartTexts</name>
+    <message>
+        <source>Motor A</source>
+        <translation>Motor A</translation>
+    </message>
+    <message>
+        <source>Motor B</source>
+        <translation>Motor B</translation>
+    </message>
+    <message>
+        <source>Přechodová charakteristika</source>
+        <translation>Step response chart</translation>
+    </message>
+    <message>
+        <source>Žádná data.</source>
+        <translation>No data.</translation>
+    </message>
+    <message>
+        <source>Křivka %1</source>
+        <translation>Curve %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2): počet bodů %3, x od %4 do %5, y od %6 do %7.</source>
+        <extracomment>One curve for a screen reader: %1 its name, %2 its colour, %3 how many points, x and y from-to.</extracomment>
+        <translation>%1 (%2): %3 points, x %4 to %5, y %6 to %7.</translation>
+    </message>
+    <message>
+        <source>červená</source>
+        <extracomment>The colour of motor A&apos;s curve, #ff0000.</extracomment>
+        <translation>red</translation>
+    </message>
+    <message>
+        <source>zelená</source>
+        <extracomment>The colour of motor B&apos;s curve, #00ff00 (lime).</extracomment>
+        <translation>lime</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementExport</name>
+    <message>
+        <source>Uložit data…</source>
+        <translation>Save data…</translation>
+    </message>
+    <message>
+        <source>Uložit obrázek…</source>
+        <translation>Save picture…</translation>
+    </message>
+    <message>
+        <source>Kopírovat</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Soubor nelze uložit: %1: %2</source>
+        <translation>Cannot save the file: %1: %2</translation>
+    </message>
+    <message>
+        <source>Uložit data</source>
+        <translation>Save data</translation>
+    </message>
+    <message>
+        <source>Data CSV (*.csv)</source>
+        <translation>CSV data (*.csv)</translation>
+    </message>
+    <message>
+        <source>Obrázek PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Obrázek SVG (*.svg)</source>
+        <translation>SVG picture (*.svg)</translation>
+    </message>
+    <message>
+        <source>Uložit obrázek</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>Motor A %1, motor B %2, %3</source>
+        <translation>Motor A %1, motor B %2, %3</translation>
+    </message>
+    <message>
+        <source>obrázek se nepodařilo vytvořit</source>
+        <translation>the picture could not be made</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementPanel</name>
+    <message>
+        <source>Průběh měření</source>
+        <translation>Measurement progress</translation>
+    </message>
+    <message>
+        <source>%1, motor %2</source>
+        <extracomment>what a screen reader says of a figure&apos;s cell, e.g. &quot;Náběh, motor A&quot;</extracomment>
+        <translation>%1, motor %2</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementTexts</name>
+    <message>
+        <source>Měření… %1/%2</source>
+        <translation>Measuring… %1/%2</translation>
+    </message>
+    <message>
+        <source>Hotovo</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Řadič neodpovídá (%1/%2)</source>
+        <translation>Controller not answering (%1/%2)</translation>
+    </message>
+    <message>
+        <source>Měření přerušeno (%1/%2)</source>
+        <translation>Measurement cancelled (%1/%2)</translation>
+    </message>
+    <message>
+        <source>Záznamy bez spuštění</source>
+        <translation>Records without a trigger</translation>
+    </message>
+    <message>
+        <source>Počátek</source>
+        <translation>Initial</translation>
+    </message>
+    <message>
+        <source>Konec</source>
+        <translation>Final</translation>
+    </message>
+    <message>
+        <source>Náběh</source>
+        <translation>Rise</translation>
+    </message>
+    <message>
+        <source>Překmit</source>
+        <translation>Overshoot</translation>
+    </message>
+    <message>
+        <source>Ustálení</source>
+        <translation>Settling</translation>
+    </message>
+    <message>
+        <source>Počáteční hodnota: první vykreslený vzorek.</source>
+        <translation>Initial value: the first sample drawn.</translation>
+    </message>
+    <message>
+        <source>Konečná hodnota: poslední vykreslený vzorek; skok je rozdíl konečné a počáteční hodnoty.</source>
+        <translation>Final value: the last sample drawn; the step is the final value minus the initial value.</translation>
+    </message>
+    <message>
+        <source>Náběh: doba, za kterou odezva přejde od 10 % do 90 % skoku, ve vzorcích (vz.), interpolovaná lineárně mezi vzorky.</source>
+        <translation>Rise: the time the response takes to go from 10 % to 90 % of the step, in samples (smp.), interpolated linearly between samples.</translation>
+    </message>
+    <message>
+        <source>Překmit: o kolik % skoku odezva nejvýše přesáhne konečnou hodnotu (0 %, když ji nepřesáhne).</source>
+        <translation>Overshoot: by how many % of the step the response goes past the final value at most (0 % when it never does).</translation>
+    </message>
+    <message>
+        <source>Ustálení: čas od prvního vzorku, od kterého odezva zůstane v pásmu ±2 % skoku kolem konečné hodnoty, ve vzorcích (vz.).</source>
+        <translation>Settling: the time from the first sample after which the response stays within ±2 % of the step around the final value, in samples (smp.).</translation>
+    </message>
+    <message>
+        <source>%1 vz.</source>
+        <extracomment>&quot;vz.&quot; abbreviates &quot;vzorků&quot;, samples; %1 is the number</extracomment>
+        <translation>%1 smp.</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Měření přechodového děje</source>
+        <translation>Step response measurement</translation>
+    </message>
+    <message>
+        <source>Motor A:</source>
+        <translation>Motor A:</translation>
+    </message>
+    <message>
+        <source>Motor B:</source>
+        <translation>Motor B:</translation>
+    </message>
+    <message>
+        <source>COM port:</source>
+        <translation>COM port:</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Otevřít port</source>
+        <translation>Open port</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Přechodovka</source>
+        <extracomment>Starts a step-response measurement.</extracomment>
+        <translation>Step response</translation>
+    </message>
+    <message>
+        <source>Zavřít port</source>
+        <translation>Close port</translation>
+    </message>
+    <message>
+        <source>Nastav. plynule</source>
+        <extracomment>Check box: every slider movement is applied at once.</extracomment>
+        <translation>Apply live</translation>
+    </message>
+</context>
+</TS>
