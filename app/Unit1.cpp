@@ -7,6 +7,7 @@
 #include "ErrorBox.h"
 #include "FittingFont.h"
 #include "HandlerGuard.h"
+#include "LanguageMenu.h"
 #include "MeasurementPanel.h"
 #include "MotorCommands.h"
 #include "PortComboBox.h"
@@ -16,6 +17,7 @@
 #include "TabOrder.h"
 #include "TrackBarEvents.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -89,6 +91,11 @@ TForm1::TForm1(QWidget *parent)
     createComponents(client);
     Errors = new ErrorBox(this);
     Export = new MeasurementExport(this, Plot, *Errors);
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    Plot->addAction(separator);
+    Languages = new LanguageMenu(this);
+    Plot->addAction(Languages->menuAction());
     retranslateUi();
     fitTexts();
     wireEvents();

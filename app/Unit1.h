@@ -14,6 +14,7 @@
 
 class Chart;
 class ErrorBox;
+class LanguageMenu;
 class MeasurementPanel;
 class QCheckBox;
 class QLabel;
@@ -52,6 +53,8 @@ public:
     MeasurementPanel *Readout;
     // Saving and copying the drawn measurement: actions, shortcuts, the chart's context menu.
     MeasurementExport *Export;
+    // "Jazyk / Language" in the chart's context menu.
+    LanguageMenu *Languages;
 
     void OtevriBClick(QObject *Sender);
     void ZavriBClick(QObject *Sender);

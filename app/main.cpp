@@ -1,6 +1,7 @@
 #include "ApplicationSetup.h"
 #include "FirstFrameProbe.h"
 #include "Language.h"
+#include "Settings.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -12,8 +13,8 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     setUpApplication();
-    // Qt's own Czech for its dialogs and boxes, before any window has a text.
-    applyLanguage(Language::Czech);
+    // The language chosen last time, before any window has a text.
+    applyLanguage(Settings().language());
 
     TForm1 form;
     // Set, the program quits once its window's first frame is painted and says so on stderr, so

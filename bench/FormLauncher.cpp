@@ -14,9 +14,11 @@
 //                              then awaited until its records complete the measurement
 #include "ApplicationSetup.h"
 #include "FirstFrameProbe.h"
+#include "Language.h"
 #include "MeasurementPanel.h"
 #include "ProcessStats.h"
 #include "SerialPort.h"
+#include "Settings.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -39,6 +41,7 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     setUpApplication();
+    applyLanguage(Settings().language());
     const std::int64_t applicationAt = benchstats::monotonicNs();
 
     TForm1 form;

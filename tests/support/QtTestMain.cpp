@@ -1,6 +1,8 @@
 #include "ApplicationSetup.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     defaultHandler = qInstallMessageHandler(quietHandler);
+    // The program's settings (a language chosen in a test) go to a folder of the run's own, never
+    // to the user's.
+    QTemporaryDir settings;
+    if (!settings.isValid())
+        qFatal("no temporary folder for the settings: %s", qPrintable(settings.errorString()));
+    for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+        QSettings::setPath(QSettings::IniFormat, scope, settings.path());
     QApplication application(argc, argv);
     setUpApplication();
     return RUN_ALL_TESTS();

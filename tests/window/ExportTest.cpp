@@ -375,7 +375,11 @@ TEST_F(ExportTest, RightClickOnTheChartOffersTheActionsAndTheWheelStillScrollsTh
         }
     });
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, onChart);
-    EXPECT_EQ(offered, actions());
+    // The export commands first; after a separator, the language submenu.
+    ASSERT_EQ(offered.size(), 5);
+    EXPECT_EQ(offered.mid(0, 3), actions());
+    EXPECT_TRUE(offered[3]->isSeparator());
+    EXPECT_NE(offered[4]->menu(), nullptr);
     for (QAction *action : offered)
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
 

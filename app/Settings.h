@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Language.h"
+
+#include <QSettings>
+
+// What the program remembers between runs, each under one key with its default: the only place
+// that spells a key. The values live in an INI file in the user's configuration folder
+// (~/.config/prechodovka/prechodovka.ini, on Windows under %APPDATA%). A file that cannot be
+// read or parsed, a missing key or a value that means nothing to us gives the default, never
+// an error; what a setter stores reaches the file when the object goes or sync() is called.
+class Settings {
+public:
+    Settings();
+
+    // The language the window speaks; Czech by default.
+    Language language() const;
+    void setLanguage(Language language);
+
+    void sync() { m_file.sync(); }
+    QString fileName() const { return m_file.fileName(); }
+
+private:
+    QVariant read(const char *key) const;
+
+    mutable QSettings m_file;
+};
