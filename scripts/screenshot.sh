@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes docs/measurement.png and docs/measurement-wide.png: the real window under Xvfb after one
 # measurement against the simulated controller, pacing its bytes like the real line, at its
-# starting size and as wide as a full-HD screen.
+# starting size and as wide as a full-HD screen; and docs/english.png, at its starting size with
+# English chosen and the chart's context menu open on its language submenu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -14,10 +15,13 @@ cmake --build build-release --target prechodovka-screenshot motor-sim
 
 trap motor_sim_stop_all EXIT
 mkdir -p docs
-# Each picture with a simulator of its own, so that both show a step from rest.
+# Each picture with a simulator of its own, so that all show a step from rest.
 motor_sim_start - build-release/tools/motor-sim/motor-sim
 xvfb_run 1024x768x24 build-release/tools/screenshot/prechodovka-screenshot "$MOTOR_SIM_PATH" docs/measurement.png
 motor_sim_start - build-release/tools/motor-sim/motor-sim
 xvfb_run 1920x1080x24 build-release/tools/screenshot/prechodovka-screenshot "$MOTOR_SIM_PATH" \
     docs/measurement-wide.png 1920x1000
-echo "wrote docs/measurement.png and docs/measurement-wide.png"
+motor_sim_start - build-release/tools/motor-sim/motor-sim
+xvfb_run 1024x768x24 build-release/tools/screenshot/prechodovka-screenshot --english --context-menu \
+    "$MOTOR_SIM_PATH" docs/english.png
+echo "wrote docs/measurement.png, docs/measurement-wide.png and docs/english.png"

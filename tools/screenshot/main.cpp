@@ -4,16 +4,62 @@
 #include "Unit1.h"
 
 #include "Chart.h"
+#include "Language.h"
+#include "LanguageMenu.h"
 #include "PortListShot.h"
 #include "SerialPort.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+
+// The chart's context menu opened where the operator would right-click, its language submenu
+// opened too, and the part of the screen with the window and both menus saved. The menu runs
+// its own event loop, so the rest happens on timers inside it.
+void saveWithContextMenu(TForm1 &form, const QString &output)
+{
+    QTimer::singleShot(200, [&form] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            std::fprintf(stderr, "the context menu did not open\n");
+            QApplication::exit(1);
+            return;
+        }
+        // As from the keyboard: onto the submenu, then Right opens it.
+        menu->setActiveAction(form.Languages->menuAction());
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(menu, &right);
+        form.Languages->setActiveAction(form.Languages->languageAction(appliedLanguage()));
+    });
+    QTimer::singleShot(600, [&form, output] {
+        QRect area = form.frameGeometry();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMenu *>(widget) && widget->isVisible())
+                area |= widget->frameGeometry();
+        }
+        const QPixmap picture = form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        const bool saved = picture.save(output);
+        if (!saved)
+            std::fprintf(stderr, "could not save %s\n", qPrintable(output));
+        QApplication::closeAllWindows();
+        QApplication::exit(saved ? 0 : 1);
+    });
+    const QPoint at(form.Plot->width() * 3 / 5, form.Plot->height() / 3);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, form.Plot->mapToGlobal(at));
+    QApplication::sendEvent(form.Plot, &event);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -27,23 +73,30 @@ int main(int argc, char *argv[])
         return savePortListShot(
             args[2], SysfsPortSources{args[3].toStdString(), args[4].toStdString(), [](const auto &) { return true; }});
     }
+    QStringList rest = args.mid(1);
+    const bool english = rest.removeAll(QStringLiteral("--english")) > 0;
+    const bool contextMenu = rest.removeAll(QStringLiteral("--context-menu")) > 0;
     // The window at its starting size, or at WIDTHxHEIGHT.
-    const QStringList size = args.size() == 4 ? args[3].split(QLatin1Char('x')) : QStringList();
-    if (args.size() < 3 || args.size() > 4 || args[1].startsWith(QLatin1String("--"))
-        || (args.size() == 4 && (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0))) {
-        std::fprintf(stderr, "usage: prechodovka-screenshot PORT OUTPUT.png [WIDTHxHEIGHT]\n"
-                             "       prechodovka-screenshot --port-list OUTPUT.png [SYSFS_ROOT DEV_ROOT]\n");
+    const QStringList size = rest.size() == 3 ? rest[2].split(QLatin1Char('x')) : QStringList();
+    if (rest.size() < 2 || rest.size() > 3 || rest[0].startsWith(QLatin1String("--"))
+        || (rest.size() == 3 && (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0))) {
+        std::fprintf(stderr,
+                     "usage: prechodovka-screenshot [--english] [--context-menu] PORT OUTPUT.png [WIDTHxHEIGHT]\n"
+                     "       prechodovka-screenshot --port-list OUTPUT.png [SYSFS_ROOT DEV_ROOT]\n");
         return 2;
     }
+    const QString port = rest[0];
+    const QString output = rest[1];
+    applyLanguage(english ? Language::English : Language::Czech);
 
     TForm1 form;
     if (!size.isEmpty())
         form.resize(size[0].toInt(), size[1].toInt());
     form.show();
-    form.PortSelect->setEditText(args[1]);
+    form.PortSelect->setEditText(port);
     form.OtevriB->click();
     if (!form.ComPort->isOpen()) {
-        std::fprintf(stderr, "could not open %s\n", qPrintable(args[1]));
+        std::fprintf(stderr, "could not open %s\n", qPrintable(port));
         return 1;
     }
     form.StartB->click();
@@ -55,8 +108,13 @@ int main(int argc, char *argv[])
     int waited = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (form.ContainerA.rowCount() == 80) {
+            poll.stop();
             form.repaint();
-            const bool saved = form.grab().save(args[2]);
+            if (contextMenu) {
+                saveWithContextMenu(form, output);
+                return;
+            }
+            const bool saved = form.grab().save(output);
             QApplication::exit(saved ? 0 : 1);
         } else if (++waited > 500) {
             std::fprintf(stderr, "no measurement arrived\n");
