@@ -116,7 +116,10 @@ bool MeasurementPanel::fits(const QFont &font) const
     const auto *grid = static_cast<const QGridLayout *>(layout());
     const QMargins margins = grid->contentsMargins();
     const QStringList widest = MeasurementTexts::row(widestFigures());
-    int width = margins.left() + margins.right() + metrics.horizontalAdvance(QStringLiteral("M"));
+    // The motor's letter, then each figure's column after a gap; the stretch column behind them,
+    // which the progress line spans, has its gap too.
+    int width = margins.left() + margins.right() + metrics.horizontalAdvance(QStringLiteral("M"))
+              + grid->horizontalSpacing();
     for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
         const auto c = static_cast<MeasurementTexts::Column>(column);
         width += grid->horizontalSpacing()

@@ -18,6 +18,35 @@ bool liberationHidden()
     return qEnvironmentVariable("FONTCONFIG_FILE").endsWith(QLatin1String("no-liberation.conf"));
 }
 
+void showWidestReadout(TForm1 &form)
+{
+    SampleStore store;
+    for (int k = 0; k < SampleStore::PairsShown; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        store.SamplesA[i] = k == 0 ? 255 : k < 78 ? (k % 2 ? 0 : 250) : 100;
+        store.SamplesB[i] = k == 0 ? 0 : k < 78 ? (k % 2 ? 255 : 0) : 100;
+    }
+    store.SampleCount = SampleStore::PairsShown;
+    form.showMeasurement(Measurement(store, std::nullopt, "COM1"));
+    QApplication::processEvents();
+}
+
+void expectReadoutFits(TForm1 &form)
+{
+    const QString family = QFontInfo(form.font()).family();
+    ASSERT_TRUE(form.Readout->isVisible());
+    for (int motor = 0; motor < MeasurementPanel::Motors; ++motor) {
+        for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
+            for (QLabel *cell : {form.Readout->cell(motor, column), form.Readout->header(column)}) {
+                EXPECT_GE(cell->font().pointSizeF(), form.font().pointSizeF());
+                EXPECT_GE(cell->contentsRect().width(), cell->fontMetrics().horizontalAdvance(cell->text()))
+                    << cell->text().toStdString() << " in " << family.toStdString() << " " << cell->font().pointSizeF();
+                EXPECT_GE(cell->contentsRect().height(), cell->fontMetrics().height()) << cell->text().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(WindowTest, TextsFitTheirControlsInTheFontThereIs)
 {
     const QString family = QFontInfo(form->font()).family();
@@ -56,26 +85,8 @@ TEST_F(WindowTest, TextsFitTheirControlsInTheFontThereIs)
     // The widest read-out of a step that is worth its figures: three-digit values, times near
     // the end of the chart, a three-digit overshoot. Every cell shows all of it, in the window's
     // own font or larger.
-    SampleStore store;
-    for (int k = 0; k < SampleStore::PairsShown; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        store.SamplesA[i] = k == 0 ? 255 : k < 78 ? (k % 2 ? 0 : 250) : 100;
-        store.SamplesB[i] = k == 0 ? 0 : k < 78 ? (k % 2 ? 255 : 0) : 100;
-    }
-    store.SampleCount = SampleStore::PairsShown;
-    form->showMeasurement(Measurement(store, std::nullopt, "COM1"));
-    QApplication::processEvents();
-    ASSERT_TRUE(form->Readout->isVisible());
-    for (int motor = 0; motor < MeasurementPanel::Motors; ++motor) {
-        for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
-            for (QLabel *cell : {form->Readout->cell(motor, column), form->Readout->header(column)}) {
-                EXPECT_GE(cell->font().pointSizeF(), form->font().pointSizeF());
-                EXPECT_GE(cell->contentsRect().width(), cell->fontMetrics().horizontalAdvance(cell->text()))
-                    << cell->text().toStdString() << " in " << family.toStdString() << " " << cell->font().pointSizeF();
-                EXPECT_GE(cell->contentsRect().height(), cell->fontMetrics().height()) << cell->text().toStdString();
-            }
-        }
-    }
+    showWidestReadout(*form);
+    expectReadoutFits(*form);
     EXPECT_EQ(form->Readout->cell(0, MeasurementTexts::Overshoot)->text().toStdString(), "65 %");
     EXPECT_EQ(form->Readout->cell(1, MeasurementTexts::Overshoot)->text().toStdString(), "155 %");
 }
@@ -93,6 +104,7 @@ TEST_F(WindowTest, EnglishTextsFitTooAndCzechComesBackLaidOutAsBefore)
             rects << control->geometry();
         return rects;
     };
+    showWidestReadout(*form);
     const QList<QRect> czech = geometries();
     const QFont czechFont = form->font();
 
@@ -114,6 +126,9 @@ TEST_F(WindowTest, EnglishTextsFitTooAndCzechComesBackLaidOutAsBefore)
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
     EXPECT_GE(form->Plynule->width(), form->Plynule->sizeHint().width());
     EXPECT_LE(form->Plynule->geometry().right(), form->PrechodB->geometry().right()) << "touches nothing new";
+    showWidestReadout(*form);
+    EXPECT_EQ(form->Readout->header(MeasurementTexts::Overshoot)->text(), QStringLiteral("Overshoot"));
+    expectReadoutFits(*form);
 
     applyLanguage(Language::Czech);
     QApplication::processEvents();
