@@ -26,6 +26,13 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6
     [[ ",$depends," == *", $library ("* || ",$depends," == *",$library ("* ]] || fail "Depends lacks $library: $depends"
 done
 
+# Qt's Czech for its dialogs comes from the system, as the liberation fonts do.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in fonts-liberation2 qt6-translations-l10n; do
+    [[ ",$recommends," == *", $package,"* || ",$recommends," == *",$package,"* ]] \
+        || fail "Recommends lacks $package: $recommends"
+done
+
 lintian --fail-on error,warning --display-info "$deb" || fail "lintian"
 
 root=$(mktemp -d)
