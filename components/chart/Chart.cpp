@@ -144,18 +144,29 @@ Chart::Layout Chart::computeLayout() const
     const int top = Pad + (yMetrics.height() + 1) / 2;
     const int bottom = 1 + MajorTickLength + Pad + xMetrics.height() + Pad;
     layout.plot = QRect(left, top, std::max(0, width() - left - right), std::max(0, height() - top - bottom));
+    // Never inverted on a plot area smaller than the insets: the ranges then map to its middle.
+    const double inset = std::min({double(curveInset()), layout.plot.width() / 2.0, layout.plot.height() / 2.0});
+    layout.data = QRectF(layout.plot).adjusted(inset, inset, -inset, -inset);
     return layout;
 }
 
-QPointF Chart::mapToPlot(const QRect& plot, double x, double y) const
+int Chart::curveInset() const
 {
-    // Min sits on the left/bottom edge, Max on the right/top edge of the plot area.
-    const double left = plot.x();
-    const double right = plot.x() + plot.width();
-    const double top = plot.y();
-    const double bottom = plot.y() + plot.height();
-    return QPointF(mapValueToPixel(x, xAxis_.min(), xAxis_.max(), left, right),
-                   mapValueToPixel(y, yAxis_.min(), yAxis_.max(), bottom, top));
+    int reach = 0;
+    for (const auto& curve : curves_) {
+        if (curve->lineVisible())
+            reach = std::max(reach, (curve->penWidth() + 1) / 2);
+        if (curve->pointVisible())
+            reach = std::max(reach, std::max(2, curve->penWidth() + 1));
+    }
+    return reach + 1;
+}
+
+QPointF Chart::mapToData(const QRectF& data, double x, double y) const
+{
+    // Min sits on the left/bottom edge, Max on the right/top edge of the data area.
+    return QPointF(mapValueToPixel(x, xAxis_.min(), xAxis_.max(), data.left(), data.right()),
+                   mapValueToPixel(y, yAxis_.min(), yAxis_.max(), data.bottom(), data.top()));
 }
 
 QRectF Chart::plotArea() const
@@ -165,7 +176,7 @@ QRectF Chart::plotArea() const
 
 QPointF Chart::mapToWidget(double x, double y) const
 {
-    return mapToPlot(computeLayout().plot, x, y);
+    return mapToData(computeLayout().data, x, y);
 }
 
 QSize Chart::sizeHint() const
@@ -194,7 +205,7 @@ void Chart::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::Antialiasing);
         // In index order, so a later curve lies over an earlier one.
         for (const auto& curve : curves_)
-            drawCurve(painter, layout.plot, *curve);
+            drawCurve(painter, layout.data, *curve);
         painter.restore();
     }
 
@@ -215,8 +226,12 @@ void Chart::drawAxes(QPainter& painter, const Layout& layout) const
     const int axisX = left - 1; // column of the vertical axis line
     const int axisY = bottom;   // row of the horizontal axis line
 
-    const auto xPixel = [&](double fraction) { return tickPixel(left + fraction * plot.width(), axisX, right); };
-    const auto yPixel = [&](double fraction) { return tickPixel(bottom - fraction * plot.height(), top, axisY); };
+    // Ticks and labels sit where their values map, on the data area inside the axis lines.
+    const QRectF& data = layout.data;
+    const auto xCoordinate = [&](double fraction) { return data.left() + fraction * data.width(); };
+    const auto yCoordinate = [&](double fraction) { return data.bottom() - fraction * data.height(); };
+    const auto xPixel = [&](double fraction) { return tickPixel(xCoordinate(fraction), axisX, right); };
+    const auto yPixel = [&](double fraction) { return tickPixel(yCoordinate(fraction), top, axisY); };
 
     if (xAxis_.showGrid() || yAxis_.showGrid()) {
         painter.setPen(GridColor);
@@ -243,7 +258,7 @@ void Chart::drawAxes(QPainter& painter, const Layout& layout) const
     for (const AxisLabel& label : layout.xLabels) {
         const int x = xPixel(label.fraction);
         painter.drawLine(x, axisY + 1, x, axisY + MajorTickLength);
-        const double centre = left + label.fraction * plot.width();
+        const double centre = xCoordinate(label.fraction);
         painter.drawText(QPointF(centre - xMetrics.horizontalAdvance(label.text) / 2.0, xLabelTop + xMetrics.ascent()),
                          label.text);
     }
@@ -254,17 +269,17 @@ void Chart::drawAxes(QPainter& painter, const Layout& layout) const
     for (const AxisLabel& label : layout.yLabels) {
         const int y = yPixel(label.fraction);
         painter.drawLine(axisX - 1, y, axisX - MajorTickLength, y);
-        const double centre = bottom - label.fraction * plot.height();
+        const double centre = yCoordinate(label.fraction);
         painter.drawText(QPointF(yLabelRight - yMetrics.horizontalAdvance(label.text),
                                  centre + (yMetrics.ascent() - yMetrics.descent()) / 2.0),
                          label.text);
     }
 }
 
-void Chart::drawCurve(QPainter& painter, const QRect& plot, const ChartCurve& curve)
+void Chart::drawCurve(QPainter& painter, const QRectF& data, const ChartCurve& curve)
 {
     points_.clear();
-    curve.binding().forEachPoint([&](double x, double y) { points_.append(mapToPlot(plot, x, y)); });
+    curve.binding().forEachPoint([&](double x, double y) { points_.append(mapToData(data, x, y)); });
     if (points_.isEmpty())
         return;
 

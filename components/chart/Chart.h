@@ -56,10 +56,15 @@ public:
     // curves that draw something. Every repaint does this first.
     void applyAutoScale();
 
-    // The area the curves are drawn in (and clipped to), for the current axes.
+    // The area inside the axis lines that the curves are drawn in (and clipped to), for the
+    // current axes. The axes' ranges map onto it inset by curveInset() on every side, so that a
+    // curve along Min or Max keeps its whole pen, clear of the axis line.
     QRectF plotArea() const;
     // Widget coordinates of a data point with the current axis ranges.
     QPointF mapToWidget(double x, double y) const;
+    // How far from the plot area's edges the axes' Min and Max lie: half the widest pen (or
+    // point marker) of the curves, and one pixel between it and the axis line.
+    int curveInset() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -74,14 +79,16 @@ private:
     };
     struct Layout {
         QRect plot;
+        // Where the axes' ranges map: the plot area inset by curveInset().
+        QRectF data;
         std::vector<AxisLabel> xLabels;
         std::vector<AxisLabel> yLabels;
     };
 
     Layout computeLayout() const;
-    QPointF mapToPlot(const QRect& plot, double x, double y) const;
+    QPointF mapToData(const QRectF& data, double x, double y) const;
     void drawAxes(QPainter& painter, const Layout& layout) const;
-    void drawCurve(QPainter& painter, const QRect& plot, const ChartCurve& curve);
+    void drawCurve(QPainter& painter, const QRectF& data, const ChartCurve& curve);
 
     std::vector<std::unique_ptr<ChartCurve>> curves_;
     ChartAxis xAxis_;

@@ -166,11 +166,64 @@ TEST_F(RenderedChart, EqualSamplesDrawOneLimeLineAtMidHeight)
 
     EXPECT_EQ(countPixels(image, isRed, image.rect()), 0) << "the lime curve covers the red one";
     const int row = int(std::floor(area.center().y()));
-    const QRect line(plot.left(), row, plot.width(), 1);
-    EXPECT_EQ(countPixels(image, isLime, line), plot.width()) << "one unbroken line across the plot";
+    // From the first sample to the last, which lie just inside the axis lines.
+    const int first = int(std::floor(chart.mapToWidget(0, 100).x()));
+    const int last = int(std::floor(chart.mapToWidget(79, 100).x()));
+    ASSERT_LE(first - plot.left(), chart.curveInset());
+    ASSERT_LE(plot.right() - last, chart.curveInset());
+    const QRect line(first, row, last - first + 1, 1);
+    EXPECT_EQ(countPixels(image, isLime, line), line.width()) << "one unbroken line across the plot";
     const QRect above(plot.left(), plot.top(), plot.width(), row - 2 - plot.top());
     const QRect below(plot.left(), row + 3, plot.width(), plot.bottom() - row - 2);
     EXPECT_EQ(countPixels(image, isLime, above) + countPixels(image, isLime, below), 0);
+}
+
+TEST_F(RenderedChart, CurvesOnTheRangesEdgesKeepTheirWholePenClearOfTheAxis)
+{
+    // Motor A sits at the lowest value, then runs clipped at the highest; motor B in between.
+    ShowStepResponse(chart, containerA, containerB,
+                     measured(samples([](int i) { return i < 40 ? 0 : 255; }, [](int) { return 120; })));
+    const QImage image = render();
+    ASSERT_EQ(chart.yAxis().range(), (ValueRange{0, 255})) << "the range stays lowest..highest";
+    const QRect plot = plotPixels();
+    const int axisRow = plot.bottom() + 1;
+    const int penWidth = chart.curve(0).penWidth();
+
+    // Rows of the long (labelled) tick marks left of the axis line, top to bottom.
+    std::vector<int> majorTickRows;
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(plot.left() - 5, y) == qRgb(0, 0, 0))
+            majorTickRows.push_back(y);
+    ASSERT_EQ(majorTickRows.size(), 11u);
+
+    const auto redRows = [&](int column) {
+        std::vector<int> rows;
+        for (int y = 0; y < image.height(); ++y)
+            if (isRed(image.pixel(column, y)))
+                rows.push_back(y);
+        return rows;
+    };
+    struct Case {
+        const char* name;
+        double sample;
+        double value;
+    };
+    const Case cases[] = {{"the lowest", 20, 0}, {"the highest", 60, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int column = int(std::floor(chart.mapToWidget(c.sample, c.value).x()));
+        const std::vector<int> rows = redRows(column);
+        ASSERT_EQ(int(rows.size()), penWidth) << "a whole pen, not a clipped half";
+        EXPECT_EQ(rows.back() - rows.front() + 1, penWidth) << "in one piece";
+        EXPECT_GE(rows.front(), plot.top());
+        // A white row between the curve and the axis line: it reads as a curve, not as the axis.
+        EXPECT_LE(rows.back(), axisRow - 2);
+        EXPECT_EQ(image.pixel(column, axisRow), qRgb(0, 0, 0)) << "the axis line is whole under it";
+
+        // The labelled tick of that value is level with the curve, so the labels tell the truth.
+        const int tickY = c.value == 0 ? majorTickRows.back() : majorTickRows.front();
+        EXPECT_LE(std::abs(tickY - (rows.front() + rows.back()) / 2), 1) << "tick at row " << tickY;
+    }
 }
 
 TEST_F(RenderedChart, LoadingTheSameSamplesAgainGivesTheSameImage)
