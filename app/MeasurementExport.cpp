@@ -12,8 +12,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -41,10 +43,45 @@ QDateTime triggerTime(const Measurement::Trigger &trigger)
     return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(trigger.time.time_since_epoch()).count());
 }
 
-QString defaultFileNameAsker(QWidget *parent, const QString &caption, const QString &proposedPath,
-                             const QString &filter)
+// "csv" of "Data CSV (*.csv)".
+QString filterSuffix(const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([^ )]+)\\)"));
+    return pattern.match(filter).captured(1);
+}
+
+// The filter whose suffix a name ends in, in any case; empty when none does.
+QString filterOfSuffix(const QStringList &filters, const QString &suffix)
+{
+    for (const QString &filter : filters)
+        if (!suffix.isEmpty() && filterSuffix(filter).compare(suffix, Qt::CaseInsensitive) == 0)
+            return filter;
+    return {};
+}
+
+FileChoice askWithFileDialog(QWidget *parent, const QString &caption, const QString &proposedPath,
+                             const QStringList &filters)
+{
+    QFileDialog dialog(parent, caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setDirectory(QFileInfo(proposedPath).absolutePath());
+    dialog.selectFile(QFileInfo(proposedPath).fileName());
+    // The dialog itself adds the chosen filter's suffix to a name without one, before it asks
+    // whether to replace a file of that name. Choosing another filter changes the suffix of a
+    // name that ends in one of the offered formats, the proposed name's among them.
+    dialog.setDefaultSuffix(filterSuffix(filters.value(0)));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString &filter) {
+        const QString suffix = filterSuffix(filter);
+        dialog.setDefaultSuffix(suffix);
+        const QFileInfo typed(dialog.selectedFiles().value(0));
+        if (!filterOfSuffix(filters, typed.suffix()).isEmpty())
+            dialog.selectFile(typed.completeBaseName() + QLatin1Char('.') + suffix);
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return {dialog.selectedFiles().value(0), dialog.selectedNameFilter()};
 }
 
 } // namespace
@@ -54,10 +91,8 @@ MeasurementExport::MeasurementExport(QWidget *window, Chart *chart, ErrorBox &er
     , m_window(window)
     , m_chart(chart)
     , m_errors(errors)
-    , m_askFileName([window](const QString &caption, const QString &path, const QString &filter) {
-        return defaultFileNameAsker(window, caption, path, filter);
-    })
 {
+    setFileNameAsker({});
     m_saveData = createAction(QKeySequence(Qt::CTRL | Qt::Key_S), window, chart, this);
     m_savePicture = createAction(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window, chart, this);
     m_copy = createAction(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), window, chart, this);
@@ -85,6 +120,11 @@ void MeasurementExport::setMeasurement(const Measurement &measurement)
 
 void MeasurementExport::setFileNameAsker(FileNameAsker asker)
 {
+    if (!asker) {
+        asker = [window = m_window](const QString &caption, const QString &path, const QStringList &filters) {
+            return askWithFileDialog(window, caption, path, filters);
+        };
+    }
     m_askFileName = std::move(asker);
 }
 
@@ -111,6 +151,33 @@ QString MeasurementExport::proposedPath(const QString &extension) const
         name += QStringLiteral("-A%1-B%2").arg(trigger->setpoints.a).arg(trigger->setpoints.b);
     name += QLatin1Char('.') + extension;
     return QDir(folder).filePath(name);
+}
+
+FileChoice MeasurementExport::askFile(const QString &caption, const QString &proposedPath, const QStringList &filters)
+{
+    FileChoice choice = m_askFileName(caption, proposedPath, filters);
+    if (choice.path.isEmpty())
+        return {};
+    // A name that ends in one of the offered formats' suffixes is of that format. Any other gets
+    // the chosen filter's suffix, so that the file says what it is; the dialog asked about the
+    // name without it, so replacing a file of the longer name is asked here.
+    const QString named = filterOfSuffix(filters, QFileInfo(choice.path).suffix());
+    if (!named.isEmpty()) {
+        choice.filter = named;
+        return choice;
+    }
+    if (!filters.contains(choice.filter))
+        choice.filter = filters.value(0);
+    choice.path += QLatin1Char('.') + filterSuffix(choice.filter);
+    if (QFileInfo::exists(choice.path)) {
+        const auto answer = QMessageBox::question(
+            m_window, caption,
+            tr("Soubor %1 již existuje.\nChcete jej nahradit?").arg(QDir::toNativeSeparators(choice.path)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return {};
+    }
+    return choice;
 }
 
 bool MeasurementExport::writeFile(const QString &path, const QByteArray &bytes)
@@ -141,25 +208,22 @@ void MeasurementExport::showSaveError(const QString &path, const QString &reason
 
 void MeasurementExport::saveData()
 {
-    const QString path = m_askFileName(tr("Uložit data"), proposedPath(QStringLiteral("csv")), tr("Data CSV (*.csv)"));
-    if (path.isEmpty())
+    const FileChoice choice = askFile(tr("Uložit data"), proposedPath(QStringLiteral("csv")), {tr("Data CSV (*.csv)")});
+    if (choice.path.isEmpty())
         return;
-    writeFile(path, QByteArray::fromStdString(sampleTable(m_measurement, ',')));
+    writeFile(choice.path, QByteArray::fromStdString(sampleTable(m_measurement, ',')));
 }
 
 void MeasurementExport::savePicture()
 {
-    QString filter = tr("Obrázek PNG (*.png)");
+    QStringList filters{tr("Obrázek PNG (*.png)")};
     if (svgAvailable())
-        filter += QStringLiteral(";;") + tr("Obrázek SVG (*.svg)");
-    QString path = m_askFileName(tr("Uložit obrázek"), proposedPath(QStringLiteral("png")), filter);
-    if (path.isEmpty())
+        filters << tr("Obrázek SVG (*.svg)");
+    const FileChoice choice = askFile(tr("Uložit obrázek"), proposedPath(QStringLiteral("png")), filters);
+    if (choice.path.isEmpty())
         return;
-    // The extension chooses the format; any other name gets ".png" so the file says what it is.
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool svg = svgAvailable() && suffix == QLatin1String("svg");
-    if (!svg && suffix != QLatin1String("png"))
-        path += QStringLiteral(".png");
+    const QString &path = choice.path;
+    const bool svg = filterSuffix(choice.filter) == QLatin1String("svg");
 
     // Made in memory first (tens of kilobytes), so that the file sees one plain write.
     QByteArray bytes;

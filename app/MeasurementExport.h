@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,6 +13,13 @@ class ErrorBox;
 class QAction;
 class QWidget;
 
+// What the operator chose in the file dialog: the path as typed or picked, and the filter that
+// was selected. An empty path cancels.
+struct FileChoice {
+    QString path;
+    QString filter;
+};
+
 // Takes the measurement in the chart out of the program: "Uložit data…" (CSV),
 // "Uložit obrázek…" (PNG, or SVG where the build has Qt's SVG module) and "Kopírovat"
 // (table and picture on the clipboard together). The actions work anywhere in the window and
@@ -19,9 +27,10 @@ class QWidget;
 class MeasurementExport : public QObject {
     Q_OBJECT
 public:
-    // Asks for the file to write, starting from the proposed path; an empty answer cancels.
+    // Asks for the file to write, starting from the proposed path, with the filters offered
+    // (the first one selected at first).
     using FileNameAsker =
-        std::function<QString(const QString &caption, const QString &proposedPath, const QString &filter)>;
+        std::function<FileChoice(const QString &caption, const QString &proposedPath, const QStringList &filters)>;
 
     MeasurementExport(QWidget *window, Chart *chart, ErrorBox &errors);
 
@@ -29,7 +38,7 @@ public:
     // what is exported until the chart is loaded again.
     void setMeasurement(const Measurement &measurement);
 
-    // The file dialog by default.
+    // The file dialog when empty, and by default.
     void setFileNameAsker(FileNameAsker asker);
 
     // The actions' texts in the language applied; again after the language changes.
@@ -50,6 +59,9 @@ private:
     void saveData();
     void savePicture();
     void copy();
+    // Asks for the file with the filters offered; the name ends in the suffix of the format
+    // chosen. Empty when cancelled, or when the operator would not replace a file.
+    FileChoice askFile(const QString &caption, const QString &proposedPath, const QStringList &filters);
     // Writes all or nothing; a failure goes to the error box. True when the file is in place.
     bool writeFile(const QString &path, const QByteArray &bytes);
     void showSaveError(const QString &path, const QString &reason);

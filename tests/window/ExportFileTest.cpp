@@ -6,13 +6,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +35,30 @@ SamplePairs pairsOf(int count)
     for (int i = 0; i < count; ++i)
         pairs.emplace_back((i * 5) % 256, 240 - i);
     return pairs;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What a written file holds, by its first bytes: "csv", "png", "svg" or "" for anything else.
+std::string formatOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith("sample,motor_a,motor_b\n"))
+        return "csv";
+    if (bytes.startsWith("\x89PNG\r\n"))
+        return "png";
+    if (bytes.startsWith("<?xml") && bytes.contains("<svg"))
+        return "svg";
+    return "";
 }
 
 class ExportFileTest : public WindowTest {
@@ -136,26 +168,147 @@ TEST_F(ExportFileTest, PictureIsThePngOfTheChartAtItsSize)
     ASSERT_NE(form->Plot->size(), QSize(721, 361));
     draw(pairsOf(100), info);
 
-    // The extension chooses the format; a name without one that is known gets ".png".
-    const std::pair<const char *, const char *> cases[] = {
-        {"a.png", "a.png"}, {"B.PNG", "B.PNG"}, {"c", "c.png"}, {"d.jpg", "d.jpg.png"}};
-    QStringList written;
-    for (const auto &[answer, file] : cases) {
-        SCOPED_TRACE(answer);
-        save(form->Export->savePictureAction(), path(answer));
-        EXPECT_EQ(form->Errors->current(), nullptr);
-        QImageReader reader(path(file));
-        EXPECT_EQ(reader.format(), "png");
-        const QImage picture = reader.read();
-        EXPECT_EQ(picture.size(), form->Plot->size());
-        EXPECT_TRUE(showsBothCurves(picture));
-        written << file;
+    save(form->Export->savePictureAction(), path("a.png"));
+    EXPECT_EQ(form->Errors->current(), nullptr);
+    QImageReader reader(path("a.png"));
+    EXPECT_EQ(reader.format(), "png");
+    const QImage picture = reader.read();
+    EXPECT_EQ(picture.size(), form->Plot->size());
+    EXPECT_TRUE(showsBothCurves(picture));
+    // Nothing else: no temporary file left.
+    EXPECT_EQ(files(), QStringList{"a.png"});
+}
+
+TEST_F(ExportFileTest, NameWithoutAnOfferedSuffixGetsTheChosenFiltersFormatAndSuffix)
+{
+    draw(pairsOf(100), info);
+    QAction *data = form->Export->saveDataAction();
+    QAction *picture = form->Export->savePictureAction();
+    struct Case {
+        QAction *action;
+        const char *answer;
+        const char *chosenFilter; // empty: the one selected at first
+        const char *file;
+        const char *format;
+    };
+    std::vector<Case> cases = {
+        {data, "tabulka", "", "tabulka.csv", "csv"}, {data, "data.txt", "", "data.txt.csv", "csv"},
+        {data, "VELKE.CSV", "", "VELKE.CSV", "csv"}, {picture, "graf", "", "graf.png", "png"},
+        {picture, "d.jpg", "", "d.jpg.png", "png"},  {picture, "B.PNG", "", "B.PNG", "png"},
+    };
+    if (MeasurementExport::svgAvailable()) {
+        cases.insert(cases.end(), {
+                                      {picture, "vektor", "*.svg", "vektor.svg", "svg"},
+                                      {picture, "graf2", "*.png", "graf2.png", "png"},
+                                      // A name in one of the offered formats is of that format.
+                                      {picture, "kresba.svg", "*.png", "kresba.svg", "svg"},
+                                      {picture, "obr.PNG", "*.svg", "obr.PNG", "png"},
+                                  });
     }
-    // Nothing else: no temporary file left, no file under the bare answer.
+    QStringList written;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + " with " + (*c.chosenFilter ? c.chosenFilter : "the first filter"));
+        dialog.chosenFilter = QString::fromLatin1(c.chosenFilter);
+        save(c.action, path(c.answer));
+        EXPECT_EQ(form->Errors->current(), nullptr);
+        EXPECT_EQ(formatOf(contents(path(c.file))), c.format);
+        written << c.file;
+    }
+    // Nothing under the bare answers, no temporary file left.
     written.sort();
     QStringList present = files();
     present.sort();
     EXPECT_EQ(present.join(' ').toStdString(), written.join(' ').toStdString());
+}
+
+TEST_F(ExportFileTest, SuffixAddedAfterTheDialogAsksBeforeReplacingAFile)
+{
+    // As a dialog that hands back the name as typed: the suffix is added here, after it.
+    draw(pairsOf(100), info);
+    const std::pair<QAction *, const char *> cases[] = {{form->Export->saveDataAction(), "csv"},
+                                                        {form->Export->savePictureAction(), "png"}};
+    for (const auto &[action, format] : cases) {
+        SCOPED_TRACE(format);
+        const QString target = path(QStringLiteral("graf.") + format);
+        ASSERT_TRUE(write(target, "older\n"));
+        {
+            MessageBoxAnswerer no(QMessageBox::No);
+            save(action, path("graf"));
+            ASSERT_EQ(no.texts.size(), 1);
+            EXPECT_TRUE(no.texts[0].contains(QDir::toNativeSeparators(target))) << no.texts[0].toStdString();
+            EXPECT_EQ(contents(target), "older\n");
+        }
+        {
+            MessageBoxAnswerer yes(QMessageBox::Yes);
+            save(action, path("graf"));
+            EXPECT_EQ(yes.texts.size(), 1);
+            EXPECT_EQ(formatOf(contents(target)), format);
+        }
+        EXPECT_EQ(form->Errors->current(), nullptr);
+    }
+    EXPECT_EQ(files().join(' ').toStdString(), "graf.csv graf.png");
+}
+
+TEST_F(ExportFileTest, FileDialogAddsTheChosenFiltersSuffixBeforeItAsksToReplace)
+{
+    draw(pairsOf(100), info);
+    form->Export->setFileNameAsker({});
+    const QString target = path("graf.png");
+    ASSERT_TRUE(write(target, "older\n"));
+
+    // The dialog runs its own event loop; the operator's part is played from inside it. Returns
+    // false when no file dialog came up.
+    const auto operate = [&](const std::function<void(QFileDialog *, QLineEdit *)> &steps) {
+        bool seen = false;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || seen)
+                return;
+            seen = true;
+            dialog->setDirectory(dir.path());
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            steps(dialog, name);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        timer.start();
+        form->Export->savePictureAction()->trigger();
+        return seen;
+    };
+    const auto typeAndAccept = [](QLineEdit *name, const QString &text) {
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, text);
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+
+    for (const QMessageBox::StandardButton button : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(button == QMessageBox::Yes ? "replace" : "keep");
+        MessageBoxAnswerer answerer(button);
+        ASSERT_TRUE(operate([&](QFileDialog *, QLineEdit *name) { typeAndAccept(name, "graf"); }));
+        ASSERT_EQ(answerer.texts.size(), 1) << "the dialog asked before replacing graf.png";
+        EXPECT_TRUE(answerer.texts[0].contains("graf.png")) << answerer.texts[0].toStdString();
+        EXPECT_EQ(formatOf(contents(target)), button == QMessageBox::Yes ? "png" : "");
+    }
+
+    if (MeasurementExport::svgAvailable()) {
+        // Choosing SVG changes the proposed name's suffix, and a name typed without one gets it.
+        QString proposed;
+        ASSERT_TRUE(operate([&](QFileDialog *dialog, QLineEdit *name) {
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            types->setFocus();
+            QTest::keyClick(types, Qt::Key_Down);
+            proposed = name->text();
+            typeAndAccept(name, "vektor");
+        }));
+        EXPECT_TRUE(proposed.startsWith("prechodovka-") && proposed.endsWith(".svg")) << proposed.toStdString();
+        EXPECT_EQ(formatOf(contents(path("vektor.svg"))), "svg");
+    }
+    EXPECT_EQ(form->Errors->current(), nullptr);
 }
 
 TEST_F(ExportFileTest, SaveIntoAMissingFolderIsOneErrorBoxAndNoFile)
@@ -166,7 +319,8 @@ TEST_F(ExportFileTest, SaveIntoAMissingFolderIsOneErrorBoxAndNoFile)
     for (QAction *action : {form->Export->saveDataAction(), form->Export->savePictureAction()}) {
         SCOPED_TRACE(action->text().toStdString());
         boxes = 0;
-        const QString target = path(QStringLiteral("missing/measurement.png"));
+        const QString target =
+            path(QStringLiteral("missing/measurement.") + (action == form->Export->saveDataAction() ? "csv" : "png"));
         save(action, target);
         EXPECT_EQ(boxes, 1);
         ASSERT_NE(form->Errors->current(), nullptr);

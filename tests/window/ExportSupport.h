@@ -2,10 +2,15 @@
 
 #include "MeasurementExport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -13,21 +18,52 @@
 #include <utility>
 #include <vector>
 
-// Stands in for the file dialog: keeps what it was offered and answers with `answer`
-// (empty: the operator cancelled).
+// Stands in for the file dialog: keeps what it was offered and answers with `answer` (empty:
+// the operator cancelled) and the filter that holds `chosenFilter`, by default the first one
+// offered, which the dialog selects at first.
 struct FileDialogStandIn {
     QString answer;
+    QString chosenFilter;
     QStringList proposed;
-    QStringList filters;
+    QList<QStringList> filters;
 
     MeasurementExport::FileNameAsker asker()
     {
-        return [this](const QString &, const QString &proposedPath, const QString &filter) {
+        return [this](const QString &, const QString &proposedPath, const QStringList &offered) {
             proposed << proposedPath;
-            filters << filter;
-            return answer;
+            filters << offered;
+            QString filter = offered.value(0);
+            for (const QString &candidate : offered)
+                if (!chosenFilter.isEmpty() && candidate.contains(chosenFilter))
+                    filter = candidate;
+            return FileChoice{answer, filter};
         };
     }
+};
+
+// Answers every message box that comes up modally with `button`, from inside the box's own
+// event loop, for as long as it lives; keeps their texts.
+class MessageBoxAnswerer {
+public:
+    explicit MessageBoxAnswerer(QMessageBox::StandardButton button)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box == m_answered || !box->button(button))
+                return;
+            m_answered = box;
+            texts << box->text();
+            box->button(button)->click();
+        });
+        m_timer.start();
+    }
+
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+    QPointer<QMessageBox> m_answered;
 };
 
 using SamplePairs = std::vector<std::pair<int, int>>;

@@ -222,8 +222,7 @@ TEST_F(ExportTest, PictureAsSvgByItsExtension)
     dialog.answer = dir.filePath("chart.svg");
     press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_FALSE(dialog.filters.isEmpty());
-    EXPECT_TRUE(dialog.filters.last().contains("(*.png)") && dialog.filters.last().contains("(*.svg)"))
-        << dialog.filters.last().toStdString();
+    EXPECT_EQ(dialog.filters.last().join(";;").toStdString(), "Obrázek PNG (*.png);;Obrázek SVG (*.svg)");
 
     const QByteArray svg = contents(dialog.answer);
     EXPECT_TRUE(svg.startsWith("<?xml")) << svg.left(40).toStdString();

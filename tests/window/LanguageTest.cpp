@@ -204,11 +204,11 @@ TEST_F(LanguageTest, TextsMadeWhenACommandIsGivenSpeakTheLanguageApplied)
     drawMeasurement();
     QStringList captions;
     QStringList filters;
-    form->Export->setFileNameAsker([&](const QString &caption, const QString &, const QString &filter) {
+    form->Export->setFileNameAsker([&](const QString &caption, const QString &, const QStringList &offered) {
         captions << caption;
-        filters << filter;
+        filters << offered.join(QStringLiteral(";;"));
         // A folder that is not there: the save fails with its box.
-        return QDir::temp().filePath(QStringLiteral("prechodovka-no-such-folder/x.csv"));
+        return FileChoice{QDir::temp().filePath(QStringLiteral("prechodovka-no-such-folder/x")), offered.value(0)};
     });
     struct Case {
         Language language;
