@@ -2,6 +2,7 @@
 
 #include "Chart.h"
 #include "ErrorBox.h"
+#include "MeasurementPicture.h"
 #include "SampleTable.h"
 
 #include <QAction>
@@ -137,14 +138,19 @@ bool MeasurementExport::svgAvailable()
 #endif
 }
 
-QString MeasurementExport::proposedPath(const QString &extension) const
+MeasurementExport::Taken MeasurementExport::take() const
+{
+    return {m_measurement, m_chart->size(), m_chart->devicePixelRatioF()};
+}
+
+QString MeasurementExport::proposedPath(const Measurement &measurement, const QString &extension) const
 {
     QString folder = m_lastFolder;
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const auto &trigger = m_measurement.trigger();
+    const auto &trigger = measurement.trigger();
     const QDateTime time = trigger ? triggerTime(*trigger) : QDateTime::currentDateTime();
     QString name = QStringLiteral("prechodovka-") + time.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
     if (trigger)
@@ -208,22 +214,27 @@ void MeasurementExport::showSaveError(const QString &path, const QString &reason
 
 void MeasurementExport::saveData()
 {
-    const FileChoice choice = askFile(tr("Uložit data"), proposedPath(QStringLiteral("csv")), {tr("Data CSV (*.csv)")});
+    const Taken taken = take();
+    const FileChoice choice = askFile(tr("Uložit data"), proposedPath(taken.measurement, QStringLiteral("csv")),
+                                      {tr("Data CSV (*.csv)")});
     if (choice.path.isEmpty())
         return;
-    writeFile(choice.path, QByteArray::fromStdString(sampleTable(m_measurement, ',')));
+    writeFile(choice.path, QByteArray::fromStdString(sampleTable(taken.measurement, ',')));
 }
 
 void MeasurementExport::savePicture()
 {
+    const Taken taken = take();
     QStringList filters{tr("Obrázek PNG (*.png)")};
     if (svgAvailable())
         filters << tr("Obrázek SVG (*.svg)");
-    const FileChoice choice = askFile(tr("Uložit obrázek"), proposedPath(QStringLiteral("png")), filters);
+    const FileChoice choice = askFile(tr("Uložit obrázek"), proposedPath(taken.measurement, QStringLiteral("png")),
+                                      filters);
     if (choice.path.isEmpty())
         return;
     const QString &path = choice.path;
     const bool svg = filterSuffix(choice.filter) == QLatin1String("svg");
+    MeasurementPicture picture(*m_chart, taken.chartSize, taken.measurement);
 
     // Made in memory first (tens of kilobytes), so that the file sees one plain write.
     QByteArray bytes;
@@ -231,15 +242,15 @@ void MeasurementExport::savePicture()
     buffer.open(QIODevice::WriteOnly);
     bool made = false;
     if (!svg) {
-        made = m_chart->grab().save(&buffer, "PNG");
+        made = picture.toImage(taken.devicePixelRatio).save(&buffer, "PNG");
     } else {
 #ifdef PRECHODOVKA_SVG
         QSvgGenerator generator;
         generator.setOutputDevice(&buffer);
-        generator.setSize(m_chart->size());
-        generator.setViewBox(m_chart->rect());
+        generator.setSize(picture.size());
+        generator.setViewBox(QRect(QPoint(0, 0), picture.size()));
         generator.setTitle(m_chart->accessibleName());
-        if (const auto &trigger = m_measurement.trigger()) {
+        if (const auto &trigger = taken.measurement.trigger()) {
             generator.setDescription(tr("Motor A %1, motor B %2, %3")
                                          .arg(trigger->setpoints.a)
                                          .arg(trigger->setpoints.b)
@@ -248,7 +259,7 @@ void MeasurementExport::savePicture()
         QPainter painter;
         made = painter.begin(&generator);
         if (made) {
-            m_chart->render(&painter);
+            picture.paint(painter);
             painter.end();
         }
 #endif
@@ -263,8 +274,10 @@ void MeasurementExport::savePicture()
 void MeasurementExport::copy()
 {
     // One entry holding both: a spreadsheet takes the text, an image editor the picture.
+    const Taken taken = take();
+    MeasurementPicture picture(*m_chart, taken.chartSize, taken.measurement);
     auto *data = new QMimeData;
-    data->setText(QString::fromStdString(sampleTable(m_measurement, '\t')));
-    data->setImageData(m_chart->grab().toImage());
+    data->setText(QString::fromStdString(sampleTable(taken.measurement, '\t')));
+    data->setImageData(picture.toImage(taken.devicePixelRatio));
     QGuiApplication::clipboard()->setMimeData(data);
 }

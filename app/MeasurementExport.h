@@ -3,6 +3,7 @@
 #include "Measurement.h"
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -48,14 +49,25 @@ public:
     QAction *savePictureAction() const { return m_savePicture; }
     QAction *copyAction() const { return m_copy; }
 
+    // Where a save of the measurement on the chart would start now.
+    QString proposedPath(const QString &extension) const { return proposedPath(m_measurement, extension); }
+    static bool svgAvailable();
+
+private:
+    // What a command exports, taken when it is given: a measurement drawn while its dialog is
+    // open changes neither the file's name nor what the file holds.
+    struct Taken {
+        Measurement measurement;
+        QSize chartSize;
+        qreal devicePixelRatio = 1.0;
+    };
+
+    Taken take() const;
     // Where a save of this measurement would start: e.g.
     // <folder>/prechodovka-2026-12-15-0612-A100-B150.csv, named after its trigger, the folder
     // being the last one saved into in this run, else the user's documents folder. Records
     // without a trigger are named after the moment of the save, without set-points.
-    QString proposedPath(const QString &extension) const;
-    static bool svgAvailable();
-
-private:
+    QString proposedPath(const Measurement &measurement, const QString &extension) const;
     void saveData();
     void savePicture();
     void copy();

@@ -175,6 +175,9 @@ TEST_F(ExportFileTest, PictureIsThePngOfTheChartAtItsSize)
     const QImage picture = reader.read();
     EXPECT_EQ(picture.size(), form->Plot->size());
     EXPECT_TRUE(showsBothCurves(picture));
+    // Drawn apart from the window, as the window draws it.
+    const QImage shown = form->Plot->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(picture.convertToFormat(QImage::Format_RGB32) == shown);
     // Nothing else: no temporary file left.
     EXPECT_EQ(files(), QStringList{"a.png"});
 }

@@ -14,16 +14,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 // Stands in for the file dialog: keeps what it was offered and answers with `answer` (empty:
 // the operator cancelled) and the filter that holds `chosenFilter`, by default the first one
-// offered, which the dialog selects at first.
+// offered, which the dialog selects at first. `whileOpen` runs before it answers, as the event
+// loop of a dialog does while the operator looks at it.
 struct FileDialogStandIn {
     QString answer;
     QString chosenFilter;
+    std::function<void()> whileOpen;
     QStringList proposed;
     QList<QStringList> filters;
 
@@ -32,6 +35,8 @@ struct FileDialogStandIn {
         return [this](const QString &, const QString &proposedPath, const QStringList &offered) {
             proposed << proposedPath;
             filters << offered;
+            if (whileOpen)
+                whileOpen();
             QString filter = offered.value(0);
             for (const QString &candidate : offered)
                 if (!chosenFilter.isEmpty() && candidate.contains(chosenFilter))

@@ -198,6 +198,50 @@ TEST_F(ExportTest, DataFileIsTheDrawnMeasurementWithItsLatePairsUntilTheNextIsDr
     EXPECT_EQ(takeErrorBox(), QString());
 }
 
+TEST_F(ExportTest, SaveTakesNameAndContentsWhenItIsAskedForNotWhenTheDialogCloses)
+{
+    struct Case {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        const char *extension;
+    };
+    const Case cases[] = {{"data", Qt::ControlModifier, "csv"},
+                          {"picture", Qt::ControlModifier | Qt::ShiftModifier, "png"}};
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        const int a = 250 + round;
+        const SamplePairs asked = pairsFrom(100, round);
+        trigger(a, 20);
+        answer(asked, 100);
+        // What the command gives while nothing else arrives.
+        dialog.answer = dir.filePath(QStringLiteral("asked-%1.%2").arg(round).arg(c.extension));
+        press(Qt::Key_S, c.modifiers);
+        const QByteArray expected = contents(dialog.answer);
+        ASSERT_FALSE(expected.isEmpty());
+
+        // A slow measurement ends while the dialog is open: the window draws it.
+        trigger(0, 20);
+        const SamplePairs later = pairsFrom(80, 100 + round);
+        dialog.whileOpen = [&] { answer(later, 80); };
+        dialog.answer = dir.filePath(QStringLiteral("during-%1.%2").arg(round).arg(c.extension));
+        press(Qt::Key_S, c.modifiers);
+        dialog.whileOpen = nullptr;
+        ASSERT_EQ(Store.SampleCount, 80) << "the later measurement was not drawn meanwhile";
+        EXPECT_TRUE(proposedName().endsWith(QStringLiteral("-A%1-B20.%2").arg(a).arg(c.extension)))
+            << proposedName().toStdString();
+        if (QByteArray(c.extension) == "csv") {
+            EXPECT_TRUE(tableHolds(contents(dialog.answer), ',', asked));
+        } else {
+            const QImage picture = QImage::fromData(contents(dialog.answer));
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_TRUE(picture == QImage::fromData(expected)) << "the picture shows the later measurement";
+        }
+    }
+    EXPECT_EQ(takeErrorBox(), QString());
+}
+
 // The sliders say nothing about records no trigger asked for: no set-points in the name, and
 // the time is the save's own.
 TEST_F(ExportTest, ChartLoadedWithoutATriggerIsNamedAfterTheMomentOfTheSave)
