@@ -146,10 +146,12 @@ MeasurementExport::Taken MeasurementExport::take() const
 QString MeasurementExport::proposedPath(const Measurement &measurement, const QString &extension) const
 {
     QString folder = m_lastFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
+    if (folder.isEmpty()) {
+        // The documents folder is named even where it was never made (or was removed); a dialog
+        // opened there would start wherever the program was started from.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        folder = !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    }
     const auto &trigger = measurement.trigger();
     const QDateTime time = trigger ? triggerTime(*trigger) : QDateTime::currentDateTime();
     QString name = QStringLiteral("prechodovka-") + time.toString(QStringLiteral("yyyy-MM-dd-HHmm"));

@@ -14,7 +14,6 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,13 +72,7 @@ protected:
     // The chart loaded with `pairs`, asked for by `trigger`, as the window does.
     void draw(const SamplePairs &pairs, const std::optional<Measurement::Trigger> &trigger)
     {
-        SampleStore store;
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-            store.SamplesA[i] = pairs[i].first;
-            store.SamplesB[i] = pairs[i].second;
-        }
-        store.SampleCount = static_cast<int>(pairs.size());
-        form->showMeasurement(Measurement(store, trigger, "COM1"));
+        drawMeasurement(*form, pairs, trigger);
     }
 
     // Asks the export to save with the dialog answering `path`.
@@ -111,14 +104,14 @@ TEST_F(ExportFileTest, ProposedNameCarriesDateTimeAndSetPoints)
          "prechodovka-2026-12-15-0612-A100-B150"},
         {triggerAt({0, 255}, QDateTime(QDate(2027, 1, 2), QTime(23, 5, 59))), "prechodovka-2027-01-02-2305-A0-B255"},
     };
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     for (const Case &c : cases) {
         draw(pairsOf(80), c.info);
         save(form->Export->saveDataAction(), {});
         save(form->Export->savePictureAction(), {});
         ASSERT_EQ(dialog.proposed.size(), 2);
-        EXPECT_EQ(dialog.proposed[0], QDir(documents).filePath(QString::fromLatin1(c.stem) + ".csv"));
-        EXPECT_EQ(dialog.proposed[1], QDir(documents).filePath(QString::fromLatin1(c.stem) + ".png"));
+        // The folder, before anything was saved, is SaveFolderTest's.
+        EXPECT_EQ(QFileInfo(dialog.proposed[0]).fileName(), QString::fromLatin1(c.stem) + ".csv");
+        EXPECT_EQ(QFileInfo(dialog.proposed[1]).fileName(), QString::fromLatin1(c.stem) + ".png");
         dialog.proposed.clear();
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeasurementExport.h"
+#include "Unit1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +74,19 @@ private:
 };
 
 using SamplePairs = std::vector<std::pair<int, int>>;
+
+// The window's chart loaded with `pairs`, asked for by `trigger`, as the window does when a
+// measurement completes.
+inline void drawMeasurement(TForm1 &form, const SamplePairs &pairs, const std::optional<Measurement::Trigger> &trigger)
+{
+    SampleStore store;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        store.SamplesA[i] = pairs[i].first;
+        store.SamplesB[i] = pairs[i].second;
+    }
+    store.SampleCount = static_cast<int>(pairs.size());
+    form.showMeasurement(Measurement(store, trigger, "COM1"));
+}
 
 // The exported table read back: its header, '\n' line ends, and one line per pair in order.
 inline ::testing::AssertionResult tableHolds(const QByteArray &text, char separator, const SamplePairs &pairs)
