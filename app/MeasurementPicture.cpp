@@ -3,7 +3,22 @@
 #include "ChartSettings.h"
 #include "StepResponse.h"
 
+#include <QDateTime>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+// Around the caption and between its lines, in pixels.
+constexpr int CaptionPad = 6;
+constexpr int LineGap = 2;
+// Thick enough for lime on white to be seen.
+constexpr int SwatchPenWidth = 3;
+
+} // namespace
 
 MeasurementPicture::MeasurementPicture(const Chart &shown, QSize chartSize, const Measurement &measurement)
 {
@@ -13,16 +28,77 @@ MeasurementPicture::MeasurementPicture(const Chart &shown, QSize chartSize, cons
     m_chart.yAxis().setLabelFont(shown.yAxis().labelFont());
     m_chart.resize(chartSize);
     ShowStepResponse(m_chart, m_containerA, m_containerB, measurement);
+
+    // The labels' font, so that an SVG viewer, which reads points as pixels, scales both alike.
+    m_captionFont = shown.xAxis().labelFont();
+    layOutCaption(measurement);
+}
+
+void MeasurementPicture::layOutCaption(const Measurement &measurement)
+{
+    const QFontMetrics metrics(m_captionFont);
+    const int swatchLength = 2 * metrics.height();
+    for (int i = 0; i < m_chart.curveCount(); ++i)
+        m_caption.push_back({m_chart.curve(i).color(), m_chart.curve(i).name(), {}, 0});
+    if (const auto &trigger = measurement.trigger()) {
+        using namespace std::chrono;
+        const QDateTime time =
+            QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(trigger->time.time_since_epoch()).count());
+        m_caption.push_back(
+            {{}, tr("Žádané hodnoty: A %1, B %2").arg(trigger->setpoints.a).arg(trigger->setpoints.b), {}, 0});
+        m_caption.push_back({{}, tr("Spuštěno %1").arg(time.toString(QStringLiteral("d. M. yyyy H:mm:ss"))), {}, 0});
+    } else {
+        // Records no trigger asked for: no set-points or time of one to name.
+        m_caption.push_back({{}, tr("Záznamy bez spuštění"), {}, 0});
+    }
+
+    // Left to right, a new line where the next piece would not fit the chart's width.
+    const int itemGap = 2 * metrics.height();
+    const int right = m_chart.width() - CaptionPad;
+    QPoint at(CaptionPad, CaptionPad);
+    for (CaptionItem &item : m_caption) {
+        item.width = metrics.horizontalAdvance(item.text);
+        if (item.swatch.isValid())
+            item.width += swatchLength + metrics.horizontalAdvance(QLatin1Char(' '));
+        if (at.x() > CaptionPad && at.x() + item.width > right)
+            at = QPoint(CaptionPad, at.y() + metrics.height() + LineGap);
+        item.at = at;
+        at.rx() += item.width + itemGap;
+    }
+    m_captionHeight = at.y() + metrics.height() + CaptionPad;
 }
 
 QSize MeasurementPicture::size() const
 {
-    return m_chart.size();
+    return {m_chart.width(), m_chart.height() + m_captionHeight};
 }
 
 void MeasurementPicture::paint(QPainter &painter)
 {
     m_chart.render(&painter);
+    painter.save();
+    painter.translate(0, m_chart.height());
+    paintCaption(painter);
+    painter.restore();
+}
+
+void MeasurementPicture::paintCaption(QPainter &painter) const
+{
+    painter.fillRect(QRect(0, 0, m_chart.width(), m_captionHeight), m_chart.backgroundColor());
+    painter.setFont(m_captionFont);
+    const QFontMetrics metrics(m_captionFont);
+    const int swatchLength = 2 * metrics.height();
+    for (const CaptionItem &item : m_caption) {
+        int x = item.at.x();
+        if (item.swatch.isValid()) {
+            const int middle = item.at.y() + metrics.height() / 2;
+            painter.setPen(QPen(item.swatch, SwatchPenWidth, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(x, middle, x + swatchLength, middle);
+            x += swatchLength + metrics.horizontalAdvance(QLatin1Char(' '));
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(x, item.at.y() + metrics.ascent()), item.text);
+    }
 }
 
 QImage MeasurementPicture::toImage(qreal devicePixelRatio)

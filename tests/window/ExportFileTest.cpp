@@ -153,7 +153,7 @@ TEST_F(ExportFileTest, NextSaveStartsInTheFolderOfTheLastSuccessfulOne)
     EXPECT_EQ(dialog.proposed.last(), path("pictures/" + name + ".csv"));
 }
 
-TEST_F(ExportFileTest, PictureIsThePngOfTheChartAtItsSize)
+TEST_F(ExportFileTest, PictureIsThePngOfTheChartAtItsSizeWithACaptionUnderIt)
 {
     // Larger than at the start, so the picture follows the chart and not its design size.
     form->resize(form->size() + QSize(180, 120));
@@ -165,12 +165,7 @@ TEST_F(ExportFileTest, PictureIsThePngOfTheChartAtItsSize)
     EXPECT_EQ(form->Errors->current(), nullptr);
     QImageReader reader(path("a.png"));
     EXPECT_EQ(reader.format(), "png");
-    const QImage picture = reader.read();
-    EXPECT_EQ(picture.size(), form->Plot->size());
-    EXPECT_TRUE(showsBothCurves(picture));
-    // Drawn apart from the window, as the window draws it.
-    const QImage shown = form->Plot->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(picture.convertToFormat(QImage::Format_RGB32) == shown);
+    EXPECT_TRUE(isChartWithCaption(reader.read(), *form->Plot));
     // Nothing else: no temporary file left.
     EXPECT_EQ(files(), QStringList{"a.png"});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Chart.h"
 #include "MeasurementExport.h"
 #include "Unit1.h"
 
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -114,19 +116,55 @@ inline ::testing::AssertionResult tableHolds(const QByteArray &text, char separa
     return ::testing::AssertionSuccess();
 }
 
-// The chart's two curves in a picture: motor A's pure red and motor B's lime, pixels of each.
-inline ::testing::AssertionResult showsBothCurves(const QImage &picture)
+// Where the pixels of a colour lie in a picture: how many, and the leftmost column.
+struct ColourPixels {
+    int count = 0;
+    int left = -1;
+};
+
+inline ColourPixels pixelsOf(const QImage &picture, QRgb colour, const QRect &area)
 {
-    int red = 0;
-    int lime = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb pixel = picture.pixel(x, y) & 0xffffff;
-            red += pixel == 0xff0000 ? 1 : 0;
-            lime += pixel == 0x00ff00 ? 1 : 0;
+    ColourPixels found;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if ((picture.pixel(x, y) & 0xffffff) == colour) {
+                ++found.count;
+                found.left = found.left < 0 ? x : std::min(found.left, x);
+            }
         }
     }
-    if (red == 0 || lime == 0)
-        return ::testing::AssertionFailure() << red << " red and " << lime << " lime pixels";
+    return found;
+}
+
+// The exported picture: the chart exactly as the window draws it (both curves in it), and under
+// it a caption that names the curves with a line in each one's colour, motor A's first, in dark
+// text.
+inline ::testing::AssertionResult isChartWithCaption(const QImage &exported, Chart &chart)
+{
+    const QImage picture = exported.convertToFormat(QImage::Format_RGB32);
+    const QImage shown = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (picture.width() != shown.width() || picture.height() <= shown.height())
+        return ::testing::AssertionFailure() << picture.width() << "x" << picture.height() << " for a chart of "
+                                             << shown.width() << "x" << shown.height();
+    const QRect chartArea(QPoint(0, 0), shown.size());
+    if (picture.copy(chartArea) != shown)
+        return ::testing::AssertionFailure() << "the chart in the picture is not the one in the window";
+    const ColourPixels red = pixelsOf(picture, 0xff0000, chartArea);
+    const ColourPixels lime = pixelsOf(picture, 0x00ff00, chartArea);
+    if (red.count == 0 || lime.count == 0)
+        return ::testing::AssertionFailure() << red.count << " red and " << lime.count << " lime pixels in the chart";
+
+    const QRect caption(0, shown.height(), picture.width(), picture.height() - shown.height());
+    const ColourPixels redKey = pixelsOf(picture, 0xff0000, caption);
+    const ColourPixels limeKey = pixelsOf(picture, 0x00ff00, caption);
+    if (redKey.count < 10 || limeKey.count < 10 || redKey.left >= limeKey.left)
+        return ::testing::AssertionFailure() << "caption: " << redKey.count << " red pixels from column " << redKey.left
+                                             << ", " << limeKey.count << " lime from " << limeKey.left;
+    int dark = 0;
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+        for (int x = caption.left(); x <= caption.right(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 64 ? 1 : 0;
+    if (dark < 100)
+        return ::testing::AssertionFailure() << "caption: " << dark << " dark pixels, too few for its text";
     return ::testing::AssertionSuccess();
 }

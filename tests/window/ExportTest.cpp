@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
@@ -257,11 +258,21 @@ TEST_F(ExportTest, ChartLoadedWithoutATriggerIsNamedAfterTheMomentOfTheSave)
     EXPECT_TRUE(minutesBetween(before, after).contains(proposedName().mid(12, 15))) << proposedName().toStdString();
     EXPECT_EQ(proposedName().size(), QStringLiteral("prechodovka-2026-12-15-0612.csv").size())
         << proposedName().toStdString();
+
+    // The picture's caption says so, and names no set-points or time of a trigger.
+    dialog.answer = dir.filePath("records.svg");
+    press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString svg = QString::fromUtf8(contents(dialog.answer));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">Záznamy bez spuštění<")));
+    EXPECT_FALSE(svg.contains(QStringLiteral("Žádané hodnoty")) || svg.contains(QStringLiteral("Spuštěno")));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">Motor A<")) && svg.contains(QStringLiteral(">Motor B<")));
 }
 
-TEST_F(ExportTest, PictureAsSvgByItsExtension)
+TEST_F(ExportTest, PictureAsSvgByItsExtensionWithItsCaptionAsText)
 {
+    const QDateTime before = QDateTime::currentDateTime();
     trigger(50, 60);
+    const QDateTime after = QDateTime::currentDateTime();
     answer(pairsFrom(80, 5), 80);
     dialog.answer = dir.filePath("chart.svg");
     press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
@@ -270,10 +281,21 @@ TEST_F(ExportTest, PictureAsSvgByItsExtension)
 
     const QByteArray svg = contents(dialog.answer);
     EXPECT_TRUE(svg.startsWith("<?xml")) << svg.left(40).toStdString();
-    const QSize size = form->Plot->size();
-    EXPECT_TRUE(svg.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(size.width()).arg(size.height()).toUtf8()));
+    // The chart's width, and the caption below it.
+    const QRegularExpressionMatch viewBox =
+        QRegularExpression(QStringLiteral("viewBox=\"0 0 (\\d+) (\\d+)\"")).match(QString::fromUtf8(svg));
+    ASSERT_TRUE(viewBox.hasMatch());
+    EXPECT_EQ(viewBox.captured(1).toInt(), form->Plot->width());
+    EXPECT_GT(viewBox.captured(2).toInt(), form->Plot->height());
     // Both curves are drawn into it, in their colours.
     EXPECT_TRUE(svg.contains("stroke=\"#ff0000\"") && svg.contains("stroke=\"#00ff00\""));
+    const QString text = QString::fromUtf8(svg);
+    for (const QString &caption :
+         {QStringLiteral(">Motor A<"), QStringLiteral(">Motor B<"), QStringLiteral(">Žádané hodnoty: A 50, B 60<")})
+        EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
+    const QString format = QStringLiteral("'>Spuštěno 'd. M. yyyy H:mm:ss'<'");
+    EXPECT_TRUE(text.contains(before.toString(format)) || text.contains(after.toString(format)))
+        << before.toString(format).toStdString();
     EXPECT_EQ(takeErrorBox(), QString());
 }
 
@@ -397,9 +419,7 @@ TEST_F(ExportTest, CopyPutsTableAndPictureTogetherWhileCtrlCStaysThePortBoxs)
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(tableHolds(data->text().toUtf8(), '\t', pairs));
     ASSERT_TRUE(data->hasImage());
-    const QImage picture = qvariant_cast<QImage>(data->imageData());
-    EXPECT_EQ(picture.size(), form->Plot->size());
-    EXPECT_TRUE(showsBothCurves(picture));
+    EXPECT_TRUE(isChartWithCaption(qvariant_cast<QImage>(data->imageData()), *form->Plot));
 }
 
 TEST_F(ExportTest, RightClickOnTheChartOffersTheActionsAndTheWheelStillScrollsTheWindow)
