@@ -26,6 +26,10 @@
 
 namespace {
 
+// Pixels along either side of an exported picture, at most: a 4K screen's chart fits, while a
+// window stretched far past every screen would otherwise make a picture of gigabytes.
+constexpr int PictureSideLimit = 4096;
+
 QAction *createAction(const QKeySequence &shortcut, QWidget *window, Chart *chart, QObject *owner)
 {
     auto *action = new QAction(owner);
@@ -143,6 +147,12 @@ MeasurementExport::Taken MeasurementExport::take() const
     return {m_measurement, m_chart->size(), m_chart->devicePixelRatioF()};
 }
 
+QSize MeasurementExport::pictureBound(const Taken &taken)
+{
+    const int side = static_cast<int>(PictureSideLimit / taken.devicePixelRatio);
+    return {side, side};
+}
+
 QString MeasurementExport::proposedPath(const Measurement &measurement, const QString &extension) const
 {
     QString folder = m_lastFolder;
@@ -236,7 +246,7 @@ void MeasurementExport::savePicture()
         return;
     const QString &path = choice.path;
     const bool svg = filterSuffix(choice.filter) == QLatin1String("svg");
-    MeasurementPicture picture(*m_chart, taken.chartSize, taken.measurement);
+    MeasurementPicture picture(*m_chart, taken.chartSize, pictureBound(taken), taken.measurement);
 
     // Made in memory first (tens of kilobytes), so that the file sees one plain write.
     QByteArray bytes;
@@ -277,7 +287,7 @@ void MeasurementExport::copy()
 {
     // One entry holding both: a spreadsheet takes the text, an image editor the picture.
     const Taken taken = take();
-    MeasurementPicture picture(*m_chart, taken.chartSize, taken.measurement);
+    MeasurementPicture picture(*m_chart, taken.chartSize, pictureBound(taken), taken.measurement);
     auto *data = new QMimeData;
     data->setText(QString::fromStdString(sampleTable(taken.measurement, '\t')));
     data->setImageData(picture.toImage(taken.devicePixelRatio));

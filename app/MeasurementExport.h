@@ -61,6 +61,8 @@ private:
         QSize chartSize;
         qreal devicePixelRatio = 1.0;
     };
+    // The picture of a measurement taken, within the size that exported pictures keep to.
+    static QSize pictureBound(const Taken &taken);
 
     Taken take() const;
     // Where a save of this measurement would start: e.g.

@@ -20,21 +20,23 @@ constexpr int SwatchPenWidth = 3;
 
 } // namespace
 
-MeasurementPicture::MeasurementPicture(const Chart &shown, QSize chartSize, const Measurement &measurement)
+MeasurementPicture::MeasurementPicture(const Chart &shown, QSize chartSize, QSize bound, const Measurement &measurement)
 {
     applyChartSettings(m_chart, m_containerA, m_containerB);
     // The window fits its font to its controls; the picture's labels are the ones on screen.
     m_chart.xAxis().setLabelFont(shown.xAxis().labelFont());
     m_chart.yAxis().setLabelFont(shown.yAxis().labelFont());
-    m_chart.resize(chartSize);
-    ShowStepResponse(m_chart, m_containerA, m_containerB, measurement);
-
     // The labels' font, so that an SVG viewer, which reads points as pixels, scales both alike.
     m_captionFont = shown.xAxis().labelFont();
-    layOutCaption(measurement);
+
+    // A chart made larger than the bound is laid out anew at the bound, not scaled down.
+    const int width = std::min(chartSize.width(), bound.width());
+    m_captionHeight = layOutCaption(measurement, width);
+    m_chart.resize(width, std::max(0, std::min(chartSize.height(), bound.height() - m_captionHeight)));
+    ShowStepResponse(m_chart, m_containerA, m_containerB, measurement);
 }
 
-void MeasurementPicture::layOutCaption(const Measurement &measurement)
+int MeasurementPicture::layOutCaption(const Measurement &measurement, int width)
 {
     const QFontMetrics metrics(m_captionFont);
     const int swatchLength = 2 * metrics.height();
@@ -52,9 +54,9 @@ void MeasurementPicture::layOutCaption(const Measurement &measurement)
         m_caption.push_back({{}, tr("Záznamy bez spuštění"), {}, 0});
     }
 
-    // Left to right, a new line where the next piece would not fit the chart's width.
+    // Left to right, a new line where the next piece would not fit the width.
     const int itemGap = 2 * metrics.height();
-    const int right = m_chart.width() - CaptionPad;
+    const int right = width - CaptionPad;
     QPoint at(CaptionPad, CaptionPad);
     for (CaptionItem &item : m_caption) {
         item.width = metrics.horizontalAdvance(item.text);
@@ -65,7 +67,7 @@ void MeasurementPicture::layOutCaption(const Measurement &measurement)
         item.at = at;
         at.rx() += item.width + itemGap;
     }
-    m_captionHeight = at.y() + metrics.height() + CaptionPad;
+    return at.y() + metrics.height() + CaptionPad;
 }
 
 QSize MeasurementPicture::size() const

@@ -24,8 +24,9 @@ class QPainter;
 class MeasurementPicture {
     Q_DECLARE_TR_FUNCTIONS(MeasurementPicture)
 public:
-    // `shown` is the window's chart, for the labels' font; `chartSize` the size to draw it at.
-    MeasurementPicture(const Chart &shown, QSize chartSize, const Measurement &measurement);
+    // `shown` is the window's chart, for the labels' font; `chartSize` the size to draw it at,
+    // made smaller where the picture would not fit `bound` with its caption.
+    MeasurementPicture(const Chart &shown, QSize chartSize, QSize bound, const Measurement &measurement);
     MeasurementPicture(const MeasurementPicture &) = delete;
     MeasurementPicture &operator=(const MeasurementPicture &) = delete;
 
@@ -45,7 +46,8 @@ private:
         int width = 0;
     };
 
-    void layOutCaption(const Measurement &measurement);
+    // Lays the caption out for the given width; returns its height.
+    int layOutCaption(const Measurement &measurement, int width);
     void paintCaption(QPainter &painter) const;
 
     DataContainer m_containerA;

@@ -11,8 +11,8 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb strace
 
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF -DPRECHODOVKA_BENCH=ON >/dev/null
-cmake --build "$build" -j2 --target motor-sim decoder_bench chart_bench form_launcher baseline_window \
-    process_bench end_to_end >/dev/null
+cmake --build "$build" -j2 --target motor-sim decoder_bench chart_bench export_bench form_launcher \
+    baseline_window process_bench end_to_end >/dev/null
 
 # The Windows build of the start-up and end to end programs. Qt for Windows is built once by
 # scripts/windows.sh (17 min on 2 cores the first time) and reused from its cache.
@@ -37,6 +37,7 @@ QT_QPA_PLATFORM=offscreen run "$bin/end_to_end" offscreen 10 "$sim"
 QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/end_to_end" Xvfb 10 "$sim"
 run "$bin/decoder_bench"
 QT_QPA_PLATFORM=offscreen run "$bin/chart_bench"
+QT_QPA_PLATFORM=offscreen run "$bin/export_bench"
 QT_QPA_PLATFORM=offscreen run "$bin/process_bench" startup offscreen 15 "$bin/form_launcher" "$bin/baseline_window"
 QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/process_bench" startup Xvfb 15 "$bin/form_launcher" "$bin/baseline_window"
 QT_QPA_PLATFORM=offscreen run "$bin/process_bench" idle offscreen 10 "$bin/form_launcher"

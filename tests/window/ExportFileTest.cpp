@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,6 +170,28 @@ TEST_F(ExportFileTest, PictureIsThePngOfTheChartAtItsSizeWithACaptionUnderIt)
     EXPECT_TRUE(isChartWithCaption(reader.read(), *form->Plot));
     // Nothing else: no temporary file left.
     EXPECT_EQ(files(), QStringList{"a.png"});
+}
+
+TEST_F(ExportFileTest, PictureOfAChartLargerThanAnyScreenIsBounded)
+{
+    draw(pairsOf(100), info);
+    const auto copied = [] { return qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()); };
+    form->Export->copyAction()->trigger();
+    const int captionHeight = copied().height() - form->Plot->height();
+
+    // The chart as large as a window can be made; the picture is laid out anew at the bound, not
+    // cut out of a larger one.
+    form->Plot->resize(30000, 30000);
+    const int bound = 4096;
+    form->Export->copyAction()->trigger();
+    save(form->Export->savePictureAction(), path("large.png"));
+    const std::pair<const char *, QImage> pictures[] = {{"copied", copied()}, {"saved", QImage(path("large.png"))}};
+    for (const auto &[name, picture] : pictures) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(picture.width(), bound);
+        EXPECT_EQ(picture.height(), bound);
+        EXPECT_TRUE(chartAndCaption(picture, bound - captionHeight));
+    }
 }
 
 TEST_F(ExportFileTest, NameWithoutAnOfferedSuffixGetsTheChosenFiltersFormatAndSuffix)

@@ -122,12 +122,14 @@ struct ColourPixels {
     int left = -1;
 };
 
+// `picture` in QImage::Format_RGB32.
 inline ColourPixels pixelsOf(const QImage &picture, QRgb colour, const QRect &area)
 {
     ColourPixels found;
     for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         for (int x = area.left(); x <= area.right(); ++x) {
-            if ((picture.pixel(x, y) & 0xffffff) == colour) {
+            if ((line[x] & 0xffffff) == colour) {
                 ++found.count;
                 found.left = found.left < 0 ? x : std::min(found.left, x);
             }
@@ -136,35 +138,45 @@ inline ColourPixels pixelsOf(const QImage &picture, QRgb colour, const QRect &ar
     return found;
 }
 
-// The exported picture: the chart exactly as the window draws it (both curves in it), and under
+// An exported picture's chart (its first `chartHeight` rows) with both curves in it, and under
 // it a caption that names the curves with a line in each one's colour, motor A's first, in dark
 // text.
-inline ::testing::AssertionResult isChartWithCaption(const QImage &exported, Chart &chart)
+inline ::testing::AssertionResult chartAndCaption(const QImage &exported, int chartHeight)
 {
     const QImage picture = exported.convertToFormat(QImage::Format_RGB32);
-    const QImage shown = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (picture.width() != shown.width() || picture.height() <= shown.height())
-        return ::testing::AssertionFailure() << picture.width() << "x" << picture.height() << " for a chart of "
-                                             << shown.width() << "x" << shown.height();
-    const QRect chartArea(QPoint(0, 0), shown.size());
-    if (picture.copy(chartArea) != shown)
-        return ::testing::AssertionFailure() << "the chart in the picture is not the one in the window";
+    if (picture.height() <= chartHeight)
+        return ::testing::AssertionFailure() << "no room for a caption: " << picture.height() << " rows";
+    const QRect chartArea(0, 0, picture.width(), chartHeight);
     const ColourPixels red = pixelsOf(picture, 0xff0000, chartArea);
     const ColourPixels lime = pixelsOf(picture, 0x00ff00, chartArea);
     if (red.count == 0 || lime.count == 0)
         return ::testing::AssertionFailure() << red.count << " red and " << lime.count << " lime pixels in the chart";
 
-    const QRect caption(0, shown.height(), picture.width(), picture.height() - shown.height());
+    const QRect caption(0, chartHeight, picture.width(), picture.height() - chartHeight);
     const ColourPixels redKey = pixelsOf(picture, 0xff0000, caption);
     const ColourPixels limeKey = pixelsOf(picture, 0x00ff00, caption);
     if (redKey.count < 10 || limeKey.count < 10 || redKey.left >= limeKey.left)
         return ::testing::AssertionFailure() << "caption: " << redKey.count << " red pixels from column " << redKey.left
                                              << ", " << limeKey.count << " lime from " << limeKey.left;
     int dark = 0;
-    for (int y = caption.top(); y <= caption.bottom(); ++y)
+    for (int y = caption.top(); y <= caption.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         for (int x = caption.left(); x <= caption.right(); ++x)
-            dark += qGray(picture.pixel(x, y)) < 64 ? 1 : 0;
+            dark += qGray(line[x]) < 64 ? 1 : 0;
+    }
     if (dark < 100)
         return ::testing::AssertionFailure() << "caption: " << dark << " dark pixels, too few for its text";
     return ::testing::AssertionSuccess();
+}
+
+// The exported picture of the window's chart: the chart exactly as the window draws it, at its
+// size, and the caption under it.
+inline ::testing::AssertionResult isChartWithCaption(const QImage &exported, Chart &chart)
+{
+    const QImage shown = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (exported.width() != shown.width())
+        return ::testing::AssertionFailure() << exported.width() << " pixels wide for a chart of " << shown.width();
+    if (exported.convertToFormat(QImage::Format_RGB32).copy(shown.rect()) != shown)
+        return ::testing::AssertionFailure() << "the chart in the picture is not the one in the window";
+    return chartAndCaption(exported, shown.height());
 }
