@@ -238,12 +238,23 @@ void TForm1::showPortState(bool open)
 
 void TForm1::showEvent(QShowEvent *event)
 {
-    // Centred once, when the frame around the window is known.
+    // Fitted to the screen and centred once, when the frame around the window is known. On a
+    // small or scaled screen the design size may not fit: the window starts as large as the
+    // screen allows, and the scroll area shows the rest.
     if (!m_placed) {
         m_placed = true;
         if (const QScreen *screen = this->screen()) {
+            const QRect available = screen->availableGeometry();
+            const QRect inner = geometry();
             QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
+            const QMargins frameMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                        frame.right() - inner.right(), frame.bottom() - inner.bottom());
+            const QSize fitting = size().boundedTo(available.size().shrunkBy(frameMargins));
+            if (fitting != size()) {
+                resize(fitting);
+                frame = frameGeometry();
+            }
+            frame.moveCenter(available.center());
             move(frame.topLeft());
         }
     }

@@ -47,6 +47,25 @@ TEST_F(WindowTest, StartsClosedCentredAndInDesignOrder)
     EXPECT_EQ(form->MotorB->pageStep(), 2);
 }
 
+TEST_F(WindowTest, StartsWithinTheScreenAtTheDesignSizeOrAsLargeAsTheScreenAllows)
+{
+    // The screen as the window sees it, in its own (scaled) pixels.
+    const QRect available = form->screen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    const QRect inner = form->geometry();
+    const QMargins frameMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                                frame.bottom() - inner.bottom());
+    EXPECT_TRUE(available.contains(frame))
+        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " on "
+        << available.x() << "," << available.y() << " " << available.width() << "x" << available.height();
+    const QSize expected = QSize(743, 551).boundedTo(available.size().shrunkBy(frameMargins));
+    EXPECT_EQ(form->width(), expected.width());
+    EXPECT_EQ(form->height(), expected.height());
+    // What does not fit scrolls; the controls keep their places.
+    EXPECT_EQ(form->Plot->geometry(), QRect(8, 160, 721, 361));
+    EXPECT_EQ(form->OtevriB->geometry(), QRect(160, 8, 75, 25));
+}
+
 TEST_F(WindowTest, ComboCompletesTypedTextToTheFirstItem)
 {
     QApplication::setActiveWindow(form.get());
