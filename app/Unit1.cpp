@@ -23,6 +23,7 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -208,6 +209,11 @@ void TForm1::wireEvents()
     onClick(StartB, &TForm1::StartBClick);
     onClick(StopB, &TForm1::StopBClick);
     onClick(PrechodB, &TForm1::PrechodBClick);
+    // Enter after typing a port opens it, as the button would while it can.
+    connect(PortSelect->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (OtevriB->isEnabled())
+            OtevriB->click();
+    });
 
     for (QSlider *slider : {MotorA, MotorB}) {
         connect(new TrackBarEvents(slider), &TrackBarEvents::changed, this,

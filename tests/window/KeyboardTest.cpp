@@ -79,6 +79,44 @@ TEST_F(KeyboardTest, StartsOnOpenPortSoTypingAPortAndSpaceOpensIt)
     EXPECT_EQ(form->ComPort->deviceName().toStdString(), pty.path());
 }
 
+TEST_F(KeyboardTest, EnterInThePortBoxOpensThePortWhileTheButtonCould)
+{
+    int opened = 0;
+    QObject::connect(form->OtevriB, &QPushButton::clicked, [&opened] { ++opened; });
+    const std::pair<Qt::Key, const char *> keys[] = {{Qt::Key_Return, "Return"}, {Qt::Key_Enter, "keypad Enter"}};
+    for (const auto &[key, name] : keys) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(portClosedState());
+        form->PortSelect->setFocus();
+        form->PortSelect->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(pty.path()));
+        press(key);
+        EXPECT_EQ(opened, 1);
+        ASSERT_TRUE(form->ComPort->isOpen()) << takeErrorBox().toStdString();
+        EXPECT_TRUE(portOpenState());
+        EXPECT_EQ(form->ComPort->deviceName().toStdString(), pty.path());
+
+        // Open already: the button is disabled, and so is Enter's way to it.
+        form->PortSelect->setFocus();
+        press(key);
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(form->ComPort->isOpen());
+        EXPECT_EQ(takeErrorBox(), QString());
+
+        form->ZavriB->click();
+        opened = 0;
+    }
+
+    // A name that does not open: the same box as the button's.
+    form->PortSelect->setFocus();
+    form->PortSelect->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("/nonexistent/tty"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(takeErrorBox().contains("/nonexistent/tty"));
+    EXPECT_TRUE(portClosedState());
+}
+
 TEST_F(KeyboardTest, TabAndShiftTabVisitTheEnabledControlsInDesignedOrder)
 {
     const std::vector<std::string> closed{"PortSelect", "OtevriB", "PortSelect", "OtevriB"};
