@@ -1,4 +1,5 @@
 #include "ApplicationSetup.h"
+#include "CommandLine.h"
 #include "FirstFrameProbe.h"
 #include "Language.h"
 #include "Settings.h"
@@ -8,10 +9,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = answerOnTerminal(argc, argv))
+        return *status;
     QApplication application(argc, argv);
+    if (const std::optional<int> status = refuseUnknownArguments(QApplication::arguments()))
+        return *status;
     setUpApplication();
     // The language chosen last time, before any window has a text.
     applyLanguage(Settings().language());

@@ -80,6 +80,9 @@ for program in prechodovka motor-sim; do
 done
 [[ $("$root/usr/bin/motor-sim" --version) == "motor-sim (Přechodovka) $version" ]] \
     || fail "motor-sim --version says '$("$root/usr/bin/motor-sim" --version)'"
+# Answered on the terminal, without a display.
+[[ $(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$root/usr/bin/prechodovka" --version) \
+    == "prechodovka $version" ]] || fail "prechodovka --version without a display did not say 'prechodovka $version'"
 
 log=$root/prechodovka.log
 status=0

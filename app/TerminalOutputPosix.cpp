@@ -1,0 +1,5 @@
+#include "TerminalOutput.h"
+
+void attachToParentTerminal()
+{
+}
