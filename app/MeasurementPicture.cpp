@@ -48,7 +48,9 @@ int MeasurementPicture::layOutCaption(const Measurement &measurement, int width)
             QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(trigger->time.time_since_epoch()).count());
         m_caption.push_back(
             {{}, tr("Žádané hodnoty: A %1, B %2").arg(trigger->setpoints.a).arg(trigger->setpoints.b), {}, 0});
-        m_caption.push_back({{}, tr("Spuštěno %1").arg(time.toString(QStringLiteral("d. M. yyyy H:mm:ss"))), {}, 0});
+        //: How the caption writes the trigger's date and time, in QDateTime::toString()'s format.
+        const QString format = tr("d. M. yyyy H:mm:ss");
+        m_caption.push_back({{}, tr("Spuštěno %1").arg(time.toString(format)), {}, 0});
     } else {
         // Records no trigger asked for: no set-points or time of one to name.
         m_caption.push_back({{}, tr("Záznamy bez spuštění"), {}, 0});

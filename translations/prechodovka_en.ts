@@ -40,6 +40,35 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Vypíše tuto nápovědu a skončí.</source>
+        <translation>Displays this help and exits.</translation>
+    </message>
+    <message>
+        <source>Vypíše verzi programu a skončí.</source>
+        <translation>Displays the version of the program and exits.</translation>
+    </message>
+    <message>
+        <source>Měří a kreslí přechodovou charakteristiku dvou motorů řadiče na sériové lince.
+Bez voleb otevře okno programu. Přijímá i standardní volby Qt, např. -platform NÁZEV.
+Klávesové zkratky, údaje měření a export popisuje prechodovka(1).</source>
+        <translation>Measures and plots the step response of the two motors of a controller on a serial line.
+Without options it opens the program&apos;s window. It also takes Qt&apos;s standard options, e.g. -platform NAME.
+prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</translation>
+    </message>
+    <message>
+        <source>Neznámý argument: %1</source>
+        <translation>Unknown argument: %1</translation>
+    </message>
+    <message>
+        <source>Volby vypíše: prechodovka --help
+</source>
+        <translation>For the options: prechodovka --help
+</translation>
+    </message>
+</context>
+<context>
     <name>MeasurementExport</name>
     <message>
         <source>Uložit data…</source>
@@ -85,6 +114,12 @@
         <source>obrázek se nepodařilo vytvořit</source>
         <translation>the picture could not be made</translation>
     </message>
+    <message>
+        <source>Soubor %1 již existuje.
+Chcete jej nahradit?</source>
+        <translation>The file %1 already exists.
+Do you want to replace it?</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementPanel</name>
@@ -96,6 +131,26 @@
         <source>%1, motor %2</source>
         <extracomment>what a screen reader says of a figure&apos;s cell, e.g. &quot;Náběh, motor A&quot;</extracomment>
         <translation>%1, motor %2</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementPicture</name>
+    <message>
+        <source>Žádané hodnoty: A %1, B %2</source>
+        <translation>Set-points: A %1, B %2</translation>
+    </message>
+    <message>
+        <source>Spuštěno %1</source>
+        <translation>Triggered %1</translation>
+    </message>
+    <message>
+        <source>Záznamy bez spuštění</source>
+        <translation>Records without a trigger</translation>
+    </message>
+    <message>
+        <source>d. M. yyyy H:mm:ss</source>
+        <extracomment>How the caption writes the trigger&apos;s date and time, in QDateTime::toString()&apos;s format.</extracomment>
+        <translation>yyyy-MM-dd HH:mm:ss</translation>
     </message>
 </context>
 <context>

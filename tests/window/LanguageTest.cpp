@@ -20,10 +20,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <chrono>
 #include <map>
 
 namespace {
@@ -237,6 +239,49 @@ TEST_F(LanguageTest, TextsMadeWhenACommandIsGivenSpeakTheLanguageApplied)
         EXPECT_EQ(filters[0], QString::fromUtf8(c.dataFilter));
         EXPECT_EQ(captions[1], QString::fromUtf8(c.pictureCaption));
         EXPECT_TRUE(filters[1].startsWith(QString::fromUtf8(c.pngFilter))) << filters[1].toStdString();
+    }
+}
+
+TEST_F(LanguageTest, PictureCaptionSpeaksTheLanguageAppliedWhenItIsMade)
+{
+    if (!MeasurementExport::svgAvailable())
+        GTEST_SKIP() << "the caption is read as the text of an SVG file, which this build does not write";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FileDialogStandIn dialog;
+    form->Export->setFileNameAsker(dialog.asker());
+    dialog.chosenFilter = QStringLiteral("*.svg");
+    const auto before = std::chrono::system_clock::now();
+    drawMeasurement();
+    const auto after = std::chrono::system_clock::now();
+    const auto local = [](std::chrono::system_clock::time_point time) {
+        return QDateTime::fromMSecsSinceEpoch(
+            std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count());
+    };
+
+    struct Case {
+        Language language;
+        const char *setpoints;
+        const char *timeFormat;
+    };
+    const Case cases[] = {
+        {Language::English, ">Set-points: A 100, B 150<", "'>Triggered 'yyyy-MM-dd HH:mm:ss'<'"},
+        {Language::Czech, ">Žádané hodnoty: A 100, B 150<", "'>Spuštěno 'd. M. yyyy H:mm:ss'<'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(languageCode(c.language).toStdString());
+        applyLanguage(c.language);
+        dialog.answer = dir.filePath(QStringLiteral("caption-") + languageCode(c.language));
+        form->Export->savePictureAction()->trigger();
+        QFile file(dialog.answer + QStringLiteral(".svg"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+        for (const QString &caption :
+             {QStringLiteral(">Motor A<"), QStringLiteral(">Motor B<"), QString::fromUtf8(c.setpoints)})
+            EXPECT_TRUE(svg.contains(caption)) << caption.toStdString();
+        const QString format = QString::fromUtf8(c.timeFormat);
+        EXPECT_TRUE(svg.contains(local(before).toString(format)) || svg.contains(local(after).toString(format)))
+            << local(before).toString(format).toStdString();
     }
 }
 
