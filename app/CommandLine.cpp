@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Language.h"
+#include "Settings.h"
 #include "TerminalOutput.h"
 
 #include <QCommandLineParser>
@@ -51,14 +53,19 @@ std::optional<int> answerOnTerminal(int argc, char **argv)
     if (!command.parser.isSet(command.help) && !command.parser.isSet(command.version))
         return std::nullopt;
 
-    // Arguments and translations need an application object, and this one needs no display.
+    // Arguments and translations need an application object, and this one needs no display. The
+    // help speaks the language chosen in the window.
     QCoreApplication application(argc, argv);
+    applyLanguage(Settings().language());
     attachToParentTerminal();
-    if (command.parser.isSet(command.version))
+    if (command.parser.isSet(command.version)) {
         write(stdout, QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
                           + QLatin1Char('\n'));
-    else
-        write(stdout, command.parser.helpText());
+    } else {
+        Parser translated;
+        translated.parser.parse(arguments);
+        write(stdout, translated.parser.helpText());
+    }
     return 0;
 }
 

@@ -16,11 +16,11 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = answerOnTerminal(argc, argv))
         return *status;
     QApplication application(argc, argv);
+    setUpApplication();
+    // The language chosen last time, before any window or message has a text.
+    applyLanguage(Settings().language());
     if (const std::optional<int> status = refuseUnknownArguments(QApplication::arguments()))
         return *status;
-    setUpApplication();
-    // The language chosen last time, before any window has a text.
-    applyLanguage(Settings().language());
 
     TForm1 form;
     // Set, the program quits once its window's first frame is painted and says so on stderr, so
