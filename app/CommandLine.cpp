@@ -7,8 +7,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <cstdio>
-
 namespace {
 
 // A bad command line, as getopt-style programs say it.
@@ -34,12 +32,6 @@ struct Parser {
     }
 };
 
-void write(std::FILE *stream, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
-
 } // namespace
 
 std::optional<int> answerOnTerminal(int argc, char **argv)
@@ -59,12 +51,12 @@ std::optional<int> answerOnTerminal(int argc, char **argv)
     applyLanguage(Settings().language());
     attachToParentTerminal();
     if (command.parser.isSet(command.version)) {
-        write(stdout, QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
-                          + QLatin1Char('\n'));
+        writeToTerminal(TerminalStream::Output, QCoreApplication::applicationName() + QLatin1Char(' ')
+                                                    + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
     } else {
         Parser translated;
         translated.parser.parse(arguments);
-        write(stdout, translated.parser.helpText());
+        writeToTerminal(TerminalStream::Output, translated.parser.helpText());
     }
     return 0;
 }
@@ -81,7 +73,8 @@ std::optional<int> refuseUnknownArguments(const QStringList &arguments)
     if (error.isEmpty())
         return std::nullopt;
     attachToParentTerminal();
-    write(stderr, QStringLiteral("prechodovka: %1\n").arg(error)
-                      + QCoreApplication::translate("CommandLine", "Volby vypíše: prechodovka --help\n"));
+    writeToTerminal(TerminalStream::Error,
+                    QStringLiteral("prechodovka: %1\n").arg(error)
+                        + QCoreApplication::translate("CommandLine", "Volby vypíše: prechodovka --help\n"));
     return UsageError;
 }
