@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Přechodovka with its tests and runs every test, without a display: once plain, once
-# with AddressSanitizer and UndefinedBehaviorSanitizer; in between it fuzzes the record decoder.
+# with AddressSanitizer and UndefinedBehaviorSanitizer; in between it fuzzes the record decoder and the CSV reader.
 # Then the Debian package is built and checked (tests/package/check-deb.sh). Last, the Windows
 # build under Wine (its Qt is built once, on the first run, and cached).
 #   FUZZ_SECONDS=N ./test.sh     fuzzes for N seconds instead of 60

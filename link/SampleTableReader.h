@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Measurement.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// What can be wrong with a file offered as a sample table. The app words each kind.
+enum class SampleTableError {
+    TooLarge,        // more bytes than any table of 100 rows can take
+    NotText,         // a NUL, a control character or bytes that are not UTF-8
+    NoHeader,        // the first line is not "sample,motor_a,motor_b" (any case, , ; or tab)
+    FieldCount,      // a row without exactly three fields
+    NotWholeNumber,  // a field that is not a whole number
+    ValueOutOfRange, // a sample outside 0..255
+    IndexOutOfOrder, // a row's index is not the one after the previous row's
+    TooFewRows,      // fewer than two rows
+    TooManyRows,     // more rows than a measurement has pairs
+};
+
+// Where the table went wrong: the kind and the line, counted from 1 (0 for the file as a whole).
+struct SampleTableProblem {
+    SampleTableError kind;
+    int line;
+
+    bool operator==(const SampleTableProblem &) const = default;
+};
+
+// Files above this many bytes are refused unread.
+constexpr std::size_t SampleTableMaxBytes = 1024 * 1024;
+
+// Reads what sampleTable() writes and what spreadsheets make of it: UTF-8 with or without a
+// byte-order mark, '\n' or "\r\n", fields separated by ',', ';' or tab (as the header is),
+// the header in any case, blank lines ignored. The measurement holds the pairs in file order,
+// no trigger, and `source` as where they came from.
+std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view bytes, std::string source);
