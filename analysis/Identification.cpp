@@ -112,11 +112,26 @@ LinearPart solveLinear(std::span<const double> y, const Eigen::VectorXd &f)
 
 // The nonlinear parameters as Levenberg-Marquardt sees them: logarithms for what must stay
 // positive, the dead time clamped to its range.
-double clampedDeadTime(double l) { return std::clamp(l, 0.0, std::nextafter(MaxDeadTime, 0.0)); }
-double positive(double p, double lo, double hi) { return std::exp(std::clamp(p, std::log(lo), std::log(hi))); }
-double firstOrderT(double p) { return positive(p, 1e-2, 1e4); }
-double secondOrderZeta(double p) { return positive(p, 1e-2, 50.0); }
-double secondOrderWn(double p) { return positive(p, 1e-4, 3.0); }
+double clampedDeadTime(double l)
+{
+    return std::clamp(l, 0.0, std::nextafter(MaxDeadTime, 0.0));
+}
+double positive(double p, double lo, double hi)
+{
+    return std::exp(std::clamp(p, std::log(lo), std::log(hi)));
+}
+double firstOrderT(double p)
+{
+    return positive(p, 1e-2, 1e4);
+}
+double secondOrderZeta(double p)
+{
+    return positive(p, 1e-2, 50.0);
+}
+double secondOrderWn(double p)
+{
+    return positive(p, 1e-4, 3.0);
+}
 
 // The unit shapes at the samples 0..n-1, as firstOrderShape and secondOrderUnit give them.
 // The fits evaluate them thousands of times, so the exponentials and the oscillation advance
@@ -279,7 +294,10 @@ double firstReach(const Travel &z, double level)
     return static_cast<double>(z.y.size() - 1);
 }
 
-bool finite(std::optional<double> v) { return v && std::isfinite(*v); }
+bool finite(std::optional<double> v)
+{
+    return v && std::isfinite(*v);
+}
 
 // A first-order-plus-dead-time row from T and L, with its RMS.
 MethodValues firstOrderRow(std::span<const double> y, double step, double T, double L)
@@ -323,8 +341,8 @@ CurveIdentification identifyCurve(std::span<const double> y)
     using M = IdentificationMethod;
     CurveIdentification result;
     const double step = y.empty() ? 0.0 : y.back() - y.front();
-    if (y.size() < 2 || !(std::abs(step) >= identification::MinStep && std::isfinite(step)) ||
-        !std::all_of(y.begin(), y.end(), [](double v) { return std::isfinite(v); })) {
+    if (y.size() < 2 || !(std::abs(step) >= identification::MinStep && std::isfinite(step))
+        || !std::all_of(y.begin(), y.end(), [](double v) { return std::isfinite(v); })) {
         result.notes.push_back(IdentificationNote::StepTooSmall);
         return result;
     }
@@ -402,8 +420,7 @@ CurveIdentification identifyCurve(std::span<const double> y)
                 strejc.timeConstant = T;
                 strejc.deadTime = L;
                 strejc.order = nearest->n;
-                strejc.rms =
-                    rmsAgainst(y, [&](double t) { return y.front() + step * lagsShape(t, T, nearest->n, L); });
+                strejc.rms = rmsAgainst(y, [&](double t) { return y.front() + step * lagsShape(t, T, nearest->n, L); });
             }
             result[M::Strejc] = strejc;
         }
@@ -450,8 +467,8 @@ CurveIdentification identifyCurve(std::span<const double> y)
     for (M m : {M::Smith, M::SundaresanKrishnaswamy}) {
         const MethodValues &row = result[m];
         if (finite(row.timeConstant) && finite(row.deadTime))
-            firstStarts.push_back(
-                Eigen::Vector2d(std::log(std::max(*row.timeConstant, 0.2)), std::clamp(*row.deadTime, 0.0, MaxDeadTime - 1.0)));
+            firstStarts.push_back(Eigen::Vector2d(std::log(std::max(*row.timeConstant, 0.2)),
+                                                  std::clamp(*row.deadTime, 0.0, MaxDeadTime - 1.0)));
     }
     if (firstStarts.empty())
         firstStarts.push_back(Eigen::Vector2d(std::log(std::max(t(0.632), 0.5)), 0.0));
@@ -466,9 +483,9 @@ CurveIdentification identifyCurve(std::span<const double> y)
         secondStarts.push_back(Eigen::Vector3d(std::log(*os.damping), std::log(*os.naturalFrequency), 0.0));
         // The same damping behind the first-order fit's dead time.
         if (peakTime > L1)
-            secondStarts.push_back(Eigen::Vector3d(
-                std::log(*os.damping), std::log(pi / ((peakTime - L1) * std::sqrt(1.0 - *os.damping * *os.damping))),
-                L1));
+            secondStarts.push_back(
+                Eigen::Vector3d(std::log(*os.damping),
+                                std::log(pi / ((peakTime - L1) * std::sqrt(1.0 - *os.damping * *os.damping))), L1));
     }
     // Non-oscillating starts: the lags' sum 2 zeta / wn spread over the first-order fit's time
     // constant and half its dead time.

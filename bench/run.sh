@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (build-bench/) and prints one table of figures: end to end
-# against the serial line, the decoder, the chart, start-up, memory and idling; then start-up,
+# against the serial line, the decoder, the chart, the identification, start-up, memory and idling; then start-up,
 # memory and end to end of the Windows build (build-windows-bench/) under Wine. Details of
 # every run go to build-bench/bench-details.log.
 set -euo pipefail
@@ -11,7 +11,7 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb strace
 
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF -DPRECHODOVKA_BENCH=ON >/dev/null
-cmake --build "$build" -j2 --target motor-sim decoder_bench chart_bench export_bench form_launcher \
+cmake --build "$build" -j2 --target motor-sim decoder_bench chart_bench export_bench identification_bench form_launcher \
     baseline_window process_bench end_to_end >/dev/null
 
 # The Windows build of the start-up and end to end programs. Qt for Windows is built once by
@@ -38,6 +38,7 @@ QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/end_to_end" Xvfb 10 "$sim"
 run "$bin/decoder_bench"
 QT_QPA_PLATFORM=offscreen run "$bin/chart_bench"
 QT_QPA_PLATFORM=offscreen run "$bin/export_bench"
+run "$bin/identification_bench"
 QT_QPA_PLATFORM=offscreen run "$bin/process_bench" startup offscreen 15 "$bin/form_launcher" "$bin/baseline_window"
 QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/process_bench" startup Xvfb 15 "$bin/form_launcher" "$bin/baseline_window"
 QT_QPA_PLATFORM=offscreen run "$bin/process_bench" idle offscreen 10 "$bin/form_launcher"

@@ -19,7 +19,10 @@ using std::numbers::pi;
 constexpr int Samples = 80;
 
 // Unit step responses of the three plants, as the textbooks write them.
-double fopdt(double t, double T, double L) { return t <= L ? 0.0 : 1.0 - std::exp(-(t - L) / T); }
+double fopdt(double t, double T, double L)
+{
+    return t <= L ? 0.0 : 1.0 - std::exp(-(t - L) / T);
+}
 
 double thirdOrder(double t, double T)
 {
@@ -154,9 +157,10 @@ TEST_P(ExactCurves, EveryMethodReadsItsFormula)
         int n;
         double tuT, tgT, ratio;
     };
-    const std::vector<Lags> table{{2, 0.2817, 2.7183, 0.1036}, {3, 0.8055, 3.6945, 0.2180}, {4, 1.4254, 4.4635, 0.3194},
-                                  {5, 2.1002, 5.1186, 0.4103}, {6, 2.8113, 5.6991, 0.4933}, {7, 3.5489, 6.2258, 0.5700},
-                                  {8, 4.3069, 6.7113, 0.6417}, {9, 5.0810, 7.1640, 0.7092}, {10, 5.8685, 7.5898, 0.7732}};
+    const std::vector<Lags> table{
+        {2, 0.2817, 2.7183, 0.1036}, {3, 0.8055, 3.6945, 0.2180}, {4, 1.4254, 4.4635, 0.3194},
+        {5, 2.1002, 5.1186, 0.4103}, {6, 2.8113, 5.6991, 0.4933}, {7, 3.5489, 6.2258, 0.5700},
+        {8, 4.3069, 6.7113, 0.6417}, {9, 5.0810, 7.1640, 0.7092}, {10, 5.8685, 7.5898, 0.7732}};
     const MethodValues &strejc = id[M::Strejc];
     ASSERT_TRUE(strejc.order && strejc.timeConstant && strejc.deadTime);
     if (tu / tg < 0.1036) {
@@ -211,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
     Plants, ExactCurves,
     testing::Combine(testing::Values(Plant{"fopdt", [](double t) { return fopdt(t, 8.0, 3.0); }, false},
                                      Plant{"third_order", [](double t) { return thirdOrder(t, 6.0); }, true},
-                                     Plant{"second_order", [](double t) { return underdamped(t, 0.3, 0.25, 2.0); }, true}),
+                                     Plant{"second_order", [](double t) { return underdamped(t, 0.3, 0.25, 2.0); },
+                                           true}),
                      testing::Values(Placement{"rising_from_0", 0.0, 150.0}, Placement{"rising_from_40", 40.0, 150.0},
                                      Placement{"falling", 230.0, -150.0})),
     [](const auto &info) { return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name; });
@@ -238,7 +243,8 @@ TEST(Identification, NoisyBytesStayClose)
     auto bytes = [&](auto &&unit, double y0, double k) {
         std::vector<std::int32_t> v;
         for (int t = 0; t < Samples; ++t)
-            v.push_back(static_cast<std::int32_t>(std::clamp(std::round(y0 + k * unit(t) + noise(random)), 0.0, 255.0)));
+            v.push_back(
+                static_cast<std::int32_t>(std::clamp(std::round(y0 + k * unit(t) + noise(random)), 0.0, 255.0)));
         return v;
     };
     for (int seed = 0; seed < 50; ++seed) {
@@ -307,7 +313,8 @@ TEST(Identification, Notes)
         {"rising from rest at 0", curve([](double t) { return 200.0 * fopdt(t, 8.0, 3.0); }), false, false},
         {"held at 255", curve([](double t) { return 20.0 + 300.0 * underdamped(t, 0.3, 0.25, 0.0); }), true, false},
         {"falling onto 0", curve([](double t) { return 200.0 - 200.0 * fopdt(t, 8.0, 3.0); }), true, false},
-        {"undershooting 0", curve([](double t) { return 150.0 - 140.0 * underdamped(t, 0.3, 0.25, 0.0); }), true, false},
+        {"undershooting 0", curve([](double t) { return 150.0 - 140.0 * underdamped(t, 0.3, 0.25, 0.0); }), true,
+         false},
         {"still rising", curve([](double t) { return 20.0 + 200.0 * fopdt(t, 40.0, 3.0); }), false, true},
         {"still ringing", curve([](double t) { return 20.0 + 100.0 * underdamped(t, 0.05, 0.25, 0.0); }), false, true},
     };
