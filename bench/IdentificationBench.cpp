@@ -48,7 +48,10 @@ constexpr double Zeta = 0.3, Wn = 0.25, SecondL = 2.0;
 constexpr int Curves = 200;
 constexpr double Span = 200.0, Base = 20.0;
 
-double firstOrder(double t) { return t <= FirstL ? 0.0 : 1.0 - std::exp(-(t - FirstL) / FirstT); }
+double firstOrder(double t)
+{
+    return t <= FirstL ? 0.0 : 1.0 - std::exp(-(t - FirstL) / FirstT);
+}
 
 double secondOrder(double t)
 {
@@ -90,7 +93,8 @@ int main(int argc, char **argv)
     auto bytes = [&](auto &&unit, double gain) {
         std::vector<std::int32_t> v;
         for (int t = 0; t < SampleStore::PairsShown; ++t)
-            v.push_back(static_cast<std::int32_t>(std::clamp(std::round(Base + gain * unit(t) + noise(random)), 0.0, 255.0)));
+            v.push_back(
+                static_cast<std::int32_t>(std::clamp(std::round(Base + gain * unit(t) + noise(random)), 0.0, 255.0)));
         return v;
     };
     const double peak = 1.0 + std::exp(-Zeta * pi / std::sqrt(1.0 - Zeta * Zeta));
@@ -98,8 +102,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < Curves; ++i) {
         const CurveIdentification first = identifyCurve(bytes(firstOrder, Span));
         const CurveIdentification second = identifyCurve(bytes(secondOrder, Span / peak));
-        if (!first.firstOrder || !second.secondOrder || !first[IdentificationMethod::Smith].timeConstant ||
-            !second[IdentificationMethod::OvershootPeak].damping) {
+        if (!first.firstOrder || !second.secondOrder || !first[IdentificationMethod::Smith].timeConstant
+            || !second[IdentificationMethod::OvershootPeak].damping) {
             std::fprintf(stderr, "curve %d was not identified\n", i);
             return 1;
         }

@@ -29,7 +29,8 @@ void checkTable(const Measurement &measurement)
     if (pairs.a.size() != pairs.b.size())
         fail("curves of different lengths");
     const auto byteValue = [](std::int32_t v) { return v >= 0 && v <= 255; };
-    if (!std::all_of(pairs.a.begin(), pairs.a.end(), byteValue) || !std::all_of(pairs.b.begin(), pairs.b.end(), byteValue))
+    if (!std::all_of(pairs.a.begin(), pairs.a.end(), byteValue)
+        || !std::all_of(pairs.b.begin(), pairs.b.end(), byteValue))
         fail("a sample outside 0..255");
     if (measurement.trigger())
         fail("a file's table with a trigger");

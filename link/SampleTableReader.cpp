@@ -157,8 +157,8 @@ std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view b
             if (at != std::string_view::npos)
                 separator = line[at];
             const auto header = separator ? splitFields(line, separator) : std::nullopt;
-            if (!header || !equalsIgnoringCase((*header)[0], "sample")
-                || !equalsIgnoringCase((*header)[1], "motor_a") || !equalsIgnoringCase((*header)[2], "motor_b"))
+            if (!header || !equalsIgnoringCase((*header)[0], "sample") || !equalsIgnoringCase((*header)[1], "motor_a")
+                || !equalsIgnoringCase((*header)[2], "motor_b"))
                 return SampleTableProblem{SampleTableError::NoHeader, lineNumber};
             continue;
         }
@@ -177,9 +177,8 @@ std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view b
             case Number::NotWhole:
                 return SampleTableProblem{SampleTableError::NotWholeNumber, lineNumber};
             case Number::TooLarge:
-                return SampleTableProblem{i == 0 ? SampleTableError::IndexOutOfOrder
-                                                 : SampleTableError::ValueOutOfRange,
-                                          lineNumber};
+                return SampleTableProblem{
+                    i == 0 ? SampleTableError::IndexOutOfOrder : SampleTableError::ValueOutOfRange, lineNumber};
             }
         }
         if (values[0] != store.SampleCount)

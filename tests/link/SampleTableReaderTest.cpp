@@ -24,7 +24,8 @@ std::string tableOf(int rows, const std::string &header = "sample,motor_a,motor_
 {
     std::string text = header + "\n";
     for (int i = 0; i < rows; ++i)
-        text += std::to_string(i) + "," + std::to_string(i * 37 % 256) + "," + std::to_string(255 - i * 11 % 256) + "\n";
+        text += std::to_string(i) + "," + std::to_string(i * 37 % 256) + "," + std::to_string(255 - i * 11 % 256)
+              + "\n";
     return text;
 }
 
