@@ -115,7 +115,7 @@ bool MeasurementPanel::fits(const QFont &font) const
     const QFontMetrics metrics(font);
     const auto *grid = static_cast<const QGridLayout *>(layout());
     const QMargins margins = grid->contentsMargins();
-    const QStringList widest = MeasurementTexts::row(widestFigures());
+    const QStringList widest = MeasurementTexts::row(widestFigures(), m_periodMs);
     // The motor's letter, then each figure's column after a gap; the stretch column behind them,
     // which the progress line spans, has its gap too.
     int width = margins.left() + margins.right() + metrics.horizontalAdvance(QStringLiteral("M"))
@@ -241,13 +241,23 @@ void MeasurementPanel::showProgress()
         show();
 }
 
+void MeasurementPanel::setSamplePeriod(std::optional<double> periodMs)
+{
+    if (periodMs == m_periodMs)
+        return;
+    m_periodMs = periodMs;
+    fitFont();
+    showFigures();
+}
+
 void MeasurementPanel::showFigures()
 {
     const bool drawn = m_measurement.pairs().size() > 0;
     const MeasurementFigures figures = measurementFigures(m_measurement);
     const std::array<const StepFigures *, Motors> motors{&figures.a, &figures.b};
     for (int motor = 0; motor < Motors; ++motor) {
-        const QStringList row = drawn ? MeasurementTexts::row(*motors[static_cast<std::size_t>(motor)]) : QStringList();
+        const QStringList row = drawn ? MeasurementTexts::row(*motors[static_cast<std::size_t>(motor)], m_periodMs)
+                                      : QStringList();
         for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
             cell(motor, column)->setText(row.value(column));
     }

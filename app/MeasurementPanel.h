@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -34,6 +35,8 @@ public:
     void measurementDrawn(const Measurement &measurement);
     // The port closed under the measurement: nothing more will come for it.
     void measurementCancelled();
+    // How long a sample is, in ms; none: times in samples.
+    void setSamplePeriod(std::optional<double> periodMs);
 
     QLabel *status() const { return m_status; }
     // The figure in `column` (MeasurementTexts::Column) of motor 0 (A) or 1 (B).
@@ -67,4 +70,5 @@ private:
     std::vector<QLabel *> m_headers;
     std::array<std::vector<QLabel *>, Motors> m_cells;
     Measurement m_measurement;
+    std::optional<double> m_periodMs;
 };

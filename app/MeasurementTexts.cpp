@@ -81,13 +81,13 @@ QString MeasurementTexts::definition(Column column)
     return {};
 }
 
-QStringList MeasurementTexts::row(const StepFigures &figures)
+QStringList MeasurementTexts::row(const StepFigures &figures, std::optional<double> periodMs)
 {
     QStringList cells{level(figures.initialValue), level(figures.finalValue), Missing, Missing, Missing};
     if (const auto &shape = figures.shape) {
-        cells[Rise] = samples(shape->riseTime);
+        cells[Rise] = samples(shape->riseTime, periodMs);
         cells[Overshoot] = percent(shape->overshoot);
-        cells[Settling] = samples(shape->settlingTime);
+        cells[Settling] = samples(shape->settlingTime, periodMs);
     }
     return cells;
 }
@@ -97,10 +97,16 @@ QString MeasurementTexts::level(double value)
     return decimal(value, std::isfinite(value) && value == std::floor(value) ? 0 : 1);
 }
 
-QString MeasurementTexts::samples(double value)
+QString MeasurementTexts::samples(double value, std::optional<double> periodMs)
 {
     if (!std::isfinite(value))
         return Missing;
+    if (periodMs) {
+        const double ms = value * *periodMs;
+        if (std::abs(ms) >= 1000.0)
+            return tr("%1 s").arg(decimal(ms / 1000.0, 2));
+        return tr("%1 ms").arg(decimal(ms, std::abs(ms) < 100.0 ? 1 : 0));
+    }
     //: "vz." abbreviates "vzorků", samples; %1 is the number
     return tr("%1 vz.").arg(decimal(value, 1));
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What the read-out says, in the chosen language: the progress line and the cells of the
 // figures' table. Numbers follow the default locale (decimal comma in Czech). A value that is
 // not finite, or a figure a step too small has not got, reads "–", never "nan".
@@ -23,12 +25,13 @@ public:
     static QString header(Column column);
     // How the column's figure is defined, for its tooltip.
     static QString definition(Column column);
-    // One motor's row, in column order.
-    static QStringList row(const StepFigures &figures);
+    // One motor's row, in column order; times in samples, or in ms and s with the sample period.
+    static QStringList row(const StepFigures &figures, std::optional<double> periodMs = std::nullopt);
 
     // A level (y0, yf) as an integer when whole, else with one decimal.
     static QString level(double value);
-    // A time in samples, one decimal: "6,2 vz.".
-    static QString samples(double value);
+    // A time in samples, one decimal: "6,2 vz."; with the sample period in ms, "62 ms",
+    // "6,2 ms" below 100 ms, "1,25 s" from a second on.
+    static QString samples(double value, std::optional<double> periodMs = std::nullopt);
     static QString percent(double value);
 };

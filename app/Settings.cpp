@@ -1,8 +1,12 @@
 #include "Settings.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr const char *LanguageKey = "language";
+constexpr const char *SamplePeriodKey = "sample_period_ms";
+constexpr const char *ModelShownKey = "model_shown";
 
 } // namespace
 
@@ -29,4 +33,32 @@ Language Settings::language() const
 void Settings::setLanguage(Language language)
 {
     m_file.setValue(QLatin1String(LanguageKey), languageCode(language));
+}
+
+std::optional<double> Settings::samplePeriod() const
+{
+    bool ok = false;
+    const double ms = read(SamplePeriodKey).toString().toDouble(&ok);
+    if (!ok || !(ms > 0.0) || !std::isfinite(ms))
+        return std::nullopt;
+    return ms;
+}
+
+void Settings::setSamplePeriod(std::optional<double> milliseconds)
+{
+    if (milliseconds && *milliseconds > 0.0 && std::isfinite(*milliseconds))
+        m_file.setValue(QLatin1String(SamplePeriodKey), QString::number(*milliseconds, 'g', 17));
+    else
+        m_file.remove(QLatin1String(SamplePeriodKey));
+}
+
+bool Settings::modelShown() const
+{
+    const QString value = read(ModelShownKey).toString();
+    return value == QLatin1String("true");
+}
+
+void Settings::setModelShown(bool shown)
+{
+    m_file.setValue(QLatin1String(ModelShownKey), shown ? QStringLiteral("true") : QStringLiteral("false"));
 }

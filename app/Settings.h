@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+#include <optional>
+
 // What the program remembers between runs, each under one key with its default: the only place
 // that spells a key. The values live in an INI file in the user's configuration folder
 // (~/.config/prechodovka/prechodovka.ini, on Windows under %APPDATA%). A file that cannot be
@@ -16,6 +18,14 @@ public:
     // The language the window speaks; Czech by default.
     Language language() const;
     void setLanguage(Language language);
+
+    // How long a sample is, in milliseconds; none (the default) means times are in samples.
+    std::optional<double> samplePeriod() const;
+    void setSamplePeriod(std::optional<double> milliseconds);
+
+    // Whether the chart draws the identified models over the curves; off by default.
+    bool modelShown() const;
+    void setModelShown(bool shown);
 
     void sync() { m_file.sync(); }
     QString fileName() const { return m_file.fileName(); }

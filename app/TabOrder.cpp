@@ -37,7 +37,8 @@ void TabOrder::setEnabled(const QList<std::pair<QWidget *, bool>> &states) const
             const qsizetype at = holder - m_controls.begin();
             for (qsizetype step = 1; step < m_controls.size(); ++step) {
                 QWidget *next = m_controls[(at + step) % m_controls.size()];
-                if (staysEnabled(next)) {
+                // A control that takes no focus now (the chart before it has data) is passed by.
+                if (staysEnabled(next) && (next->focusPolicy() & Qt::TabFocus)) {
                     next->setEnabled(true);
                     next->setFocus(Qt::TabFocusReason);
                     break;

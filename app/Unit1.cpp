@@ -10,6 +10,7 @@
 #include "LanguageMenu.h"
 #include "MeasurementPanel.h"
 #include "MotorCommands.h"
+#include "PlantIdentification.h"
 #include "PortComboBox.h"
 #include "RecordDecoder.h"
 #include "SerialPort.h"
@@ -92,6 +93,9 @@ TForm1::TForm1(QWidget *parent)
     createComponents(client);
     Errors = new ErrorBox(this);
     Export = new MeasurementExport(this, Plot, *Errors);
+    Identify = new PlantIdentification(this, Plot);
+    Readout->setSamplePeriod(Identify->samplePeriod());
+    connect(Identify, &PlantIdentification::samplePeriodChanged, Readout, &MeasurementPanel::setSamplePeriod);
     auto *separator = new QAction(this);
     separator->setSeparator(true);
     Plot->addAction(separator);
@@ -160,7 +164,7 @@ void TForm1::createComponents(QWidget *client)
     Label3->setBuddy(PortSelect);
 
     m_tabOrder = std::make_unique<TabOrder>(
-        QList<QWidget *>{MotorA, MotorB, StartB, OtevriB, StopB, PrechodB, PortSelect, ZavriB, Plynule});
+        QList<QWidget *>{MotorA, MotorB, StartB, OtevriB, StopB, PrechodB, PortSelect, ZavriB, Plynule, Plot});
 }
 
 void TForm1::retranslateUi()
@@ -179,6 +183,7 @@ void TForm1::retranslateUi()
     Plynule->setText(tr("Nastav. plynule"));
     applyChartTexts(*Plot);
     Export->retranslate();
+    Identify->retranslate();
 }
 
 void TForm1::fitTexts()
@@ -339,6 +344,7 @@ void TForm1::showMeasurement(const Measurement &measurement)
     ShowStepResponse(*Plot, ContainerA, ContainerB, measurement);
     Export->setMeasurement(measurement);
     Readout->measurementDrawn(measurement);
+    Identify->setMeasurement(measurement);
 }
 
 void ShowStepResponse()

@@ -16,6 +16,7 @@ class Chart;
 class ErrorBox;
 class LanguageMenu;
 class MeasurementPanel;
+class PlantIdentification;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -53,6 +54,9 @@ public:
     MeasurementPanel *Readout;
     // Saving and copying the drawn measurement: actions, shortcuts, the chart's context menu.
     MeasurementExport *Export;
+    // The identified models on the chart, the identification window, the chart's cursor and
+    // the sample period.
+    PlantIdentification *Identify;
     // "Jazyk / Language" in the chart's context menu.
     LanguageMenu *Languages;
 

@@ -69,6 +69,207 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
     </message>
 </context>
 <context>
+    <name>IdentificationTexts</name>
+    <message>
+        <source>MNČ: 1. řád se zpožděním</source>
+        <extracomment>Least-squares fit of a first-order model with dead time.</extracomment>
+        <translation>Least squares: first order with dead time</translation>
+    </message>
+    <message>
+        <source>MNČ: 2. řád se zpožděním</source>
+        <extracomment>Least-squares fit of a second-order model with dead time.</extracomment>
+        <translation>Least squares: second order with dead time</translation>
+    </message>
+    <message>
+        <source>Smith (28,3 %, 63,2 %)</source>
+        <translation>Smith (28.3 %, 63.2 %)</translation>
+    </message>
+    <message>
+        <source>Sundaresan–Krishnaswamy (35,3 %, 85,3 %)</source>
+        <translation>Sundaresan–Krishnaswamy (35.3 %, 85.3 %)</translation>
+    </message>
+    <message>
+        <source>Broida (28 %, 40 %)</source>
+        <translation>Broida (28 %, 40 %)</translation>
+    </message>
+    <message>
+        <source>Küpfmüller (Tu, Tg)</source>
+        <translation>Küpfmüller (Tu, Tg)</translation>
+    </message>
+    <message>
+        <source>Strejc</source>
+        <translation>Strejc</translation>
+    </message>
+    <message>
+        <source>Překmit a doba vrcholu</source>
+        <translation>Overshoot and peak time</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>ζ</source>
+        <translation>ζ</translation>
+    </message>
+    <message>
+        <source>ωn</source>
+        <translation>ωn</translation>
+    </message>
+    <message>
+        <source>RMS</source>
+        <translation>RMS</translation>
+    </message>
+    <message>
+        <source>Zesílení: změna výstupu na jednotku změny žádané hodnoty, když měření začíná z klidu po spuštění; jinak skok výstupu v dílcích.</source>
+        <translation>Gain: the change of the output per unit change of the set-point when the measurement starts from rest at its trigger; otherwise the output&apos;s step in counts.</translation>
+    </message>
+    <message>
+        <source>Časová konstanta.</source>
+        <translation>Time constant.</translation>
+    </message>
+    <message>
+        <source>Časová konstanta ve vzorcích (vz.).</source>
+        <translation>Time constant in samples (smp.).</translation>
+    </message>
+    <message>
+        <source>Dopravní zpoždění (u Küpfmüllera Tu, u Strejce zpoždění navíc).</source>
+        <translation>Dead time (Tu for Küpfmüller, the extra dead time for Strejc).</translation>
+    </message>
+    <message>
+        <source>Dopravní zpoždění ve vzorcích (u Küpfmüllera Tu, u Strejce zpoždění navíc).</source>
+        <translation>Dead time in samples (Tu for Küpfmüller, the extra dead time for Strejc).</translation>
+    </message>
+    <message>
+        <source>Řád: počet stejných setrvačností podle Strejcovy tabulky.</source>
+        <translation>Order: the number of equal lags by Strejc&apos;s table.</translation>
+    </message>
+    <message>
+        <source>Poměrné tlumení.</source>
+        <translation>Damping ratio.</translation>
+    </message>
+    <message>
+        <source>Vlastní frekvence netlumených kmitů v rad/s.</source>
+        <translation>Undamped natural frequency in rad/s.</translation>
+    </message>
+    <message>
+        <source>Vlastní frekvence netlumených kmitů v radiánech na vzorek.</source>
+        <translation>Undamped natural frequency in radians per sample.</translation>
+    </message>
+    <message>
+        <source>Střední kvadratická odchylka modelu metody od změřené křivky, v dílcích.</source>
+        <translation>Root mean square deviation of the method&apos;s model from the measured curve, in counts.</translation>
+    </message>
+    <message>
+        <source>Skok je menší než 2 dílky: křivku nelze identifikovat.</source>
+        <translation>The step is smaller than 2 counts: the curve cannot be identified.</translation>
+    </message>
+    <message>
+        <source>Příliš málo vzorků pro proložení modelu.</source>
+        <translation>Too few samples to fit a model.</translation>
+    </message>
+    <message>
+        <source>Křivka dosahuje meze 0 nebo 255: může být oříznutá a hodnoty zkreslené.</source>
+        <translation>The curve reaches the limit 0 or 255: it may be clipped and the values distorted.</translation>
+    </message>
+    <message>
+        <source>Křivka se do konce neustálila: poslední desetina se mění o více než 2 % skoku.</source>
+        <translation>The curve has not settled: its last tenth still moves by more than 2 % of the step.</translation>
+    </message>
+    <message>
+        <source>Broida: L/T je 0,25 nebo více, mimo rozsah platnosti metody.</source>
+        <translation>Broida: L/T is 0.25 or more, outside the method&apos;s range.</translation>
+    </message>
+    <message>
+        <source>%1 vz.</source>
+        <extracomment>&quot;vz.&quot; abbreviates &quot;vzorků&quot;, samples; %1 is the number</extracomment>
+        <translation>%1 smp.</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>%1 rad/s</source>
+        <translation>%1 rad/s</translation>
+    </message>
+    <message>
+        <source>%1 rad/vz.</source>
+        <translation>%1 rad/smp.</translation>
+    </message>
+    <message>
+        <source>G_%1(s) = %2 / %3</source>
+        <extracomment>The model as a transfer function: %1 the motor (A, B), %2 its numerator, %3 its denominator.</extracomment>
+        <translation>G_%1(s) = %2 / %3</translation>
+    </message>
+    <message>
+        <source>(čas v s)</source>
+        <translation>(time in s)</translation>
+    </message>
+    <message>
+        <source>(čas ve vzorcích)</source>
+        <translation>(time in samples)</translation>
+    </message>
+    <message>
+        <source>Vzorek %1</source>
+        <translation>Sample %1</translation>
+    </message>
+    <message>
+        <source>Vzorek %1 (%2)</source>
+        <extracomment>The pointer&apos;s sample: %1 its index, %2 its time.</extracomment>
+        <translation>Sample %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>IdentificationWindow</name>
+    <message>
+        <source>Identifikace</source>
+        <translation>Identification</translation>
+    </message>
+    <message>
+        <source>Perioda vzorkování:</source>
+        <translation>Sample period:</translation>
+    </message>
+    <message>
+        <source>vzorky</source>
+        <extracomment>Shown in the empty period field: times are then in samples.</extracomment>
+        <translation>samples</translation>
+    </message>
+    <message>
+        <source>Délka jednoho vzorku v milisekundách; prázdné pole: časy ve vzorcích.</source>
+        <translation>How long one sample is, in milliseconds; an empty field: times in samples.</translation>
+    </message>
+    <message>
+        <source>Motor %1</source>
+        <translation>Motor %1</translation>
+    </message>
+    <message>
+        <source>Identifikace, motor %1</source>
+        <translation>Identification, motor %1</translation>
+    </message>
+    <message>
+        <source>%1, %2, motor %3: %4</source>
+        <extracomment>A cell for screen readers: %1 the method, %2 the column, %3 the motor, %4 the value.</extracomment>
+        <translation>%1, %2, motor %3: %4</translation>
+    </message>
+</context>
+<context>
     <name>MeasurementExport</name>
     <message>
         <source>Uložit data…</source>
@@ -223,6 +424,33 @@ Do you want to replace it?</translation>
     <message>
         <source>%1 %</source>
         <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+</context>
+<context>
+    <name>PlantIdentification</name>
+    <message>
+        <source>Zobrazit model</source>
+        <translation>Show model</translation>
+    </message>
+    <message>
+        <source>Identifikace…</source>
+        <translation>Identification…</translation>
+    </message>
+    <message>
+        <source>Model A</source>
+        <translation>Model A</translation>
+    </message>
+    <message>
+        <source>Model B</source>
+        <translation>Model B</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -95,7 +97,7 @@ void Chart::setMouseMode(MouseMode mode)
     // Not transparent for the mouse, or the context menu event would skip the chart too:
     // QWidget's own handlers ignore the events, so they reach the parent anyway.
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    setMouseTracking(false);
+    setMouseTracking(cursorEnabled_);
     unsetCursor();
 }
 
@@ -206,6 +208,8 @@ void Chart::paintEvent(QPaintEvent*)
         // In index order, so a later curve lies over an earlier one.
         for (const auto& curve : curves_)
             drawCurve(painter, layout.data, *curve);
+        if (cursorX_)
+            drawCursor(painter, layout);
         painter.restore();
     }
 
@@ -284,7 +288,7 @@ void Chart::drawCurve(QPainter& painter, const QRectF& data, const ChartCurve& c
         return;
 
     if (curve.lineVisible() && points_.size() >= 2) {
-        painter.setPen(QPen(curve.color(), curve.penWidth(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(curve.color(), curve.penWidth(), curve.penStyle(), Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPolyline(points_);
     }
@@ -295,4 +299,145 @@ void Chart::drawCurve(QPainter& painter, const QRectF& data, const ChartCurve& c
         for (const QPointF& point : std::as_const(points_))
             painter.drawRect(QRectF(point.x() - half, point.y() - half, 2 * half, 2 * half));
     }
+}
+
+void Chart::setCursorEnabled(bool on)
+{
+    cursorEnabled_ = on;
+    setMouseTracking(on);
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    if (!on)
+        setCursorX(std::nullopt);
+}
+
+void Chart::setCursorText(std::function<QString(double)> text)
+{
+    cursorText_ = std::move(text);
+    update();
+}
+
+QString Chart::cursorText() const
+{
+    return cursorX_ && cursorText_ ? cursorText_(*cursorX_) : QString();
+}
+
+std::vector<double> Chart::pointXs() const
+{
+    std::vector<double> xs;
+    for (const auto& curve : curves_) {
+        if (curve->cursorStops())
+            curve->binding().forEachPoint([&](double x, double) { xs.push_back(x); });
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    return xs;
+}
+
+void Chart::setCursorX(std::optional<double> x)
+{
+    std::optional<double> snapped;
+    if (x && std::isfinite(*x)) {
+        const std::vector<double> xs = pointXs();
+        // The nearest x, the lower one of two as near.
+        const auto above = std::lower_bound(xs.begin(), xs.end(), *x);
+        if (above == xs.begin() && above != xs.end())
+            snapped = *above;
+        else if (above == xs.end() && !xs.empty())
+            snapped = xs.back();
+        else if (above != xs.end())
+            snapped = (*above - *x < *x - *(above - 1)) ? *above : *(above - 1);
+    }
+    if (snapped == cursorX_)
+        return;
+    cursorX_ = snapped;
+    update();
+    QAccessibleValueChangeEvent event(this, cursorText());
+    QAccessible::updateAccessibility(&event);
+    emit cursorMoved(cursorX_);
+}
+
+void Chart::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!cursorEnabled_)
+        return QWidget::mouseMoveEvent(event);
+    const Layout layout = computeLayout();
+    const QPointF at = event->position();
+    if (!QRectF(layout.plot).contains(at) || layout.data.width() <= 0.0) {
+        setCursorX(std::nullopt);
+        return;
+    }
+    const double fraction = (at.x() - layout.data.left()) / layout.data.width();
+    setCursorX(xAxis_.min() + fraction * (xAxis_.max() - xAxis_.min()));
+}
+
+void Chart::leaveEvent(QEvent* event)
+{
+    // The keyboard's cursor stays while the chart has the focus.
+    if (cursorEnabled_ && !hasFocus())
+        setCursorX(std::nullopt);
+    QWidget::leaveEvent(event);
+}
+
+void Chart::keyPressEvent(QKeyEvent* event)
+{
+    if (!cursorEnabled_)
+        return QWidget::keyPressEvent(event);
+    const std::vector<double> xs = pointXs();
+    if (xs.empty())
+        return QWidget::keyPressEvent(event);
+    const auto at = cursorX_ ? std::lower_bound(xs.begin(), xs.end(), *cursorX_) : xs.end();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        setCursorX(!cursorX_ ? xs.front() : at == xs.begin() ? *at : *(at - 1));
+        break;
+    case Qt::Key_Right:
+        setCursorX(!cursorX_ ? xs.front() : (at == xs.end() || at + 1 == xs.end()) ? xs.back() : *(at + 1));
+        break;
+    case Qt::Key_Home:
+        setCursorX(xs.front());
+        break;
+    case Qt::Key_End:
+        setCursorX(xs.back());
+        break;
+    case Qt::Key_Escape:
+        if (!cursorX_)
+            return QWidget::keyPressEvent(event);
+        setCursorX(std::nullopt);
+        break;
+    default:
+        return QWidget::keyPressEvent(event);
+    }
+    event->accept();
+}
+
+void Chart::drawCursor(QPainter& painter, const Layout& layout) const
+{
+    const double x = *cursorX_;
+    const double column = mapToData(layout.data, x, 0.0).x();
+    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+    painter.drawLine(QPointF(column, layout.plot.top()), QPointF(column, layout.plot.bottom()));
+    for (const auto& curve : curves_) {
+        curve->binding().forEachPoint([&](double px, double py) {
+            if (px != x)
+                return;
+            painter.setPen(QPen(curve->color().darker(130), 1));
+            painter.setBrush(curve->color());
+            painter.drawEllipse(mapToData(layout.data, px, py), 3.5, 3.5);
+        });
+    }
+
+    const QString text = cursorText();
+    if (text.isEmpty())
+        return;
+    const QFontMetrics metrics(font(), this);
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft | Qt::AlignTop, text);
+    QRectF box(0, 0, bounds.width() + 2 * Pad, bounds.height() + 2 * Pad);
+    // Right of the line where it fits, else left of it; at the top of the plot area.
+    const double left = column + Pad + box.width() <= layout.plot.right() ? column + Pad : column - Pad - box.width();
+    box.moveTopLeft(QPointF(std::max<double>(layout.plot.left(), left), layout.plot.top() + Pad));
+    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawRect(box);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(box.adjusted(Pad, Pad, -Pad, -Pad), Qt::AlignLeft | Qt::AlignTop, text);
 }

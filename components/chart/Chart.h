@@ -7,7 +7,9 @@
 #include <QPolygonF>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A line chart of the curves it owns, over a horizontal and a vertical axis.
@@ -52,6 +54,24 @@ public:
     const ChartWording& wording() const { return wording_; }
     void setWording(ChartWording wording) { wording_ = std::move(wording); }
 
+    // A cursor that reads the data: a vertical line at the x of a point of the curves, the
+    // points of every curve there marked, and beside it the text its owner gives for that x.
+    // With the cursor enabled the pointer moves it to the nearest x as it passes over the plot
+    // area (leaving hides it), and the chart takes the keyboard focus, where Left and Right step
+    // to the previous and next x, Home and End go to the first and last, Escape hides it.
+    // Nothing else of the mouse changes (see MouseMode).
+    bool cursorEnabled() const { return cursorEnabled_; }
+    void setCursorEnabled(bool on);
+    // The text beside the cursor at x; the chart knows nothing of what its curves mean.
+    void setCursorText(std::function<QString(double x)> text);
+    // Where the cursor is; none while it is hidden.
+    std::optional<double> cursorX() const { return cursorX_; }
+    // Moves it to the x of the points nearest x, of the curves it stops at (ChartCurve::
+    // cursorStops); hides it for none, or when none of them draws.
+    void setCursorX(std::optional<double> x);
+    // The text at the cursor, empty while it is hidden: also the chart's accessible value.
+    QString cursorText() const;
+
     // Sets the range of each automatically scaled axis from the points of the
     // curves that draw something. Every repaint does this first.
     void applyAutoScale();
@@ -69,8 +89,14 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    void cursorMoved(std::optional<double> x);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct AxisLabel {
@@ -89,6 +115,9 @@ private:
     QPointF mapToData(const QRectF& data, double x, double y) const;
     void drawAxes(QPainter& painter, const Layout& layout) const;
     void drawCurve(QPainter& painter, const QRectF& data, const ChartCurve& curve);
+    void drawCursor(QPainter& painter, const Layout& layout) const;
+    // The distinct x of every point the curves the cursor stops at draw, ascending.
+    std::vector<double> pointXs() const;
 
     std::vector<std::unique_ptr<ChartCurve>> curves_;
     ChartAxis xAxis_;
@@ -98,6 +127,9 @@ private:
     bool transparent_ = false;
     MouseMode mouseMode_ = MouseMode::None;
     ChartWording wording_;
+    bool cursorEnabled_ = false;
+    std::optional<double> cursorX_;
+    std::function<QString(double)> cursorText_;
     // Reused between repaints to avoid allocating per frame.
     QPolygonF points_;
 };

@@ -40,6 +40,9 @@ QString ChartAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
         return describeChart(static_cast<const Chart&>(*widget()));
+    // What the cursor reads, as a screen reader announces a changed value.
+    if (t == QAccessible::Value)
+        return static_cast<const Chart&>(*widget()).cursorText();
     return QAccessibleWidget::text(t);
 }
 

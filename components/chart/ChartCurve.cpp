@@ -32,6 +32,12 @@ void ChartCurve::setPenWidth(int width)
     changed();
 }
 
+void ChartCurve::setPenStyle(Qt::PenStyle style)
+{
+    penStyle_ = style;
+    changed();
+}
+
 void ChartCurve::setPointVisible(bool on)
 {
     pointVisible_ = on;

@@ -26,12 +26,20 @@ public:
     void setColor(const QColor& color);
     int penWidth() const { return penWidth_; }
     void setPenWidth(int width);
+    // Solid by default; a dashed curve stands apart from the solid ones it overlays.
+    Qt::PenStyle penStyle() const { return penStyle_; }
+    void setPenStyle(Qt::PenStyle style);
     // Markers at the points.
     bool pointVisible() const { return pointVisible_; }
     void setPointVisible(bool on);
     // The polyline joining the points in row order.
     bool lineVisible() const { return lineVisible_; }
     void setLineVisible(bool on);
+
+    // Whether the chart's cursor stops at this curve's points; a curve drawn densely over
+    // measured points (a model) leaves the cursor to them. True by default.
+    bool cursorStops() const { return cursorStops_; }
+    void setCursorStops(bool on) { cursorStops_ = on; }
 
     int xColumn() const { return binding_.xColumn; }
     void setXColumn(int column);
@@ -59,6 +67,8 @@ private:
     QString name_;
     QColor color_ = Qt::black;
     int penWidth_ = 1;
+    Qt::PenStyle penStyle_ = Qt::SolidLine;
     bool pointVisible_ = false;
     bool lineVisible_ = true;
+    bool cursorStops_ = true;
 };

@@ -1,5 +1,6 @@
 // Export of measurements the window received over a pseudo-terminal, through its keys and menus.
 #include "ExportSupport.h"
+#include "PlantIdentification.h"
 #include "WindowFixture.h"
 #include "motor-sim/RecordFramer.h"
 
@@ -438,11 +439,13 @@ TEST_F(ExportTest, RightClickOnTheChartOffersTheActionsAndTheWheelStillScrollsTh
         }
     });
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, onChart);
-    // The export commands first; after a separator, the language submenu.
-    ASSERT_EQ(offered.size(), 5);
+    // The export commands first, then the model and the identification; after a separator, the
+    // language submenu.
+    ASSERT_EQ(offered.size(), 7);
     EXPECT_EQ(offered.mid(0, 3), actions());
-    EXPECT_TRUE(offered[3]->isSeparator());
-    EXPECT_NE(offered[4]->menu(), nullptr);
+    EXPECT_EQ(offered.mid(3, 2), (QList<QAction *>{form->Identify->modelAction(), form->Identify->windowAction()}));
+    EXPECT_TRUE(offered[5]->isSeparator());
+    EXPECT_NE(offered[6]->menu(), nullptr);
     for (QAction *action : offered)
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
 

@@ -1,0 +1,358 @@
+// The identified models on the chart, the identification window, the chart's cursor and the
+// sample period, on the real window offscreen with measurements from motor-sim's model.
+#include "Chart.h"
+#include "IdentificationTexts.h"
+#include "MeasurementPanel.h"
+#include "MeasurementTexts.h"
+#include "PlantIdentification.h"
+#include "Settings.h"
+#include "WindowTest.h"
+
+#include "motor-sim/Controller.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// motor-sim's answer from rest to set-points a and b, as a trigger asked for it.
+Measurement simulated(int a, int b)
+{
+    motorsim::Controller model(motorsim::DefaultMotorA, motorsim::DefaultMotorB, 0.0, 1);
+    model.setPointA(a);
+    model.setPointB(b);
+    const auto records = model.measure(0.0, SampleStore::Capacity, 0.010);
+    SampleStore store;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        store.SamplesA[k] = records[k].a;
+        store.SamplesB[k] = records[k].b;
+    }
+    store.SampleCount = static_cast<int>(records.size());
+    const Setpoints setpoints{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
+    return Measurement(store, Measurement::Trigger{setpoints, std::chrono::system_clock::now()}, "motor-sim");
+}
+
+class IdentificationTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        // What an earlier test chose is remembered: each starts from the defaults.
+        Settings settings;
+        settings.setModelShown(false);
+        settings.setSamplePeriod(std::nullopt);
+        settings.sync();
+        WindowTest::SetUp();
+        activate();
+    }
+
+    // The shortcuts go to the active window, as the operator's keys do.
+    void activate()
+    {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        Settings settings;
+        settings.setModelShown(false);
+        settings.setSamplePeriod(std::nullopt);
+    }
+
+    static void press(QWidget *to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(to, static_cast<Qt::Key>(key), modifiers);
+    }
+
+    // The model curve's points at whole samples.
+    static std::vector<std::pair<double, double>> samplePoints(const ChartCurve &curve)
+    {
+        std::vector<std::pair<double, double>> points;
+        curve.binding().forEachPoint([&](double x, double y) {
+            if (x == std::floor(x))
+                points.emplace_back(x, y);
+        });
+        return points;
+    }
+
+    PlantIdentification &identify() const { return *form->Identify; }
+};
+
+TEST_F(IdentificationTest, ModelsAreDrawnDashedAfterTheLoadOnlyWhileShownAndTheChoiceIsRemembered)
+{
+    QAction *toggle = identify().modelAction();
+    EXPECT_TRUE(toggle->isCheckable());
+    EXPECT_FALSE(toggle->isChecked()) << "off by default";
+    EXPECT_EQ(toggle->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+
+    const Measurement m = simulated(100, 150);
+    form->showMeasurement(m);
+    QApplication::processEvents();
+    EXPECT_FALSE(identify().modelCurve(0).drawsSomething());
+    EXPECT_FALSE(identify().modelCurve(1).drawsSomething());
+
+    press(form.get(), Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(toggle->isChecked());
+    const MeasurementIdentification expected = identifyMeasurement(m);
+    const std::array<const CurveIdentification *, 2> motors{&expected.a, &expected.b};
+    const std::array<std::span<const std::int32_t>, 2> drawn{m.drawn().a, m.drawn().b};
+    for (int motor = 0; motor < 2; ++motor) {
+        SCOPED_TRACE(motor);
+        const ChartCurve &curve = identify().modelCurve(motor);
+        EXPECT_EQ(curve.penStyle(), Qt::DashLine);
+        EXPECT_EQ(curve.color(), form->Plot->curve(motor).color());
+        EXPECT_EQ(curve.penWidth(), form->Plot->curve(motor).penWidth());
+        // On every sample, the chosen model's value; within rounding and more of the data.
+        const auto points = samplePoints(curve);
+        ASSERT_EQ(points.size(), 80u);
+        for (const auto &[x, y] : points) {
+            EXPECT_DOUBLE_EQ(y, motors[static_cast<std::size_t>(motor)]->model->at(x));
+            EXPECT_NEAR(y, drawn[static_cast<std::size_t>(motor)][static_cast<std::size_t>(x)], 3.0);
+        }
+    }
+    EXPECT_TRUE(Settings().modelShown());
+
+    // A new measurement: the chart's load leaves the models out; they follow after it.
+    const Measurement next = simulated(60, 200);
+    form->showMeasurement(next);
+    EXPECT_FALSE(identify().modelCurve(0).drawsSomething());
+    QApplication::processEvents();
+    ASSERT_TRUE(identify().modelCurve(1).drawsSomething());
+    EXPECT_DOUBLE_EQ(samplePoints(identify().modelCurve(1)).back().second,
+                     identifyMeasurement(next).b.model->at(79.0));
+
+    // The next start shows them at once; switched off, they go.
+    form = std::make_unique<TForm1>();
+    form->show();
+    activate();
+    EXPECT_TRUE(identify().modelAction()->isChecked());
+    form->showMeasurement(m);
+    QApplication::processEvents();
+    EXPECT_TRUE(identify().modelCurve(0).drawsSomething());
+    identify().modelAction()->trigger();
+    EXPECT_FALSE(identify().modelCurve(0).drawsSomething());
+    EXPECT_FALSE(Settings().modelShown());
+}
+
+TEST_F(IdentificationTest, TheWindowTablesEveryMethodAndFollowsNewMeasurements)
+{
+    EXPECT_EQ(identify().windowAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    const Measurement m = simulated(100, 150);
+    form->showMeasurement(m);
+    press(form.get(), Qt::Key_I, Qt::ControlModifier);
+    IdentificationWindow *window = identify().identificationWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    // Beside the main window where the screen has room for it, and on the screen.
+    const QRect available = form->screen()->availableGeometry();
+    if (available.right() - form->frameGeometry().right() >= window->frameGeometry().width()) {
+        EXPECT_GT(window->frameGeometry().left(), form->frameGeometry().right());
+    }
+    EXPECT_GE(window->frameGeometry().left(), available.left());
+
+    auto check = [&](const Measurement &measurement, int setA, int setB) {
+        const MeasurementIdentification expected = identifyMeasurement(measurement);
+        const std::array<const CurveIdentification *, 2> motors{&expected.a, &expected.b};
+        const std::array<double, 2> setpoints{double(setA), double(setB)};
+        for (int motor = 0; motor < 2; ++motor) {
+            QTableWidget *table = window->table(motor);
+            ASSERT_EQ(table->rowCount(), 8);
+            ASSERT_EQ(table->columnCount(), 7);
+            for (int row = 0; row < 8; ++row) {
+                const MethodValues &values = (*motors[motor])[AllIdentificationMethods[std::size_t(row)]];
+                for (int column = 0; column < 7; ++column)
+                    EXPECT_EQ(table->item(row, column)->text(),
+                              IdentificationTexts::cell(values, IdentificationTexts::Column(column), std::nullopt,
+                                                        setpoints[std::size_t(motor)]))
+                        << motor << " " << row << " " << column;
+            }
+            EXPECT_EQ(window->transferFunction(motor)->text(),
+                      IdentificationTexts::transferFunction(motors[motor]->model, motor ? "B" : "A", std::nullopt,
+                                                            setpoints[std::size_t(motor)]));
+        }
+    };
+    check(m, 100, 150);
+    // Motor A rings (second order, gain 1 per set-point); B does not overshoot: no such row.
+    EXPECT_TRUE(window->transferFunction(0)->text().startsWith(QStringLiteral("G_A(s) = 1,0")))
+        << window->transferFunction(0)->text().toStdString();
+    EXPECT_TRUE(window->transferFunction(0)->text().contains(QStringLiteral("s²")));
+    EXPECT_EQ(window->table(1)->item(7, IdentificationTexts::Damping)->text(), QStringLiteral("–"));
+    EXPECT_EQ(window->table(0)->verticalHeaderItem(2)->text(), QStringLiteral("Smith (28,3 %, 63,2 %)"));
+
+    const Measurement next = simulated(40, 90);
+    form->showMeasurement(next);
+    QApplication::processEvents();
+    check(next, 40, 90);
+
+    // Ctrl+C: both tables, tab-separated, each with its header and the model under it.
+    press(window, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2 * (1 + 8 + 1));
+    EXPECT_EQ(lines[0], QStringLiteral("Motor A\tK\tT\tL\tn\tζ\tωn\tRMS"));
+    EXPECT_EQ(lines[3].split(QLatin1Char('\t')).mid(1), [&] {
+        QStringList cells;
+        for (int column = 0; column < 7; ++column)
+            cells << window->table(0)->item(2, column)->text();
+        return cells;
+    }());
+    EXPECT_TRUE(lines[9].startsWith(QStringLiteral("G_A(s)")));
+    EXPECT_EQ(lines[10].left(8), QStringLiteral("Motor B\t"));
+
+    // Screen readers hear each cell with its method, column and motor.
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(window->table(0));
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QAccessibleInterface *cell = table->tableInterface()->cellAt(2, IdentificationTexts::TimeConstant);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name),
+              QStringLiteral("Smith (28,3 %, 63,2 %), T, motor A: ") +
+                  window->table(0)->item(2, IdentificationTexts::TimeConstant)->text());
+}
+
+TEST_F(IdentificationTest, ThePeriodTurnsSamplesIntoTimeEverywhereAndIsRemembered)
+{
+    form->showMeasurement(simulated(100, 150));
+    identify().windowAction()->trigger();
+    IdentificationWindow *window = identify().identificationWindow();
+    QLineEdit *field = window->periodField();
+    EXPECT_TRUE(field->text().isEmpty());
+    const QString riseInSamples = form->Readout->cell(0, MeasurementTexts::Rise)->text();
+    EXPECT_TRUE(riseInSamples.endsWith(QStringLiteral(" vz."))) << riseInSamples.toStdString();
+
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("2,5"));
+    EXPECT_EQ(identify().samplePeriod(), 2.5);
+    EXPECT_EQ(Settings().samplePeriod(), 2.5);
+    const MeasurementIdentification id = identify().identification();
+    EXPECT_EQ(form->Readout->cell(0, MeasurementTexts::Rise)->text(),
+              MeasurementTexts::samples(measurementFigures(simulated(100, 150)).a.shape->riseTime, 2.5));
+    EXPECT_TRUE(form->Readout->cell(0, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" ms")));
+    EXPECT_EQ(window->table(0)->item(0, IdentificationTexts::TimeConstant)->text(),
+              IdentificationTexts::time(*id.a[IdentificationMethod::FirstOrderFit].timeConstant, 2.5));
+    EXPECT_TRUE(window->table(0)->item(1, IdentificationTexts::NaturalFrequency)->text().endsWith(" rad/s"));
+    EXPECT_TRUE(window->transferFunction(0)->text().endsWith(QStringLiteral("(čas v s)")));
+
+    // Remembered: the next start shows it in the field and in the read-out.
+    form = std::make_unique<TForm1>();
+    form->show();
+    form->showMeasurement(simulated(100, 150));
+    EXPECT_TRUE(form->Readout->cell(0, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" ms")));
+    identify().windowAction()->trigger();
+    window = identify().identificationWindow();
+    EXPECT_EQ(window->periodField()->text(), QStringLiteral("2,5"));
+
+    // Emptied, or nothing a period could be: samples again.
+    for (const QString &text : {QString(), QStringLiteral("0"), QStringLiteral("abc")}) {
+        window->periodField()->selectAll();
+        QTest::keyClick(window->periodField(), Qt::Key_Delete);
+        QTest::keyClicks(window->periodField(), text);
+        EXPECT_EQ(identify().samplePeriod(), std::nullopt) << text.toStdString();
+        EXPECT_TRUE(form->Readout->cell(0, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" vz.")));
+        EXPECT_EQ(Settings().samplePeriod(), std::nullopt);
+    }
+}
+
+TEST_F(IdentificationTest, ThePointerAndTheArrowKeysReadTheSamplesAndModels)
+{
+    EXPECT_EQ(form->Plot->focusPolicy(), Qt::NoFocus) << "nothing to read before a measurement";
+    const Measurement m = simulated(100, 150);
+    form->showMeasurement(m);
+    QApplication::processEvents();
+    Chart *chart = form->Plot;
+
+    // The pointer over sample 12 (a little beside it) reads that sample.
+    const QPointF at = chart->mapToWidget(12.3, 50.0);
+    QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &move);
+    ASSERT_EQ(chart->cursorX(), 12.0);
+    const auto a = m.drawn().a[12], b = m.drawn().b[12];
+    EXPECT_EQ(chart->cursorText(), QStringLiteral("Vzorek 12\nMotor A: %1\nMotor B: %2").arg(a).arg(b));
+    QAccessibleInterface *readable = QAccessible::queryAccessibleInterface(chart);
+    EXPECT_EQ(readable->text(QAccessible::Value), chart->cursorText());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(chart, &leave);
+    EXPECT_EQ(chart->cursorX(), std::nullopt);
+
+    // Tab reaches the chart once it has data; the arrows move the cursor sample by sample.
+    form->Plynule->setEnabled(true);
+    form->Plynule->setFocus();
+    press(form->Plynule, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), chart);
+    struct Step {
+        int key;
+        std::optional<double> x;
+    };
+    const Step steps[] = {{Qt::Key_Right, 0}, {Qt::Key_Right, 1},  {Qt::Key_Left, 0},  {Qt::Key_Left, 0},
+                          {Qt::Key_End, 79},  {Qt::Key_Right, 79}, {Qt::Key_Home, 0},  {Qt::Key_Escape, std::nullopt}};
+    for (const Step &step : steps) {
+        press(chart, step.key);
+        EXPECT_EQ(chart->cursorX(), step.x) << step.key;
+    }
+
+    // With the models shown, their values there too; with the period, the sample's time.
+    identify().modelAction()->setChecked(true);
+    identify().setSamplePeriod(10.0);
+    press(chart, Qt::Key_End);
+    const MeasurementIdentification id = identifyMeasurement(m);
+    EXPECT_EQ(chart->cursorText(), QStringLiteral("Vzorek 79 (790 ms)\nMotor A: %1\nMotor B: %2\nModel A: %3\nModel B: %4")
+                                       .arg(m.drawn().a[79])
+                                       .arg(m.drawn().b[79])
+                                       .arg(IdentificationTexts::level(id.a.model->at(79.0)))
+                                       .arg(IdentificationTexts::level(id.b.model->at(79.0))));
+}
+
+TEST(IdentificationTexts, TransferFunctionsAndTimes)
+{
+    ProcessModel first;
+    first.kind = ProcessModel::Kind::FirstOrder;
+    first.gain = 150.0;
+    first.timeConstant = 8.0;
+    first.deadTime = 3.0;
+    ProcessModel second;
+    second.kind = ProcessModel::Kind::SecondOrder;
+    second.gain = 100.0;
+    second.damping = 0.3;
+    second.naturalFrequency = 0.25;
+    ProcessModel noDelay = first;
+    noDelay.deadTime = 0.001;
+
+    struct Case {
+        const char *name;
+        std::optional<ProcessModel> model;
+        std::optional<double> periodMs;
+        double inputStep;
+        QString text;
+    };
+    const QString minus(QChar(0x2212));
+    const Case cases[] = {
+        {"none", std::nullopt, std::nullopt, 1.0, QStringLiteral("–")},
+        {"first order in samples, gain in counts", first, std::nullopt, 1.0,
+         QStringLiteral("G_A(s) = 150·e^(") + minus + QStringLiteral("3,00 s) / (8,00 s + 1) (čas ve vzorcích)")},
+        {"the same per set-point, 10 ms a sample", first, 10.0, 150.0,
+         QStringLiteral("G_A(s) = 1,00·e^(") + minus + QStringLiteral("0,030 s) / (0,080 s + 1) (čas v s)")},
+        {"no dead time", noDelay, std::nullopt, 1.0, QStringLiteral("G_A(s) = 150 / (8,00 s + 1) (čas ve vzorcích)")},
+        {"second order in time constants: 1/wn^2 = 16, 2 zeta/wn = 2.4", second, std::nullopt, 100.0,
+         QStringLiteral("G_A(s) = 1,00 / (16,0 s² + 2,40 s + 1) (čas ve vzorcích)")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IdentificationTexts::transferFunction(c.model, QStringLiteral("A"), c.periodMs, c.inputStep), c.text)
+            << c.name;
+
+    EXPECT_EQ(IdentificationTexts::time(12.3456, std::nullopt), QStringLiteral("12,35 vz."));
+    EXPECT_EQ(IdentificationTexts::time(12.3456, 10.0), QStringLiteral("123 ms"));
+    EXPECT_EQ(IdentificationTexts::time(120.0, 10.0), QStringLiteral("1,20 s"));
+    EXPECT_EQ(IdentificationTexts::time(std::nan(""), 10.0), QStringLiteral("–"));
+    EXPECT_EQ(IdentificationTexts::parsePeriod(QStringLiteral(" 2.5 ")), 2.5);
+    EXPECT_EQ(IdentificationTexts::parsePeriod(QStringLiteral("-1")), std::nullopt);
+}
+
+} // namespace
