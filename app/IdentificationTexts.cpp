@@ -189,14 +189,16 @@ QString IdentificationTexts::transferFunction(const std::optional<ProcessModel> 
     QString numerator = gain;
     // A dead time under a hundredth of a sample is none.
     if (model->deadTime >= 0.01)
-        numerator += QStringLiteral("·e^(%1%2 s)").arg(QString(Minus), significant(inTimeUnit(model->deadTime, periodMs)));
+        numerator +=
+            QStringLiteral("·e^(%1%2 s)").arg(QString(Minus), significant(inTimeUnit(model->deadTime, periodMs)));
     QString denominator;
     if (model->kind == ProcessModel::Kind::FirstOrder) {
         denominator = QStringLiteral("(%1 s + 1)").arg(significant(inTimeUnit(model->timeConstant, periodMs)));
     } else {
         // In time constants: s²/ωn² + 2ζ s/ωn + 1.
         const double w = model->naturalFrequency / inTimeUnit(1.0, periodMs);
-        denominator = QStringLiteral("(%1 s² + %2 s + 1)").arg(significant(1.0 / (w * w)), significant(2.0 * model->damping / w));
+        denominator =
+            QStringLiteral("(%1 s² + %2 s + 1)").arg(significant(1.0 / (w * w)), significant(2.0 * model->damping / w));
     }
     //: The model as a transfer function: %1 the motor (A, B), %2 its numerator, %3 its denominator.
     QString text = tr("G_%1(s) = %2 / %3").arg(motor, numerator, denominator);

@@ -163,15 +163,17 @@ void IdentificationWindow::fill()
                 item->setText(text);
                 item->setToolTip(IdentificationTexts::definition(c, m_periodMs));
                 //: A cell for screen readers: %1 the method, %2 the column, %3 the motor, %4 the value.
-                item->setData(Qt::AccessibleTextRole, tr("%1, %2, motor %3: %4")
-                                                          .arg(IdentificationTexts::methodName(method),
-                                                               IdentificationTexts::header(c), motorLetter(motor), text));
+                item->setData(Qt::AccessibleTextRole,
+                              tr("%1, %2, motor %3: %4")
+                                  .arg(IdentificationTexts::methodName(method), IdentificationTexts::header(c),
+                                       motorLetter(motor), text));
             }
         }
-        m_titles[m]->setStyleSheet(QStringLiteral("color: %1").arg(
-            (motor == 0 ? CurveColours::MotorA : CurveColours::MotorB).darker(motor == 0 ? 100 : 160).name()));
+        m_titles[m]->setStyleSheet(
+            QStringLiteral("color: %1")
+                .arg((motor == 0 ? CurveColours::MotorA : CurveColours::MotorB).darker(motor == 0 ? 100 : 160).name()));
         m_models[m]->setText(IdentificationTexts::transferFunction(id ? id->model : std::nullopt, motorLetter(motor),
-                                                                    m_periodMs, inputStep));
+                                                                   m_periodMs, inputStep));
         QStringList notes;
         if (id) {
             for (IdentificationNote note : id->notes)

@@ -190,8 +190,9 @@ void PlantIdentification::openWindow()
             const int roomRight = available.right() - main.right();
             const int roomLeft = main.left() - available.left();
             if (roomRight < width)
-                at.setX(roomLeft >= width || roomLeft > roomRight ? std::max(available.left(), main.left() - width)
-                                                                  : std::max(available.left(), available.right() + 1 - width));
+                at.setX(roomLeft >= width || roomLeft > roomRight
+                            ? std::max(available.left(), main.left() - width)
+                            : std::max(available.left(), available.right() + 1 - width));
         }
         m_window->move(at);
     }
@@ -228,7 +229,8 @@ QString PlantIdentification::cursorText(double x) const
         const std::array<const CurveIdentification *, 2> curves{&m_result->a, &m_result->b};
         for (int motor = 0; motor < 2; ++motor) {
             if (const auto &model = curves[static_cast<std::size_t>(motor)]->model)
-                lines << QStringLiteral("%1: %2").arg(modelCurve(motor).name(), IdentificationTexts::level(model->at(x)));
+                lines << QStringLiteral("%1: %2").arg(modelCurve(motor).name(),
+                                                      IdentificationTexts::level(model->at(x)));
         }
     }
     return lines.join(QLatin1Char('\n'));

@@ -336,7 +336,7 @@ std::vector<double> Chart::pointXs() const
 void Chart::setCursorX(std::optional<double> x)
 {
     std::optional<double> snapped;
-    if (x && std::isfinite(*x)) {
+    if (cursorEnabled_ && x && std::isfinite(*x)) {
         const std::vector<double> xs = pointXs();
         // The nearest x, the lower one of two as near.
         const auto above = std::lower_bound(xs.begin(), xs.end(), *x);

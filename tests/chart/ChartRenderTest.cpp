@@ -3,6 +3,7 @@
 #include "Chart.h"
 #include "ChartSettings.h"
 #include "DataContainer.h"
+#include "DataRow.h"
 #include "StepResponse.h"
 #include "ValueRangePrinter.h"
 
@@ -359,4 +360,83 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
+}
+
+namespace {
+
+bool isBlue(QRgb c)
+{
+    return qBlue(c) >= 200 && qRed(c) <= 80 && qGreen(c) <= 80;
+}
+
+} // namespace
+
+// A third curve over the loaded ones, as an application draws a model over the samples: dashed,
+// its points between the samples, and the cursor reading at the samples only.
+TEST_F(RenderedChart, ADashedOverlayAndTheCursorThatStopsAtTheSamples)
+{
+    ShowStepResponse(chart, containerA, containerB, measured(crossingSamples()));
+    DataContainer overlay;
+    for (int i = 0; i <= 2 * 79; ++i)
+        overlay.append(DataRow{i / 2.0, 150.0});
+    ChartCurve& dashed = chart.addCurve();
+    dashed.setContainer(&overlay);
+    dashed.setColor(Qt::blue);
+    dashed.setPenWidth(2);
+    dashed.setCursorStops(false);
+    dashed.setFirstLine(0);
+    dashed.setLastLine(overlay.rowCount() - 1);
+    dashed.setXColumn(1);
+    dashed.setYColumn(2);
+
+    // Along its row, blue with gaps when dashed, without when solid.
+    const auto gapsAlong = [&](const QImage& image) {
+        const int row = int(std::floor(chart.mapToWidget(0, 150).y()));
+        const int from = int(chart.mapToWidget(40, 150).x()), to = int(chart.mapToWidget(70, 150).x());
+        int blue = 0, gaps = 0;
+        for (int x = from; x <= to; ++x) {
+            const bool here = isBlue(image.pixel(x, row)) || isBlue(image.pixel(x, row + 1));
+            blue += here ? 1 : 0;
+            gaps += here ? 0 : 1;
+        }
+        return std::make_pair(blue, gaps);
+    };
+    const auto solid = gapsAlong(render());
+    EXPECT_GT(solid.first, 0);
+    EXPECT_EQ(solid.second, 0);
+    dashed.setPenStyle(Qt::DashLine);
+    const auto broken = gapsAlong(render());
+    EXPECT_GT(broken.first, 0);
+    EXPECT_GT(broken.second, 0);
+
+    // The cursor: off by default; on, it snaps to the nearest sample of the curves that stop it.
+    EXPECT_EQ(chart.focusPolicy(), Qt::NoFocus);
+    chart.setCursorX(12.0);
+    EXPECT_EQ(chart.cursorX(), std::nullopt) << "not while disabled";
+    chart.setCursorEnabled(true);
+    EXPECT_EQ(chart.focusPolicy(), Qt::StrongFocus);
+    EXPECT_TRUE(chart.hasMouseTracking());
+    chart.setCursorText([](double x) { return QStringLiteral("x = %1").arg(x); });
+    const QImage before = render();
+    for (const auto& [asked, snapped] :
+         {std::pair{12.4, 12.0}, {12.5, 12.0}, {12.6, 13.0}, {-5.0, 0.0}, {500.0, 79.0}}) {
+        chart.setCursorX(asked);
+        EXPECT_EQ(chart.cursorX(), snapped) << asked;
+    }
+    chart.setCursorX(40.0);
+    EXPECT_EQ(chart.cursorText(), QStringLiteral("x = 40"));
+    const QImage with = render();
+    // A grey line at its x, from top to bottom of the plot area, where the curves are not.
+    const int column = int(std::floor(chart.mapToWidget(40, 0).x()));
+    const QRect plot = plotPixels();
+    int grey = 0;
+    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+        const QRgb c = with.pixel(column, y);
+        grey += (qRed(c) < 200 && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)) ? 1 : 0;
+    }
+    EXPECT_GT(grey, plot.height() / 2);
+    EXPECT_NE(before, with);
+    chart.setCursorX(std::nullopt);
+    EXPECT_EQ(render(), before);
+    EXPECT_TRUE(chart.cursorText().isEmpty());
 }

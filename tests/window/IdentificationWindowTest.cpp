@@ -128,8 +128,7 @@ TEST_F(IdentificationTest, ModelsAreDrawnDashedAfterTheLoadOnlyWhileShownAndTheC
     EXPECT_FALSE(identify().modelCurve(0).drawsSomething());
     QApplication::processEvents();
     ASSERT_TRUE(identify().modelCurve(1).drawsSomething());
-    EXPECT_DOUBLE_EQ(samplePoints(identify().modelCurve(1)).back().second,
-                     identifyMeasurement(next).b.model->at(79.0));
+    EXPECT_DOUBLE_EQ(samplePoints(identify().modelCurve(1)).back().second, identifyMeasurement(next).b.model->at(79.0));
 
     // The next start shows them at once; switched off, they go.
     form = std::make_unique<TForm1>();
@@ -214,8 +213,8 @@ TEST_F(IdentificationTest, TheWindowTablesEveryMethodAndFollowsNewMeasurements)
     QAccessibleInterface *cell = table->tableInterface()->cellAt(2, IdentificationTexts::TimeConstant);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(QAccessible::Name),
-              QStringLiteral("Smith (28,3 %, 63,2 %), T, motor A: ") +
-                  window->table(0)->item(2, IdentificationTexts::TimeConstant)->text());
+              QStringLiteral("Smith (28,3 %, 63,2 %), T, motor A: ")
+                  + window->table(0)->item(2, IdentificationTexts::TimeConstant)->text());
 }
 
 TEST_F(IdentificationTest, ThePeriodTurnsSamplesIntoTimeEverywhereAndIsRemembered)
@@ -291,8 +290,8 @@ TEST_F(IdentificationTest, ThePointerAndTheArrowKeysReadTheSamplesAndModels)
         int key;
         std::optional<double> x;
     };
-    const Step steps[] = {{Qt::Key_Right, 0}, {Qt::Key_Right, 1},  {Qt::Key_Left, 0},  {Qt::Key_Left, 0},
-                          {Qt::Key_End, 79},  {Qt::Key_Right, 79}, {Qt::Key_Home, 0},  {Qt::Key_Escape, std::nullopt}};
+    const Step steps[] = {{Qt::Key_Right, 0}, {Qt::Key_Right, 1},  {Qt::Key_Left, 0}, {Qt::Key_Left, 0},
+                          {Qt::Key_End, 79},  {Qt::Key_Right, 79}, {Qt::Key_Home, 0}, {Qt::Key_Escape, std::nullopt}};
     for (const Step &step : steps) {
         press(chart, step.key);
         EXPECT_EQ(chart->cursorX(), step.x) << step.key;
@@ -303,11 +302,12 @@ TEST_F(IdentificationTest, ThePointerAndTheArrowKeysReadTheSamplesAndModels)
     identify().setSamplePeriod(10.0);
     press(chart, Qt::Key_End);
     const MeasurementIdentification id = identifyMeasurement(m);
-    EXPECT_EQ(chart->cursorText(), QStringLiteral("Vzorek 79 (790 ms)\nMotor A: %1\nMotor B: %2\nModel A: %3\nModel B: %4")
-                                       .arg(m.drawn().a[79])
-                                       .arg(m.drawn().b[79])
-                                       .arg(IdentificationTexts::level(id.a.model->at(79.0)))
-                                       .arg(IdentificationTexts::level(id.b.model->at(79.0))));
+    EXPECT_EQ(chart->cursorText(),
+              QStringLiteral("Vzorek 79 (790 ms)\nMotor A: %1\nMotor B: %2\nModel A: %3\nModel B: %4")
+                  .arg(m.drawn().a[79])
+                  .arg(m.drawn().b[79])
+                  .arg(IdentificationTexts::level(id.a.model->at(79.0)))
+                  .arg(IdentificationTexts::level(id.b.model->at(79.0))));
 }
 
 TEST(IdentificationTexts, TransferFunctionsAndTimes)

@@ -90,4 +90,40 @@ TEST_F(SettingsTest, AChosenLanguageIsReadBackByTheNextStartAndReplacesADamagedF
     EXPECT_EQ(Settings().language(), Language::English) << read().toStdString();
 }
 
+TEST_F(SettingsTest, SamplePeriodAndModelShownReadOnlyWhatTheyCanMean)
+{
+    struct Case {
+        QByteArray contents;
+        std::optional<double> period;
+        bool modelShown;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, false},
+        {"[General]\nsample_period_ms=10\nmodel_shown=true\n", 10.0, true},
+        {"[General]\nsample_period_ms=2.5\nmodel_shown=false\n", 2.5, false},
+        {"[General]\nsample_period_ms=0\nmodel_shown=yes\n", std::nullopt, false},
+        {"[General]\nsample_period_ms=-4\nmodel_shown=1\n", std::nullopt, false},
+        {"[General]\nsample_period_ms=abc\n", std::nullopt, false},
+        {"[General]\nsample_period_ms=inf\n", std::nullopt, false},
+        {"[General]\nsample_period_ms=2,5\n", std::nullopt, false}, // the file's numbers are C's
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.contents.toStdString());
+        removeFile();
+        if (!c.contents.isEmpty())
+            write(c.contents);
+        EXPECT_EQ(Settings().samplePeriod(), c.period);
+        EXPECT_EQ(Settings().modelShown(), c.modelShown);
+    }
+
+    removeFile();
+    Settings().setSamplePeriod(0.125);
+    Settings().setModelShown(true);
+    EXPECT_EQ(Settings().samplePeriod(), 0.125);
+    EXPECT_TRUE(Settings().modelShown());
+    Settings().setSamplePeriod(std::nullopt);
+    EXPECT_EQ(Settings().samplePeriod(), std::nullopt);
+    EXPECT_FALSE(read().contains("sample_period_ms")) << read().toStdString();
+}
+
 } // namespace
