@@ -25,6 +25,16 @@ QString motorLetter(int motor)
     return motor == 0 ? QStringLiteral("A") : QStringLiteral("B");
 }
 
+// The table as large as its cells, so that the whole of it shows without scrolling.
+void fitTable(QTableWidget *table)
+{
+    table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+    const int frame = 2 * table->frameWidth();
+    table->setFixedSize(table->verticalHeader()->sizeHint().width() + table->horizontalHeader()->length() + frame,
+                        table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() + frame);
+}
+
 } // namespace
 
 IdentificationWindow::IdentificationWindow(QWidget *parent)
@@ -64,8 +74,8 @@ IdentificationWindow::IdentificationWindow(QWidget *parent)
         table->setSelectionMode(QAbstractItemView::ContiguousSelection);
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         for (int row = 0; row < Rows; ++row) {
             table->setVerticalHeaderItem(row, new QTableWidgetItem);
             for (int column = 0; column < Columns; ++column) {
@@ -181,6 +191,7 @@ void IdentificationWindow::fill()
         }
         m_notes[m]->setText(notes.join(QLatin1Char('\n')));
         m_notes[m]->setVisible(!notes.isEmpty());
+        fitTable(table);
     }
 }
 

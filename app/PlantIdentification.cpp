@@ -60,6 +60,8 @@ PlantIdentification::PlantIdentification(QWidget *window, Chart *chart)
         curve.setPenWidth(2);
         curve.setPenStyle(Qt::DashLine);
         curve.setCursorStops(false);
+        // The axes stay those of the measurement, with or without the models.
+        curve.setAutoScaled(false);
         curve.resetBinding();
     }
     m_curveA = chart->curveCount() - 2;

@@ -2,7 +2,8 @@
 # Takes docs/measurement.png and docs/measurement-wide.png: the real window under Xvfb after one
 # measurement against the simulated controller, pacing its bytes like the real line, at its
 # starting size and as wide as a full-HD screen; and docs/english.png, at its starting size with
-# English chosen and the chart's context menu open on its language submenu.
+# English chosen and the chart's context menu open on its language submenu; and
+# docs/identification.png, the identification window beside it with the models drawn.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -24,4 +25,7 @@ xvfb_run 1920x1080x24 build-release/tools/screenshot/prechodovka-screenshot "$MO
 motor_sim_start - build-release/tools/motor-sim/motor-sim
 xvfb_run 1024x768x24 build-release/tools/screenshot/prechodovka-screenshot --english --context-menu \
     "$MOTOR_SIM_PATH" docs/english.png
-echo "wrote docs/measurement.png, docs/measurement-wide.png and docs/english.png"
+motor_sim_start - build-release/tools/motor-sim/motor-sim
+xvfb_run 1920x1080x24 build-release/tools/screenshot/prechodovka-screenshot --identification \
+    "$MOTOR_SIM_PATH" docs/identification.png
+echo "wrote docs/measurement.png, docs/measurement-wide.png, docs/english.png and docs/identification.png"

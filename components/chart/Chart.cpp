@@ -107,8 +107,10 @@ void Chart::applyAutoScale()
         return;
     std::vector<const CurveBinding*> bindings;
     bindings.reserve(curves_.size());
-    for (const auto& curve : curves_)
-        bindings.push_back(&curve->binding());
+    for (const auto& curve : curves_) {
+        if (curve->autoScaled())
+            bindings.push_back(&curve->binding());
+    }
     const DataBounds bounds = dataBounds(bindings);
     if (xAxis_.autoScale())
         xAxis_.setRangeQuietly(autoScaledRange(xAxis_.range(), bounds.x, xAxis_.margins()));

@@ -73,7 +73,8 @@ public:
     QString cursorText() const;
 
     // Sets the range of each automatically scaled axis from the points of the
-    // curves that draw something. Every repaint does this first.
+    // curves that draw something and are scaled to (ChartCurve::autoScaled). Every repaint
+    // does this first.
     void applyAutoScale();
 
     // The area inside the axis lines that the curves are drawn in (and clipped to), for the

@@ -38,6 +38,12 @@ void ChartCurve::setPenStyle(Qt::PenStyle style)
     changed();
 }
 
+void ChartCurve::setAutoScaled(bool on)
+{
+    autoScaled_ = on;
+    changed();
+}
+
 void ChartCurve::setPointVisible(bool on)
 {
     pointVisible_ = on;

@@ -40,6 +40,10 @@ public:
     // measured points (a model) leaves the cursor to them. True by default.
     bool cursorStops() const { return cursorStops_; }
     void setCursorStops(bool on) { cursorStops_ = on; }
+    // Whether automatic scaling takes this curve's points into the axes' ranges; an overlay
+    // left out is drawn over the range of the others, clipped to the plot area. True by default.
+    bool autoScaled() const { return autoScaled_; }
+    void setAutoScaled(bool on);
 
     int xColumn() const { return binding_.xColumn; }
     void setXColumn(int column);
@@ -71,4 +75,5 @@ private:
     bool pointVisible_ = false;
     bool lineVisible_ = true;
     bool cursorStops_ = true;
+    bool autoScaled_ = true;
 };

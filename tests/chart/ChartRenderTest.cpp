@@ -401,6 +401,13 @@ TEST_F(RenderedChart, ADashedOverlayAndTheCursorThatStopsAtTheSamples)
         }
         return std::make_pair(blue, gaps);
     };
+    // Left out of the scaling, it leaves the axes to the samples even where it passes them.
+    dashed.setAutoScaled(false);
+    overlay.row(0) = DataRow{0.0, 500.0};
+    EXPECT_EQ((render(), chart.yAxis().range()), (ValueRange{10, 168}));
+    dashed.setAutoScaled(true);
+    EXPECT_EQ((render(), chart.yAxis().range()), (ValueRange{10, 500}));
+    overlay.row(0) = DataRow{0.0, 150.0};
     const auto solid = gapsAlong(render());
     EXPECT_GT(solid.first, 0);
     EXPECT_EQ(solid.second, 0);

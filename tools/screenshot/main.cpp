@@ -6,6 +6,7 @@
 #include "Chart.h"
 #include "Language.h"
 #include "LanguageMenu.h"
+#include "PlantIdentification.h"
 #include "PortListShot.h"
 #include "SerialPort.h"
 
@@ -16,6 +17,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QSlider>
 #include <QTimer>
 
@@ -59,6 +62,32 @@ void saveWithContextMenu(TForm1 &form, const QString &output)
     QApplication::sendEvent(form.Plot, &event);
 }
 
+// The models drawn, the identification window open beside the window with the sample period
+// at motor-sim's 10 ms, and the chart's cursor on motor A's peak; both windows saved.
+void saveWithIdentification(TForm1 &form, const QString &output)
+{
+    form.Identify->modelAction()->setChecked(true);
+    form.Identify->setSamplePeriod(10.0);
+    form.Identify->windowAction()->trigger();
+    form.activateWindow();
+    form.Plot->setFocus();
+    form.Plot->setCursorX(13.0);
+    // As tall as the main window, so that the picture has no screen between them.
+    if (QWidget *window = form.Identify->identificationWindow())
+        window->resize(window->width(), std::max(window->height(), form.height()));
+    QTimer::singleShot(600, [&form, output] {
+        QRect area = form.frameGeometry();
+        if (QWidget *window = form.Identify->identificationWindow())
+            area |= window->frameGeometry();
+        const QPixmap picture = form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        const bool saved = picture.save(output);
+        if (!saved)
+            std::fprintf(stderr, "could not save %s\n", qPrintable(output));
+        QApplication::closeAllWindows();
+        QApplication::exit(saved ? 0 : 1);
+    });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,12 +105,18 @@ int main(int argc, char *argv[])
     QStringList rest = args.mid(1);
     const bool english = rest.removeAll(QStringLiteral("--english")) > 0;
     const bool contextMenu = rest.removeAll(QStringLiteral("--context-menu")) > 0;
+    const bool identification = rest.removeAll(QStringLiteral("--identification")) > 0;
+    // What the picture sets (model shown, sample period) stays out of the user's own settings.
+    QTemporaryDir settings;
+    if (identification)
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     // The window at its starting size, or at WIDTHxHEIGHT.
     const QStringList size = rest.size() == 3 ? rest[2].split(QLatin1Char('x')) : QStringList();
     if (rest.size() < 2 || rest.size() > 3 || rest[0].startsWith(QLatin1String("--"))
         || (rest.size() == 3 && (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0))) {
         std::fprintf(stderr,
-                     "usage: prechodovka-screenshot [--english] [--context-menu] PORT OUTPUT.png [WIDTHxHEIGHT]\n"
+                     "usage: prechodovka-screenshot [--english] [--context-menu | --identification] PORT OUTPUT.png "
+                     "[WIDTHxHEIGHT]\n"
                      "       prechodovka-screenshot --port-list OUTPUT.png [SYSFS_ROOT DEV_ROOT]\n");
         return 2;
     }
@@ -93,6 +128,9 @@ int main(int argc, char *argv[])
     if (!size.isEmpty())
         form.resize(size[0].toInt(), size[1].toInt());
     form.show();
+    // Room on its right for the identification window.
+    if (identification)
+        form.move(form.screen()->availableGeometry().topLeft());
     form.PortSelect->setEditText(port);
     form.OtevriB->click();
     if (!form.ComPort->isOpen()) {
@@ -112,6 +150,10 @@ int main(int argc, char *argv[])
             form.repaint();
             if (contextMenu) {
                 saveWithContextMenu(form, output);
+                return;
+            }
+            if (identification) {
+                saveWithIdentification(form, output);
                 return;
             }
             const bool saved = form.grab().save(output);
