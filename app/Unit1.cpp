@@ -12,7 +12,6 @@
 #include "MotorCommands.h"
 #include "PlantIdentification.h"
 #include "PortComboBox.h"
-#include "RecordDecoder.h"
 #include "SerialPort.h"
 #include "StepResponse.h"
 #include "TabOrder.h"
@@ -156,6 +155,7 @@ void TForm1::createComponents(QWidget *client)
 
     ComPort = new SerialPort(this);
     ComPort->setDeviceName(QStringLiteral("COM2"));
+    m_link = std::make_unique<MeasurementLink>(*ComPort, Store);
     applyChartSettings(*Plot, ContainerA, ContainerB);
 
     // Screen readers name the sliders and the port box after these labels.
@@ -288,18 +288,14 @@ SetpointSource TForm1::sliderPositions()
 
 void TForm1::OtevriBClick(QObject *)
 {
-    ComPort->setDeviceName(PortSelect->currentText());
-    ComPort->open();
-    // A measurement cut short by closing the port is void: later bytes must not complete it.
-    resetReceiver(Store);
-    m_trigger.reset();
+    m_link->open(PortSelect->currentText());
     Readout->measurementCancelled();
     showPortState(true);
 }
 
 void TForm1::ZavriBClick(QObject *)
 {
-    ComPort->close();
+    m_link->close();
     Readout->measurementCancelled();
     showPortState(false);
 }
@@ -321,14 +317,13 @@ void TForm1::MotorAChange(QObject *)
 
 void TForm1::PrechodBClick(QObject *)
 {
-    startMeasurement(portWriter(), sliderPositions(), Store);
-    m_trigger = Measurement::Trigger{sliderPositions()(), std::chrono::system_clock::now()};
+    m_link->trigger(sliderPositions());
     Readout->measurementStarted();
 }
 
 void TForm1::ComPortRxChar(QObject *, int)
 {
-    decodeRecords(Store, ComPort->readAll());
+    m_link->receive();
     Readout->recordsArrived();
     if (Store.measurementComplete())
         ShowStepResponse();
@@ -336,7 +331,7 @@ void TForm1::ComPortRxChar(QObject *, int)
 
 Measurement TForm1::currentMeasurement() const
 {
-    return Measurement(Store, m_trigger, ComPort->deviceName().toStdString());
+    return m_link->measurement();
 }
 
 void TForm1::showMeasurement(const Measurement &measurement)

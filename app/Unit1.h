@@ -4,6 +4,7 @@
 #include "DataContainer.h"
 #include "Measurement.h"
 #include "MeasurementExport.h"
+#include "MeasurementLink.h"
 #include "PortComboBox.h"
 #include "SampleStore.h"
 
@@ -91,9 +92,8 @@ private:
 
     bool m_placed = false;
     std::unique_ptr<TabOrder> m_tabOrder;
-    // The trigger that asked for the records in the store; none once the port was reopened, as
-    // whatever comes then was not asked for by it.
-    std::optional<Measurement::Trigger> m_trigger;
+    // Opening, triggering, decoding and closing, as the command line does them.
+    std::unique_ptr<MeasurementLink> m_link;
 };
 
 extern TForm1 *Form1;

@@ -174,7 +174,7 @@ verb_package() {
     rm -rf "$build_dir/package"
     mkdir -p "$stage/platforms" "$stage/styles"
     # Qt puts executables beside each other at the top of the build, where the DLLs would go.
-    cp "$build_dir/prechodovka.exe" "$stage/"
+    cp "$build_dir/prechodovka.exe" "$build_dir/prechodovka-cli.exe" "$stage/"
     cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll "$stage/"
     cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
     cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"

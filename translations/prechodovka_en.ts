@@ -40,6 +40,186 @@
     </message>
 </context>
 <context>
+    <name>Cli</name>
+    <message>
+        <source>Soubor nelze uložit: %1: %2</source>
+        <translation>Cannot save the file: %1: %2</translation>
+    </message>
+    <message>
+        <source>Přerušeno, port zavřen.</source>
+        <translation>Interrupted, port closed.</translation>
+    </message>
+    <message>
+        <source>
+Souhrn: požadavky splnilo %1 z %2 měření
+</source>
+        <translation>
+Summary: %1 of %2 measurements met the expectations
+</translation>
+    </message>
+</context>
+<context>
+    <name>CliOptions</name>
+    <message>
+        <source>Vypíše tuto nápovědu a skončí.</source>
+        <translation>Displays this help and exits.</translation>
+    </message>
+    <message>
+        <source>Vypíše verzi programu a skončí.</source>
+        <translation>Displays the version of the program and exits.</translation>
+    </message>
+    <message>
+        <source>Žádaná hodnota motoru A, 0–255.</source>
+        <translation>Set-point of motor A, 0–255.</translation>
+    </message>
+    <message>
+        <source>Žádaná hodnota motoru B, 0–255.</source>
+        <translation>Set-point of motor B, 0–255.</translation>
+    </message>
+    <message>
+        <source>Uloží dvojice vzorků jako CSV (jako „Uložit data…“); - je standardní výstup.</source>
+        <translation>Saves the sample pairs as CSV (as “Save data…” does); - is standard output.</translation>
+    </message>
+    <message>
+        <source>SOUBOR</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>Uloží měření, údaje a verdikty jako JSON; - je standardní výstup.</source>
+        <translation>Saves the measurement, its figures and verdicts as JSON; - is standard output.</translation>
+    </message>
+    <message>
+        <source>Požadavek na údaj, např. A.overshoot&lt;=40, B.rise&lt;35, A.final=100±2; lze opakovat.</source>
+        <translation>An expectation on a figure, e.g. A.overshoot&lt;=40, B.rise&lt;35, A.final=100±2; may be repeated.</translation>
+    </message>
+    <message>
+        <source>VÝRAZ</source>
+        <translation>EXPR</translation>
+    </message>
+    <message>
+        <source>Změří N-krát, každé měření posoudí (výchozí 1).</source>
+        <translation>Measures N times and judges each measurement (default 1).</translation>
+    </message>
+    <message>
+        <source>Mezi opakovanými měřeními pošle Stop a čeká S sekund, než se motory zastaví (výchozí 2; 0: bez zastavení).</source>
+        <translation>Between repeated measurements sends Stop and waits S seconds for the motors to come to rest (default 2; 0: no stop).</translation>
+    </message>
+    <message>
+        <source>Po měření pošle Stop.</source>
+        <translation>Sends Stop after measuring.</translation>
+    </message>
+    <message>
+        <source>Nejdéle tolik sekund čeká na odpověď řadiče (výchozí 5).</source>
+        <translation>Waits at most this many seconds for the controller to answer (default 5).</translation>
+    </message>
+    <message>
+        <source>Perioda vzorkování v ms: časy v ms místo ve vzorcích.</source>
+        <translation>Sample period in ms: times in ms instead of samples.</translation>
+    </message>
+    <message>
+        <source>Nevypíše tabulku; výsledek říká návratový kód.</source>
+        <translation>Prints no table; the exit status tells the result.</translation>
+    </message>
+    <message>
+        <source>Měří přechodovou charakteristiku dvou motorů řadiče na sériové lince bez okna, pro zkušební
+stanice a CI. Příkazy:
+  ports [--json [SOUBOR]]              porty, které by nabídlo okno
+  measure PORT --a N --b N [volby]     jedno nebo více měření
+Návratový kód: 0 požadavky splněny, 1 některý nesplněn, 2 chybné použití, 3 selhal port,
+řadič nebo výstupní soubor, 130 přerušeno (Ctrl+C). Údaje: initial, final, peak, rise,
+overshoot, settling; popisuje je prechodovka-cli(1).</source>
+        <translation>Measures the step response of the two motors of a controller on a serial line without a window,
+for test benches and CI. Commands:
+  ports [--json [FILE]]                the ports the window would offer
+  measure PORT --a N --b N [options]   one or more measurements
+Exit status: 0 expectations met, 1 one not met, 2 usage error, 3 the port, the controller
+or an output file failed, 130 interrupted (Ctrl+C). Figures: initial, final, peak, rise,
+overshoot, settling; prechodovka-cli(1) describes them.</translation>
+    </message>
+    <message>
+        <source>ports nebo measure</source>
+        <translation>ports or measure</translation>
+    </message>
+    <message>
+        <source>PŘÍKAZ</source>
+        <translation>COMMAND</translation>
+    </message>
+    <message>
+        <source>sériový port, jak se píše do „COM port:“</source>
+        <translation>serial port, as typed into “COM port:”</translation>
+    </message>
+    <message>
+        <source>Nesrozumitelný požadavek: %1 (např. A.overshoot&lt;=40 nebo A.final=100±2)</source>
+        <translation>Malformed expectation: %1 (e.g. A.overshoot&lt;=40 or A.final=100±2)</translation>
+    </message>
+    <message>
+        <source>Neznámý motor %1 v požadavku %2 (jen A nebo B)</source>
+        <translation>Unknown motor %1 in expectation %2 (only A or B)</translation>
+    </message>
+    <message>
+        <source>Neznámý údaj %1 v požadavku %2 (známé: %3)</source>
+        <translation>Unknown figure %1 in expectation %2 (known: %3)</translation>
+    </message>
+    <message>
+        <source>Chybí příkaz.</source>
+        <translation>Missing command.</translation>
+    </message>
+    <message>
+        <source>Neznámý argument: %1</source>
+        <translation>Unknown argument: %1</translation>
+    </message>
+    <message>
+        <source>Chybí port.</source>
+        <translation>Missing port.</translation>
+    </message>
+    <message>
+        <source>Neznámý příkaz: %1</source>
+        <translation>Unknown command: %1</translation>
+    </message>
+    <message>
+        <source>Příkaz %1 nebere volbu %2</source>
+        <translation>Command %1 takes no option %2</translation>
+    </message>
+    <message>
+        <source>Chybí volba %1.</source>
+        <translation>Missing option %1.</translation>
+    </message>
+    <message>
+        <source>Hodnota %1 musí být celé číslo 0–255: %2</source>
+        <translation>The value of %1 must be a whole number 0–255: %2</translation>
+    </message>
+    <message>
+        <source>Na standardní výstup může jít jen jedno z -o a --json.</source>
+        <translation>Only one of -o and --json may write to standard output.</translation>
+    </message>
+    <message>
+        <source>Hodnota --repeat musí být celé číslo 1–100000: %1</source>
+        <translation>The value of --repeat must be a whole number 1–100000: %1</translation>
+    </message>
+    <message>
+        <source>Hodnota --rest musí být počet sekund 0–3600: %1</source>
+        <translation>The value of --rest must be a number of seconds 0–3600: %1</translation>
+    </message>
+    <message>
+        <source>Hodnota --timeout musí být kladný počet sekund: %1</source>
+        <translation>The value of --timeout must be a positive number of seconds: %1</translation>
+    </message>
+    <message>
+        <source>Hodnota --period musí být kladný počet ms: %1</source>
+        <translation>The value of --period must be a positive number of ms: %1</translation>
+    </message>
+    <message>
+        <source>Použití: prechodovka-cli ports [--json [SOUBOR]]
+         prechodovka-cli measure PORT --a N --b N [volby]
+Volby vypíše: prechodovka-cli --help
+</source>
+        <translation>Usage: prechodovka-cli ports [--json [FILE]]
+       prechodovka-cli measure PORT --a N --b N [options]
+Options: prechodovka-cli --help
+</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Vypíše tuto nápovědu a skončí.</source>
@@ -451,6 +631,43 @@ Do you want to replace it?</translation>
     <message>
         <source>Model B</source>
         <translation>Model B</translation>
+    </message>
+</context>
+<context>
+    <name>Report</name>
+    <message>
+        <source>%1 ms</source>
+        <extracomment>A time in milliseconds; %1 is the number</extracomment>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1: A %2, B %3, %4, %5 dvojic
+</source>
+        <translation>%1: A %2, B %3, %4, %5 pairs
+</translation>
+    </message>
+    <message>
+        <source>%1: %2 dvojic
+</source>
+        <translation>%1: %2 pairs
+</translation>
+    </message>
+    <message>
+        <source>Motor %1</source>
+        <translation>Motor %1</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <extracomment>The verdict of an expectation that holds; scripts may look for it</extracomment>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>FAIL</translation>
     </message>
 </context>
 <context>

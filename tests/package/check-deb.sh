@@ -43,12 +43,14 @@ dpkg -x "$deb" "$root"
 expected=(
     usr/bin/motor-sim
     usr/bin/prechodovka
+    usr/bin/prechodovka-cli
     usr/share/applications/$app_id.desktop
     usr/share/doc/prechodovka/changelog.gz
     usr/share/doc/prechodovka/copyright
     usr/share/icons/hicolor/scalable/apps/$app_id.svg
     usr/share/man/man1/motor-sim.1.gz
     usr/share/man/man1/prechodovka.1.gz
+    usr/share/man/man1/prechodovka-cli.1.gz
     usr/share/metainfo/$app_id.metainfo.xml
 )
 for size in "${icon_sizes[@]}"; do
@@ -74,7 +76,7 @@ for size in "${icon_sizes[@]}"; do
 done
 
 # The programs run from the scratch root with the system's libraries.
-for program in prechodovka motor-sim; do
+for program in prechodovka prechodovka-cli motor-sim; do
     missing=$(ldd "$root/usr/bin/$program" | grep 'not found' || true)
     [[ -z $missing ]] || fail "$program: unresolved libraries: $missing"
 done
@@ -83,6 +85,13 @@ done
 # Answered on the terminal, without a display.
 [[ $(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$root/usr/bin/prechodovka" --version) \
     == "prechodovka $version" ]] || fail "prechodovka --version without a display did not say 'prechodovka $version'"
+
+# The command line needs no display at all, and refuses a bad one with status 2.
+[[ $(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/prechodovka-cli" --version) == "prechodovka-cli $version" ]] \
+    || fail "prechodovka-cli --version did not say 'prechodovka-cli $version'"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/prechodovka-cli" measure 2>/dev/null || status=$?
+[[ $status -eq 2 ]] || fail "prechodovka-cli measure without a port exited with $status, not 2"
 
 log=$root/prechodovka.log
 status=0

@@ -16,6 +16,7 @@ wine_session "$build/wine-prefix" "$out" "$2"
 wine_start_sim com5 "$motor_sim" --capture "$out/capture.bin"
 wine_start_sim com6 "$motor_sim"
 wine_start_sim com7 "$motor_sim" --hangup-after 50
+wine_start_sim com8 "$motor_sim"
 wine_start_server
 
 export PRECHODOVKA_BYTES_PORT=COM5
@@ -23,6 +24,9 @@ PRECHODOVKA_BYTES_CAPTURE=$(windows_path "$out/capture.bin")
 export PRECHODOVKA_BYTES_CAPTURE
 export PRECHODOVKA_MEASURE_PORT=COM6
 export PRECHODOVKA_HANGUP_PORT=COM7
+export PRECHODOVKA_CLI_PORT=COM8
+PRECHODOVKA_CLI_EXE=$(windows_path "$build/prechodovka-cli.exe")
+export PRECHODOVKA_CLI_EXE
 
 status=0
 run() {

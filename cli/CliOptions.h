@@ -1,0 +1,48 @@
+#pragma once
+
+#include "CommandMessages.h"
+#include "Expectation.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+#include <variant>
+
+// What prechodovka-cli was asked to do, checked: every value in its range, every expectation
+// understood, no option that the command does not take.
+struct CliOptions {
+    enum class Command { Help, Version, Ports, Measure };
+
+    Command command = Command::Help;
+    QString port;
+    Setpoints setpoints;
+    QString csvOutput;  // empty: none; "-": standard output
+    QString jsonOutput; // the same
+    QList<Expectation> expectations;
+    int repeat = 1;
+    bool stop = false;
+    std::chrono::milliseconds rest{2000};
+    std::chrono::milliseconds timeout{5000};
+    std::optional<double> periodMs; // none: times in samples
+    bool quiet = false;
+};
+
+// The exit statuses, as a test bench's script tells them apart.
+namespace ExitStatus {
+constexpr int Passed = 0;
+constexpr int Failed = 1; // an expectation did not hold
+constexpr int Usage = 2;
+constexpr int LinkFailed = 3; // the port, the controller or an output file
+constexpr int Interrupted = 130;
+} // namespace ExitStatus
+
+// The checked options, or the message that says what is wrong with them. `arguments` starts
+// with the program's name, as QCoreApplication::arguments() does.
+std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments);
+
+// --help's text, and the few lines of usage that follow a usage error.
+QString cliHelpText();
+QString cliUsageText();

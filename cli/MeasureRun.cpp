@@ -1,0 +1,118 @@
+#include "MeasureRun.h"
+
+#include "MeasurementTexts.h"
+#include "MotorCommands.h"
+#include "SerialPortError.h"
+
+MeasureRun::MeasureRun(Plan plan, QObject *parent)
+    : QObject(parent)
+    , m_plan(std::move(plan))
+    , m_link(m_port, m_store)
+{
+    m_deadline.setSingleShot(true);
+    m_deadline.setTimerType(Qt::PreciseTimer);
+    m_quiet.setSingleShot(true);
+    m_quiet.setTimerType(Qt::PreciseTimer);
+    m_quiet.setInterval(LateQuiet);
+    connect(&m_quiet, &QTimer::timeout, this, &MeasureRun::complete);
+    m_rest.setSingleShot(true);
+    connect(&m_rest, &QTimer::timeout, this, &MeasureRun::trigger);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        if (m_store.measurementComplete())
+            complete();
+        else
+            end(Outcome::LinkFailed, MeasurementTexts::progress(MeasurementProgress::Phase::NoAnswer,
+                                                                m_store.SampleCount, SampleStore::PairsShown));
+    });
+    connect(&m_port, &SerialPort::rxChar, this, &MeasureRun::received);
+    // The port has closed itself (hung up, pulled out); this is what the window's box says.
+    connect(&m_port, &SerialPort::errorOccurred, this,
+            [this](const QString &message) { end(Outcome::LinkFailed, message); });
+}
+
+void MeasureRun::start()
+{
+    try {
+        m_link.open(m_plan.port);
+    } catch (const SerialPortError &error) {
+        end(Outcome::LinkFailed, QString::fromUtf8(error.what()));
+        return;
+    }
+    trigger();
+}
+
+void MeasureRun::trigger()
+{
+    try {
+        const Setpoints setpoints = m_plan.setpoints;
+        m_link.trigger([setpoints] { return setpoints; });
+    } catch (const SerialPortError &error) {
+        end(Outcome::LinkFailed, QString::fromUtf8(error.what()));
+        return;
+    }
+    m_deadline.start(m_plan.timeout);
+}
+
+void MeasureRun::received()
+{
+    if (m_ended || !m_port.isOpen())
+        return;
+    m_link.receive();
+    if (m_store.SampleCount >= SampleStore::Capacity)
+        complete();
+    else if (m_store.measurementComplete())
+        m_quiet.start();
+}
+
+void MeasureRun::complete()
+{
+    if (m_ended)
+        return;
+    m_deadline.stop();
+    m_quiet.stop();
+    emit measured(m_link.measurement());
+    if (++m_done < m_plan.repeat) {
+        if (m_plan.rest.count() == 0) {
+            trigger();
+            return;
+        }
+        try {
+            sendStop([this](std::string_view message) { m_port.write(message); });
+        } catch (const SerialPortError &error) {
+            end(Outcome::LinkFailed, QString::fromUtf8(error.what()));
+            return;
+        }
+        m_rest.start(m_plan.rest);
+    } else
+        end(Outcome::Done, {});
+}
+
+void MeasureRun::interrupt()
+{
+    end(Outcome::Interrupted, {});
+}
+
+void MeasureRun::end(Outcome outcome, const QString &error)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_deadline.stop();
+    m_quiet.stop();
+    m_rest.stop();
+    QString failure = error;
+    if (m_port.isOpen()) {
+        if (m_plan.stop) {
+            try {
+                sendStop([this](std::string_view message) { m_port.write(message); });
+            } catch (const SerialPortError &stopError) {
+                if (outcome == Outcome::Done) {
+                    outcome = Outcome::LinkFailed;
+                    failure = QString::fromUtf8(stopError.what());
+                }
+            }
+        }
+        m_link.close();
+    }
+    emit finished(outcome, failure);
+}

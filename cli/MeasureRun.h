@@ -1,0 +1,66 @@
+#pragma once
+
+#include "CommandMessages.h"
+#include "Measurement.h"
+#include "MeasurementLink.h"
+#include "SampleStore.h"
+#include "SerialPort.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+
+// One or more measurements on a port, as "Přechodovka" makes them in the window: opened as the
+// window opens it, triggered with the same bytes, decoded by the same receiver. After the drawn
+// pairs it keeps late ones up to the store's capacity or until the line has been quiet for
+// LateQuiet. Before each further measurement the motors are stopped and given `rest` to come
+// to rest, so that every one steps from the same state. After the last it sends Stop if asked
+// and closes the port, draining it as the window does.
+class MeasureRun : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds LateQuiet{200};
+
+    struct Plan {
+        QString port;
+        Setpoints setpoints;
+        int repeat = 1;
+        bool stop = false;
+        // Between repeated measurements; zero: none, and no Stop either.
+        std::chrono::milliseconds rest{2000};
+        // From each trigger until its drawn pairs are all there.
+        std::chrono::milliseconds timeout{5000};
+    };
+
+    enum class Outcome { Done, LinkFailed, Interrupted };
+
+    explicit MeasureRun(Plan plan, QObject *parent = nullptr);
+
+    // Opens the port and triggers the first measurement; the rest follows in the event loop.
+    void start();
+    // Ctrl+C: the measurement in flight is void; Stop if asked, then the port is closed.
+    void interrupt();
+
+signals:
+    void measured(const Measurement &measurement);
+    // Once, at the end; `error` is the window's text for what failed.
+    void finished(MeasureRun::Outcome outcome, const QString &error);
+
+private:
+    void trigger();
+    void received();
+    void complete();
+    void end(Outcome outcome, const QString &error);
+
+    Plan m_plan;
+    SerialPort m_port;
+    SampleStore m_store;
+    MeasurementLink m_link;
+    QTimer m_deadline;
+    QTimer m_quiet;
+    QTimer m_rest;
+    int m_done = 0;
+    bool m_ended = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Expectation.h"
+#include "Measurement.h"
+#include "Quantities.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One measurement judged: its values and each expectation's verdict.
+struct JudgedMeasurement {
+    Measurement measurement;
+    MeasuredValues values;
+    QList<bool> verdicts; // one per expectation, in their order
+
+    bool passed() const { return !verdicts.contains(false); }
+};
+
+JudgedMeasurement judge(const Measurement &measurement, const QList<Expectation> &expectations,
+                        std::optional<double> periodMs);
+
+// What a person reads: the set-points and time, a table of both motors' figures in the
+// language chosen (the read-out's headers and cells), then a line per expectation with "ok" or
+// "FAIL" and the measured value.
+QString humanReport(const JudgedMeasurement &judged, const QList<Expectation> &expectations,
+                    std::optional<double> periodMs);
+
+// The document --json writes: see docs/prechodovka-cli.schema.json.
+QJsonObject jsonReport(const QList<JudgedMeasurement> &measurements, const QList<Expectation> &expectations,
+                       std::optional<double> periodMs);

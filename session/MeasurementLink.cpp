@@ -1,0 +1,43 @@
+#include "MeasurementLink.h"
+
+#include "MotorCommands.h"
+#include "RecordDecoder.h"
+#include "SerialPort.h"
+
+#include <chrono>
+
+MeasurementLink::MeasurementLink(SerialPort &port, SampleStore &store)
+    : m_port(port)
+    , m_store(store)
+{
+}
+
+void MeasurementLink::open(const QString &name)
+{
+    m_port.setDeviceName(name);
+    m_port.open();
+    resetReceiver(m_store);
+    m_trigger.reset();
+}
+
+void MeasurementLink::close()
+{
+    m_port.close();
+}
+
+const Measurement::Trigger &MeasurementLink::trigger(const SetpointSource &positions)
+{
+    startMeasurement([this](std::string_view message) { m_port.write(message); }, positions, m_store);
+    m_trigger = Measurement::Trigger{positions(), std::chrono::system_clock::now()};
+    return *m_trigger;
+}
+
+void MeasurementLink::receive()
+{
+    decodeRecords(m_store, m_port.readAll());
+}
+
+Measurement MeasurementLink::measurement() const
+{
+    return Measurement(m_store, m_trigger, m_port.deviceName().toStdString());
+}

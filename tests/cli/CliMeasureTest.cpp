@@ -1,0 +1,225 @@
+// prechodovka-cli measure against motor-sim, as a test bench's script runs it.
+#include "CliProcess.h"
+#include "SimulatedController.h"
+#include "WaitFor.h"
+
+#include "motor-sim/Controller.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QString path(const SimulatedController &controller)
+{
+    return QString::fromStdString(controller.path());
+}
+
+QJsonObject parsed(const std::string &json)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+}
+
+TEST(CliMeasure, JsonHoldsTheSimulatorsModelAndTheReadOutsFigures)
+{
+    SimulatedController controller({QStringLiteral("--fast")});
+    CliProcess cli;
+    const auto run = cli.run({QStringLiteral("measure"), path(controller), QStringLiteral("--a"), QStringLiteral("100"),
+                              QStringLiteral("--b"), QStringLiteral("150"), QStringLiteral("--json"),
+                              QStringLiteral("-"), QStringLiteral("--expect"), QStringLiteral("A.overshoot<=40")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    motorsim::Controller model(motorsim::DefaultMotorA, motorsim::DefaultMotorB, 0.0, 1);
+    model.setPointA(100);
+    model.setPointB(150);
+    const auto expected = model.measure(0.0, 100, 0.010);
+
+    const QJsonObject document = parsed(run.out);
+    EXPECT_EQ(document[QStringLiteral("port")].toString(), path(controller));
+    EXPECT_EQ(document[QStringLiteral("time_unit")].toString(), QStringLiteral("samples"));
+    EXPECT_TRUE(document[QStringLiteral("ok")].toBool());
+    const QJsonArray measurements = document[QStringLiteral("measurements")].toArray();
+    ASSERT_EQ(measurements.size(), 1) << run.out;
+    const QJsonObject measurement = measurements[0].toObject();
+    EXPECT_EQ(measurement[QStringLiteral("setpoints")].toObject(),
+              (QJsonObject{{QStringLiteral("a"), 100}, {QStringLiteral("b"), 150}}));
+    EXPECT_FALSE(measurement[QStringLiteral("start")].toString().isEmpty());
+
+    // Every pair, the late ones too, as the model has them.
+    const QJsonArray pairs = measurement[QStringLiteral("pairs")].toArray();
+    ASSERT_EQ(pairs.size(), 100);
+    for (int i = 0; i < 100; ++i) {
+        const QJsonArray pair = pairs[i].toArray();
+        EXPECT_EQ(pair[0].toInt(), expected[i].a) << "pair " << i;
+        EXPECT_EQ(pair[1].toInt(), expected[i].b) << "pair " << i;
+    }
+
+    // The read-out's numbers for this measurement: A overshoots by 37 %, B not at all.
+    const QJsonObject a = measurement[QStringLiteral("figures")].toObject()[QStringLiteral("A")].toObject();
+    const QJsonObject b = measurement[QStringLiteral("figures")].toObject()[QStringLiteral("B")].toObject();
+    EXPECT_EQ(a[QStringLiteral("initial")].toDouble(), 0.0);
+    EXPECT_EQ(a[QStringLiteral("final")].toDouble(), 100.0);
+    EXPECT_NEAR(a[QStringLiteral("overshoot")].toDouble(), 37.0, 0.5);
+    EXPECT_NEAR(a[QStringLiteral("rise")].toDouble(), 5.3, 0.05);
+    EXPECT_EQ(b[QStringLiteral("overshoot")].toDouble(), 0.0);
+    const QJsonObject verdict = measurement[QStringLiteral("expectations")].toArray()[0].toObject();
+    EXPECT_EQ(verdict[QStringLiteral("expression")].toString(), QStringLiteral("A.overshoot<=40"));
+    EXPECT_EQ(verdict[QStringLiteral("value")].toDouble(), a[QStringLiteral("overshoot")].toDouble());
+    EXPECT_TRUE(verdict[QStringLiteral("ok")].toBool());
+    EXPECT_TRUE(controller.stop());
+}
+
+struct ExpectationCase {
+    QStringList expectations;
+    QStringList extra; // further options
+    int exitCode;
+    std::string line; // a line of the table that must be there
+};
+
+TEST(CliMeasure, ExpectationsDecideTheExitStatus)
+{
+    const ExpectationCase cases[] = {
+        {{QStringLiteral("A.overshoot<=40")}, {}, 0, "A.overshoot<=40  ok    37,0 %"},
+        {{QStringLiteral("A.overshoot<30")}, {}, 1, "A.overshoot<30  FAIL  37,0 %"},
+        {{QStringLiteral("B.rise<35")}, {}, 0, "B.rise<35  ok    31,9 vz."},
+        {{QStringLiteral("B.rise<30")}, {}, 1, "B.rise<30  FAIL  31,9 vz."},
+        {{QStringLiteral("A.final=100±2")}, {}, 0, "A.final=100±2  ok    100"},
+        {{QStringLiteral("A.final=95+-2")}, {}, 1, "A.final=95+-2  FAIL  100"},
+        {{QStringLiteral("b.OVERSHOOT==0")}, {}, 0, "b.OVERSHOOT==0  ok    0,0 %"},
+        {{QStringLiteral("A.peak>=130"), QStringLiteral("A.settling<40")}, {}, 1, "A.settling<40  FAIL  45,0 vz."},
+        // With the sample period, times are in ms.
+        {{QStringLiteral("B.rise<=320")},
+         {QStringLiteral("--period"), QStringLiteral("10")},
+         0,
+         "B.rise<=320  ok    319,5 ms"},
+        {{QStringLiteral("B.rise<=35")},
+         {QStringLiteral("--period"), QStringLiteral("10")},
+         1,
+         "B.rise<=35  FAIL  319,5 ms"},
+        // No expectation: nothing to fail.
+        {{}, {}, 0, "Motor A  0        100    5,3 vz.   37 %     45,0 vz."},
+    };
+    for (const ExpectationCase &c : cases) {
+        SCOPED_TRACE(c.expectations.join(QLatin1Char(' ')).toStdString());
+        SimulatedController controller({QStringLiteral("--fast")});
+        QStringList arguments{QStringLiteral("measure"), path(controller),      QStringLiteral("--a"),
+                              QStringLiteral("100"),     QStringLiteral("--b"), QStringLiteral("150")};
+        for (const QString &expectation : c.expectations)
+            arguments << QStringLiteral("--expect") << expectation;
+        CliProcess cli;
+        const auto run = cli.run(arguments + c.extra);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.line + "\n"), std::string::npos) << run.out;
+        EXPECT_TRUE(controller.stop());
+    }
+}
+
+TEST(CliMeasure, RepeatedMeasurementsEachStepFromRestAndGoToNumberedFiles)
+{
+    SimulatedController controller({QStringLiteral("--fast"), QStringLiteral("--verbose")});
+    QTemporaryDir folder;
+    CliProcess cli;
+    const auto run = cli.run(
+        {QStringLiteral("measure"), path(controller), QStringLiteral("--a"), QStringLiteral("100"),
+         QStringLiteral("--b"), QStringLiteral("150"), QStringLiteral("--repeat"), QStringLiteral("2"),
+         QStringLiteral("--rest"), QStringLiteral("2.5"), QStringLiteral("--stop"), QStringLiteral("-o"),
+         folder.filePath(QStringLiteral("run.csv")), QStringLiteral("--json"),
+         folder.filePath(QStringLiteral("run.json")), QStringLiteral("--expect"), QStringLiteral("A.overshoot>30")});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Souhrn: požadavky splnilo 2 z 2 měření\n"), std::string::npos) << run.out;
+
+    QFile json(folder.filePath(QStringLiteral("run.json")));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    const QJsonArray measurements = parsed(json.readAll().toStdString())[QStringLiteral("measurements")].toArray();
+    ASSERT_EQ(measurements.size(), 2);
+    // The second stepped from rest like the first, so both read the same. (The simulator's
+    // motors follow a measurement for its whole span, 1 s, before a Stop takes effect.)
+    EXPECT_EQ(measurements[0].toObject()[QStringLiteral("pairs")], measurements[1].toObject()[QStringLiteral("pairs")]);
+
+    for (const char *name : {"run-1.csv", "run-2.csv"}) {
+        QFile csv(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << name;
+        const QList<QByteArray> lines = csv.readAll().split('\n');
+        ASSERT_EQ(lines.size(), 102) << name; // header, 100 pairs, the empty piece after the last '\n'
+        EXPECT_EQ(lines[0], "sample,motor_a,motor_b");
+        EXPECT_EQ(lines[1], "0,0,0");
+    }
+    // Stop between the two and after the last.
+    EXPECT_TRUE(waitFor([&] { return controller.commands().count(QStringLiteral("apply")) == 2; }, 10s));
+    const QStringList commands = controller.commands();
+    EXPECT_EQ(commands.count(QStringLiteral("measure")), 2);
+    EXPECT_TRUE(commands.endsWith(QStringLiteral("apply"))) << commands.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(controller.stop());
+}
+
+TEST(CliMeasure, APortThatDoesNotOpenExitsWithThreeAndTheSystemsText)
+{
+    CliProcess cli;
+    const auto run = cli.run({QStringLiteral("measure"), QStringLiteral("/nonexistent/tty"), QStringLiteral("--a"),
+                              QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2")});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err,
+              "prechodovka-cli: Unable to open specified device /nonexistent/tty (2), No such file or directory\n");
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(CliMeasure, ASilentControllerEndsTheWaitAtTheTimeout)
+{
+    SimulatedController controller({QStringLiteral("--no-read")});
+    CliProcess cli;
+    const auto run = cli.run({QStringLiteral("measure"), path(controller), QStringLiteral("--a"), QStringLiteral("100"),
+                              QStringLiteral("--b"), QStringLiteral("150"), QStringLiteral("--timeout"),
+                              QStringLiteral("0.5"), QStringLiteral("--json"), QStringLiteral("-")});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_GE(run.elapsed, 500ms);
+    EXPECT_EQ(run.err, "prechodovka-cli: Řadič neodpovídá (0/80)\n");
+    // Nothing is judged of a measurement that did not come.
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(controller.stop());
+}
+
+TEST(CliMeasure, AHangUpEndsTheRunAtOnceWithItsText)
+{
+    // At line speed, so that the line goes mid-measurement.
+    SimulatedController controller({QStringLiteral("--hangup-after"), QStringLiteral("50")});
+    CliProcess cli;
+    const auto run =
+        cli.run({QStringLiteral("measure"), path(controller), QStringLiteral("--a"), QStringLiteral("100"),
+                 QStringLiteral("--b"), QStringLiteral("150"), QStringLiteral("--timeout"), QStringLiteral("60")});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err, "prechodovka-cli: Read error (5), Input/output error\n");
+    // Long before the timeout of a minute: the hang-up itself ended it.
+    EXPECT_LT(run.elapsed, 20s);
+    EXPECT_TRUE(controller.waitForExit());
+}
+
+TEST(CliMeasure, InterruptClosesThePortAfterStopAndExitsWith130)
+{
+    // A controller that takes the commands but never answers: the run waits until interrupted.
+    SimulatedController controller({QStringLiteral("--records"), QStringLiteral("0"), QStringLiteral("--verbose")});
+    CliProcess cli;
+    cli.start({QStringLiteral("measure"), path(controller), QStringLiteral("--a"), QStringLiteral("100"),
+               QStringLiteral("--b"), QStringLiteral("150"), QStringLiteral("--timeout"), QStringLiteral("60"),
+               QStringLiteral("--stop")});
+    ASSERT_TRUE(waitFor([&] { return controller.commands().contains(QStringLiteral("measure")); }, 10s));
+    ::kill(static_cast<pid_t>(cli.process().processId()), SIGINT);
+    const auto run = cli.finish();
+    EXPECT_EQ(run.exitCode, 130) << run.err;
+    EXPECT_NE(run.err.find("Přerušeno"), std::string::npos) << run.err;
+    // The Stop left before the port closed.
+    ASSERT_TRUE(waitFor([&] { return controller.commands().endsWith(QStringLiteral("apply")); }, 10s))
+        << controller.commands().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(controller.stop());
+}
+
+} // namespace

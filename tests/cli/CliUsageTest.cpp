@@ -1,0 +1,97 @@
+// Command lines that prechodovka-cli refuses, and what it answers without a port.
+#include "CliProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string Usage = "Použití: prechodovka-cli ports [--json [SOUBOR]]\n"
+                          "         prechodovka-cli measure PORT --a N --b N [volby]\n"
+                          "Volby vypíše: prechodovka-cli --help\n";
+
+struct UsageCase {
+    QStringList arguments;
+    std::string message; // the first line on standard error, after "prechodovka-cli: "
+};
+
+QStringList measure(QStringList more)
+{
+    return QStringList{QStringLiteral("measure"), QStringLiteral("/dev/null")} + more;
+}
+
+TEST(CliUsage, EachBadCommandLineExitsWithTwoAndSaysWhy)
+{
+    const UsageCase cases[] = {
+        {measure({QStringLiteral("--b"), QStringLiteral("150")}), "Chybí volba --a."},
+        {measure({QStringLiteral("--a"), QStringLiteral("100"), QStringLiteral("--b"), QStringLiteral("256")}),
+         "Hodnota --b musí být celé číslo 0–255: 256"},
+        {measure({QStringLiteral("--a"), QStringLiteral("-1"), QStringLiteral("--b"), QStringLiteral("0")}),
+         "Hodnota --a musí být celé číslo 0–255: -1"},
+        {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
+                  QStringLiteral("--expect"), QStringLiteral("A.wobble<3")}),
+         "Neznámý údaj wobble v požadavku A.wobble<3 (známé: initial, final, peak, rise, overshoot, settling)"},
+        {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
+                  QStringLiteral("--expect"), QStringLiteral("C.rise<3")}),
+         "Neznámý motor C v požadavku C.rise<3 (jen A nebo B)"},
+        {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
+                  QStringLiteral("--expect"), QStringLiteral("A.overshoot<<40")}),
+         "Nesrozumitelný požadavek: A.overshoot<<40 (např. A.overshoot<=40 nebo A.final=100±2)"},
+        {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
+                  QStringLiteral("--expect"), QStringLiteral("A.rise<3±1")}),
+         "Nesrozumitelný požadavek: A.rise<3±1 (např. A.overshoot<=40 nebo A.final=100±2)"},
+        {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
+                  QStringLiteral("--timeout"), QStringLiteral("0")}),
+         "Hodnota --timeout musí být kladný počet sekund: 0"},
+        {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
+                  QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("--json"), QStringLiteral("-")}),
+         "Na standardní výstup může jít jen jedno z -o a --json."},
+        {{QStringLiteral("measure")}, "Chybí port."},
+        {{}, "Chybí příkaz."},
+        {{QStringLiteral("calibrate")}, "Neznámý příkaz: calibrate"},
+        {{QStringLiteral("ports"), QStringLiteral("--a"), QStringLiteral("1")}, "Příkaz ports nebere volbu -a"},
+    };
+    for (const UsageCase &c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        CliProcess cli;
+        const auto run = cli.run(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "prechodovka-cli: " + c.message + "\n" + Usage);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(CliUsage, AnUnknownOptionIsAUsageErrorNotQtsOwnExit)
+{
+    CliProcess cli;
+    const auto run = cli.run(measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"),
+                                      QStringLiteral("2"), QStringLiteral("--bogus")}));
+    EXPECT_EQ(run.exitCode, 2);
+    // Qt's parser words it (in Czech where Qt's Czech is installed); it names the option.
+    EXPECT_EQ(run.err.rfind("prechodovka-cli: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("bogus"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(Usage), std::string::npos) << run.err;
+}
+
+TEST(CliUsage, SpeaksEnglishWhenTheWindowDoes)
+{
+    CliProcess cli("en");
+    const auto run = cli.run(measure({QStringLiteral("--b"), QStringLiteral("150")}));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "prechodovka-cli: Missing option --a.");
+    EXPECT_NE(run.err.find("Usage: prechodovka-cli ports"), std::string::npos) << run.err;
+}
+
+TEST(CliUsage, HelpAndVersionAnswerWithZero)
+{
+    CliProcess cli;
+    const auto help = cli.run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char *text : {"--expect <VÝRAZ>", "--timeout <S>", "measure PORT --a N --b N", "prechodovka-cli(1)"})
+        EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
+    CliProcess again;
+    const auto version = again.run({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("prechodovka-cli ", 0), 0u) << version.out;
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+// The window and prechodovka-cli on the same input: the same bytes on the line for the same
+// set-points, the same figures of the same response.
+#include "CliProcess.h"
+#include "HexBytes.h"
+#include "MeasurementPanel.h"
+#include "MeasurementTexts.h"
+#include "SimulatedController.h"
+#include "WindowFixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string captured(const QString &file)
+{
+    QFile capture(file);
+    if (!capture.open(QIODevice::ReadOnly))
+        return {};
+    return capture.readAll().toStdString();
+}
+
+TEST_F(WindowTest, TheCommandLineSendsAndReadsAsTheWindowDoes)
+{
+    QTemporaryDir folder;
+    const QString windowCapture = folder.filePath(QStringLiteral("window.bin"));
+    const QString cliCapture = folder.filePath(QStringLiteral("cli.bin"));
+
+    // The window: sliders at 100 and 150 (set by the program, they send nothing), then "Přechodovka".
+    SimulatedController forWindow(
+        {QStringLiteral("--fast"), QStringLiteral("--verbose"), QStringLiteral("--capture"), windowCapture});
+    openPort(forWindow.path());
+    ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
+    form->MotorA->setValue(100);
+    form->MotorB->setValue(150);
+    form->PrechodB->click();
+    ASSERT_TRUE(waitFor([&] { return form->ContainerA.rowCount() == 80; }, 10s));
+    ASSERT_TRUE(waitFor([&] { return forWindow.commands().endsWith(QStringLiteral("measure")); }, 10s));
+    const std::string windowBytes = captured(windowCapture);
+
+    SimulatedController forCli({QStringLiteral("--fast"), QStringLiteral("--capture"), cliCapture});
+    CliProcess cli;
+    const auto run = cli.run({QStringLiteral("measure"), QString::fromStdString(forCli.path()), QStringLiteral("--a"),
+                              QStringLiteral("100"), QStringLiteral("--b"), QStringLiteral("150")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(forCli.stop());
+    const std::string cliBytes = captured(cliCapture);
+
+    EXPECT_EQ(hexBytes(cliBytes), hexBytes(windowBytes));
+    // Four set-point pairs and "measure", nothing else.
+    std::string burst;
+    for (int i = 0; i < 4; ++i)
+        burst += std::string(">A\x64;>B\x96;");
+    EXPECT_EQ(hexBytes(windowBytes), hexBytes(burst + ">M;"));
+
+    // Both measured the same response from rest: the read-out's cells are the table's.
+    for (int motor = 0; motor < 2; ++motor) {
+        QString row = motor == 0 ? QStringLiteral("Motor A") : QStringLiteral("Motor B");
+        QStringList cells;
+        for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
+            cells << form->Readout->cell(motor, column)->text();
+        SCOPED_TRACE(cells.join(QLatin1Char('|')).toStdString());
+        const QString table = QString::fromStdString(run.out);
+        const QString line = table.section(QLatin1Char('\n'), motor + 2, motor + 2);
+        EXPECT_EQ(
+            line.split(QLatin1String("  "), Qt::SkipEmptyParts).mid(1).replaceInStrings(QStringLiteral(" "), QString()),
+            QStringList(cells).replaceInStrings(QStringLiteral(" "), QString()))
+            << table.toStdString();
+    }
+    form->ZavriB->click();
+    EXPECT_TRUE(forWindow.stop());
+}
+
+} // namespace

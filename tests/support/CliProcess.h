@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+// Needs PRECHODOVKA_CLI, the command line program's executable, from the test target.
+// prechodovka-cli as a script starts it, with settings of its own: Czech unless `language`
+// ("en") is written into them.
+class CliProcess {
+public:
+    struct Finished {
+        std::optional<int> exitCode; // none: crashed or did not end within the limit
+        std::string out;
+        std::string err;
+        std::chrono::milliseconds elapsed{0};
+    };
+
+    explicit CliProcess(const char *language = nullptr)
+    {
+        if (!language)
+            return;
+        QDir(m_config.path()).mkpath(QStringLiteral("prechodovka"));
+        QFile file(m_config.filePath(QStringLiteral("prechodovka/prechodovka.ini")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray("[General]\nlanguage=") + language + "\n");
+    }
+
+    void start(const QStringList &arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        // Nothing of a display is needed: none is offered.
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        m_process.setProcessEnvironment(environment);
+        m_clock.start();
+        m_process.start(QStringLiteral(PRECHODOVKA_CLI), arguments);
+        m_process.waitForStarted();
+    }
+
+    Finished finish(std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        Finished done;
+        if (m_process.waitForFinished(static_cast<int>(limit.count()))
+            && m_process.exitStatus() == QProcess::NormalExit)
+            done.exitCode = m_process.exitCode();
+        done.elapsed = std::chrono::milliseconds(m_clock.elapsed());
+        if (!done.exitCode)
+            m_process.kill();
+        done.out = m_process.readAllStandardOutput().toStdString();
+        done.err = m_process.readAllStandardError().toStdString();
+        return done;
+    }
+
+    Finished run(const QStringList &arguments, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        start(arguments);
+        return finish(limit);
+    }
+
+    QProcess &process() { return m_process; }
+
+private:
+    QTemporaryDir m_config;
+    QProcess m_process;
+    QElapsedTimer m_clock;
+};
