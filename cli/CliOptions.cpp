@@ -67,16 +67,18 @@ struct Parser {
             "stanice a CI. Příkazy:\n"
             "  ports [--json [SOUBOR]]              porty, které by nabídlo okno\n"
             "  measure PORT --a N --b N [volby]     jedno nebo více měření\n"
+            "  analyze SOUBOR.csv [volby]           údaje, model a verdikty z uloženého měření\n"
             "Návratový kód: 0 požadavky splněny, 1 některý nesplněn, 2 chybné použití, 3 selhal port,\n"
-            "řadič nebo výstupní soubor, 130 přerušeno (Ctrl+C). Údaje: initial, final, peak, rise,\n"
-            "overshoot, settling; popisuje je prechodovka-cli(1)."));
+            "řadič nebo soubor, 130 přerušeno (Ctrl+C). Údaje: initial, final, peak, rise, overshoot,\n"
+            "settling, K, T, L, zeta, wn, rms; popisuje je prechodovka-cli(1)."));
         parser.addPositionalArgument(QStringLiteral("command"),
-                                     QCoreApplication::translate("CliOptions", "ports nebo measure"),
+                                     QCoreApplication::translate("CliOptions", "ports, measure nebo analyze"),
                                      QCoreApplication::translate("CliOptions", "PŘÍKAZ"));
         parser.addPositionalArgument(
             QStringLiteral("port"),
-            QCoreApplication::translate("CliOptions", "sériový port, jak se píše do „COM port:“"),
-            QStringLiteral("[PORT]"));
+            QCoreApplication::translate("CliOptions",
+                                        "measure: sériový port, jak se píše do „COM port:“; analyze: soubor CSV"),
+            QCoreApplication::translate("CliOptions", "[PORT|SOUBOR]"));
         for (const QCommandLineOption *option :
              {&help, &version, &a, &b, &output, &json, &expect, &repeat, &rest, &stop, &timeout, &period, &quiet})
             parser.addOption(*option);
@@ -166,6 +168,14 @@ std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments
         options.port = positional.takeFirst();
         if (!positional.isEmpty())
             return QCoreApplication::translate("CliOptions", "Neznámý argument: %1").arg(positional.constFirst());
+    } else if (name == QLatin1String("analyze")) {
+        options.command = CliOptions::Command::Analyze;
+        allowed << &command.json << &command.expect << &command.period;
+        if (positional.isEmpty())
+            return QCoreApplication::translate("CliOptions", "Chybí soubor.");
+        options.file = positional.takeFirst();
+        if (!positional.isEmpty())
+            return QCoreApplication::translate("CliOptions", "Neznámý argument: %1").arg(positional.constFirst());
     } else {
         return QCoreApplication::translate("CliOptions", "Neznámý příkaz: %1").arg(name);
     }
@@ -183,18 +193,20 @@ std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments
     if (options.command == CliOptions::Command::Ports)
         return options;
 
-    // Every set-point is asked for: a script that forgot one must not drive a motor to 0.
-    for (const auto &[option, target] :
-         {std::pair{&command.a, &options.setpoints.a}, std::pair{&command.b, &options.setpoints.b}}) {
-        const QString flag = QStringLiteral("--") + option->names().constFirst();
-        if (!parser.isSet(*option))
-            return QCoreApplication::translate("CliOptions", "Chybí volba %1.").arg(flag);
-        bool ok = false;
-        const int value = parser.value(*option).toInt(&ok);
-        if (!ok || value < 0 || value > 255)
-            return QCoreApplication::translate("CliOptions", "Hodnota %1 musí být celé číslo 0–255: %2")
-                .arg(flag, parser.value(*option));
-        *target = static_cast<std::uint8_t>(value);
+    if (options.command == CliOptions::Command::Measure) {
+        // Every set-point is asked for: a script that forgot one must not drive a motor to 0.
+        for (const auto &[option, target] :
+             {std::pair{&command.a, &options.setpoints.a}, std::pair{&command.b, &options.setpoints.b}}) {
+            const QString flag = QStringLiteral("--") + option->names().constFirst();
+            if (!parser.isSet(*option))
+                return QCoreApplication::translate("CliOptions", "Chybí volba %1.").arg(flag);
+            bool ok = false;
+            const int value = parser.value(*option).toInt(&ok);
+            if (!ok || value < 0 || value > 255)
+                return QCoreApplication::translate("CliOptions", "Hodnota %1 musí být celé číslo 0–255: %2")
+                    .arg(flag, parser.value(*option));
+            *target = static_cast<std::uint8_t>(value);
+        }
     }
 
     options.csvOutput = parser.value(command.output);
@@ -250,5 +262,6 @@ QString cliUsageText()
 {
     return QCoreApplication::translate("CliOptions", "Použití: prechodovka-cli ports [--json [SOUBOR]]\n"
                                                      "         prechodovka-cli measure PORT --a N --b N [volby]\n"
+                                                     "         prechodovka-cli analyze SOUBOR.csv [volby]\n"
                                                      "Volby vypíše: prechodovka-cli --help\n");
 }

@@ -14,10 +14,11 @@
 // What prechodovka-cli was asked to do, checked: every value in its range, every expectation
 // understood, no option that the command does not take.
 struct CliOptions {
-    enum class Command { Help, Version, Ports, Measure };
+    enum class Command { Help, Version, Ports, Measure, Analyze };
 
     Command command = Command::Help;
     QString port;
+    QString file; // analyze: the sample table
     Setpoints setpoints;
     QString csvOutput;  // empty: none; "-": standard output
     QString jsonOutput; // the same

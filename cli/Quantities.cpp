@@ -36,6 +36,7 @@ const QuantityInfo &quantityInfo(Quantity quantity)
 }
 
 MeasuredValues::MeasuredValues(const Measurement &measurement, std::optional<double> periodMs)
+    : m_identification(identifyMeasurement(measurement))
 {
     const MeasurementFigures figures = measurementFigures(measurement);
     const double scale = periodMs.value_or(1.0);
@@ -52,6 +53,22 @@ MeasuredValues::MeasuredValues(const Measurement &measurement, std::optional<dou
             values[indexOf(Quantity::Rise)] = shape->riseTime * scale;
             values[indexOf(Quantity::Overshoot)] = shape->overshoot;
             values[indexOf(Quantity::Settling)] = shape->settlingTime * scale;
+        }
+        const CurveIdentification &id = identification(motor);
+        if (const auto &model = id.model) {
+            values[indexOf(Quantity::Gain)] = model->gain;
+            values[indexOf(Quantity::DeadTime)] = model->deadTime * scale;
+            if (model->kind == ProcessModel::Kind::FirstOrder) {
+                values[indexOf(Quantity::TimeConstant)] = model->timeConstant * scale;
+                values[indexOf(Quantity::Rms)] = id[IdentificationMethod::FirstOrderFit].rms;
+            } else {
+                // 1/wn, the time constant of motor-sim's motors: a limit on T reads the same for both orders.
+                if (model->naturalFrequency > 0.0)
+                    values[indexOf(Quantity::TimeConstant)] = scale / model->naturalFrequency;
+                values[indexOf(Quantity::Damping)] = model->damping;
+                values[indexOf(Quantity::NaturalFrequency)] = model->naturalFrequency / scale;
+                values[indexOf(Quantity::Rms)] = id[IdentificationMethod::SecondOrderFit].rms;
+            }
         }
     }
 }

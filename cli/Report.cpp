@@ -29,15 +29,97 @@ QString time(double value, std::optional<double> periodMs)
     return QCoreApplication::translate("Report", "%1 ms").arg(QLocale().toString(value, 'f', 1));
 }
 
+QString decimals(double value, int count)
+{
+    return QLocale().toString(value, 'f', count);
+}
+
 QString shown(Quantity quantity, std::optional<double> value, std::optional<double> periodMs)
 {
-    if (!value)
+    if (!value || !std::isfinite(*value))
         return QStringLiteral("–");
-    if (quantityInfo(quantity).isTime)
+    switch (quantityInfo(quantity).unit) {
+    case QuantityInfo::Unit::Time:
         return time(*value, periodMs);
-    if (quantity == Quantity::Overshoot)
-        return QCoreApplication::translate("Report", "%1 %").arg(QLocale().toString(*value, 'f', 1));
-    return MeasurementTexts::level(*value);
+    case QuantityInfo::Unit::Percent:
+        return QCoreApplication::translate("Report", "%1 %").arg(decimals(*value, 1));
+    case QuantityInfo::Unit::Ratio:
+        return decimals(*value, 3);
+    case QuantityInfo::Unit::PerTime:
+        return periodMs ? QCoreApplication::translate("Report", "%1 rad/ms").arg(decimals(*value, 4))
+                        //: Radians per sample; "vz." abbreviates "vzorek", a sample
+                        : QCoreApplication::translate("Report", "%1 rad/vz.").arg(decimals(*value, 4));
+    case QuantityInfo::Unit::Counts:
+        if (quantity == Quantity::Rms)
+            return decimals(*value, 2);
+        if (quantity == Quantity::Gain)
+            return decimals(*value, 1);
+        return MeasurementTexts::level(*value);
+    }
+    return {};
+}
+
+// Rows of cells as columns, each padded to its widest cell.
+QString columns(const QList<QStringList> &rows)
+{
+    QList<int> widths;
+    for (const QStringList &row : rows) {
+        for (int i = 0; i < row.size(); ++i) {
+            if (widths.size() <= i)
+                widths << 0;
+            widths[i] = std::max(widths[i], static_cast<int>(row[i].size()));
+        }
+    }
+    QString text;
+    for (const QStringList &row : rows) {
+        QString line;
+        for (int i = 0; i < row.size(); ++i)
+            line += row[i].leftJustified(widths[i] + 2);
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString noteCode(IdentificationNote note)
+{
+    switch (note) {
+    case IdentificationNote::StepTooSmall:
+        return QStringLiteral("step_too_small");
+    case IdentificationNote::TooFewSamples:
+        return QStringLiteral("too_few_samples");
+    case IdentificationNote::Clipped:
+        return QStringLiteral("clipped");
+    case IdentificationNote::Unsettled:
+        return QStringLiteral("unsettled");
+    case IdentificationNote::BroidaOutOfRange:
+        return QStringLiteral("broida_out_of_range");
+    }
+    return {};
+}
+
+QString methodCode(IdentificationMethod method)
+{
+    switch (method) {
+    case IdentificationMethod::FirstOrderFit:
+        return QStringLiteral("first_order_fit");
+    case IdentificationMethod::SecondOrderFit:
+        return QStringLiteral("second_order_fit");
+    case IdentificationMethod::Smith:
+        return QStringLiteral("smith");
+    case IdentificationMethod::SundaresanKrishnaswamy:
+        return QStringLiteral("sundaresan_krishnaswamy");
+    case IdentificationMethod::Broida:
+        return QStringLiteral("broida");
+    case IdentificationMethod::Kupfmuller:
+        return QStringLiteral("kupfmuller");
+    case IdentificationMethod::Strejc:
+        return QStringLiteral("strejc");
+    case IdentificationMethod::OvershootPeak:
+        return QStringLiteral("overshoot_peak");
+    }
+    return {};
 }
 
 QJsonValue number(std::optional<double> value)
@@ -81,40 +163,41 @@ QString humanReport(const JudgedMeasurement &judged, const QList<Expectation> &e
                     .arg(measurement.pairs().size());
     }
 
-    // The read-out's table, a column each, padded to its widest cell.
-    QList<QStringList> rows;
+    // The read-out's table, then the model's.
+    QList<QStringList> figures;
     QStringList header{QString()};
     for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
         header << MeasurementTexts::header(static_cast<MeasurementTexts::Column>(column));
-    rows << header;
-    const Quantity columns[] = {Quantity::Initial, Quantity::Final, Quantity::Rise, Quantity::Overshoot,
-                                Quantity::Settling};
+    figures << header;
+    const Quantity columnsShown[] = {Quantity::Initial, Quantity::Final, Quantity::Rise, Quantity::Overshoot,
+                                     Quantity::Settling};
+    QList<QStringList> models{{QString(), QCoreApplication::translate("Report", "Model"), QStringLiteral("K"),
+                               QStringLiteral("T"), QStringLiteral("L"), QStringLiteral("ζ"), QStringLiteral("ωn"),
+                               QStringLiteral("RMS")}};
     for (Motor motor : {Motor::A, Motor::B}) {
-        QStringList row{QCoreApplication::translate("Report", "Motor %1").arg(motorName(motor))};
-        for (Quantity quantity : columns) {
+        const QString name = QCoreApplication::translate("Report", "Motor %1").arg(motorName(motor));
+        QStringList row{name};
+        for (Quantity quantity : columnsShown) {
             const std::optional<double> value = judged.values.value(motor, quantity);
-            // The read-out's own cells where it speaks of samples: the same rounding as the window.
+            // The read-out's own cell: the same rounding as the window.
             if (quantity == Quantity::Overshoot && value)
                 row << MeasurementTexts::percent(*value);
             else
                 row << shown(quantity, value, periodMs);
         }
-        rows << row;
+        figures << row;
+
+        const auto &model = judged.values.identification(motor).model;
+        QStringList modelRow{name, !model ? QStringLiteral("–")
+                                   : model->kind == ProcessModel::Kind::FirstOrder
+                                       ? QCoreApplication::translate("Report", "1. řád")
+                                       : QCoreApplication::translate("Report", "2. řád")};
+        for (Quantity quantity : {Quantity::Gain, Quantity::TimeConstant, Quantity::DeadTime, Quantity::Damping,
+                                  Quantity::NaturalFrequency, Quantity::Rms})
+            modelRow << shown(quantity, judged.values.value(motor, quantity), periodMs);
+        models << modelRow;
     }
-    QList<int> widths(header.size(), 0);
-    for (const QStringList &row : rows) {
-        for (int i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], static_cast<int>(row[i].size()));
-    }
-    for (const QStringList &row : rows) {
-        QString line;
-        for (int i = 0; i < row.size(); ++i)
-            line += row[i].leftJustified(widths[i] + 2);
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-        text += line;
-        text += QLatin1Char('\n');
-    }
+    text += columns(figures) + columns(models);
 
     int widest = 0;
     for (const Expectation &expectation : expectations)
@@ -158,11 +241,51 @@ QJsonObject jsonReport(const QList<JudgedMeasurement> &measurements, const QList
         QJsonObject figures;
         for (Motor motor : {Motor::A, Motor::B}) {
             QJsonObject values;
-            for (const QuantityInfo &info : Quantities)
-                values[QLatin1String(info.name)] = number(judged.values.value(motor, info.quantity));
+            for (const QuantityInfo &info : Quantities) {
+                if (info.quantity <= Quantity::Settling)
+                    values[QLatin1String(info.name)] = number(judged.values.value(motor, info.quantity));
+            }
             figures[motorName(motor)] = values;
         }
         entry[QStringLiteral("figures")] = figures;
+
+        QJsonObject identification;
+        const double scale = periodMs.value_or(1.0);
+        const auto scaled = [&](std::optional<double> value, double factor) {
+            return value ? std::optional<double>(*value * factor) : std::nullopt;
+        };
+        for (Motor motor : {Motor::A, Motor::B}) {
+            const CurveIdentification &id = judged.values.identification(motor);
+            QJsonObject curve;
+            curve[QStringLiteral("model")] = !id.model ? QJsonValue(QJsonValue::Null)
+                                           : id.model->kind == ProcessModel::Kind::FirstOrder
+                                               ? QJsonValue(QStringLiteral("first_order"))
+                                               : QJsonValue(QStringLiteral("second_order"));
+            curve[QStringLiteral("offset")] = number(id.model ? std::optional(id.model->initialValue) : std::nullopt);
+            for (Quantity quantity : {Quantity::Gain, Quantity::TimeConstant, Quantity::DeadTime, Quantity::Damping,
+                                      Quantity::NaturalFrequency, Quantity::Rms})
+                curve[QLatin1String(quantityInfo(quantity).name)] = number(judged.values.value(motor, quantity));
+            QJsonArray notes;
+            for (IdentificationNote note : id.notes)
+                notes.append(noteCode(note));
+            curve[QStringLiteral("notes")] = notes;
+            QJsonObject methods;
+            for (IdentificationMethod method : AllIdentificationMethods) {
+                const MethodValues &values = id[method];
+                methods[methodCode(method)] = QJsonObject{
+                    {QStringLiteral("K"), number(values.gain)},
+                    {QStringLiteral("T"), number(scaled(values.timeConstant, scale))},
+                    {QStringLiteral("L"), number(scaled(values.deadTime, scale))},
+                    {QStringLiteral("n"), number(values.order)},
+                    {QStringLiteral("zeta"), number(values.damping)},
+                    {QStringLiteral("wn"), number(scaled(values.naturalFrequency, 1.0 / scale))},
+                    {QStringLiteral("rms"), number(values.rms)},
+                };
+            }
+            curve[QStringLiteral("methods")] = methods;
+            identification[motorName(motor)] = curve;
+        }
+        entry[QStringLiteral("identification")] = identification;
 
         QJsonArray verdicts;
         for (int i = 0; i < expectations.size(); ++i) {

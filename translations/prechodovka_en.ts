@@ -57,6 +57,54 @@ Souhrn: požadavky splnilo %1 z %2 měření
 Summary: %1 of %2 measurements met the expectations
 </translation>
     </message>
+    <message>
+        <source>je větší, než může být tabulka jednoho měření</source>
+        <translation>is larger than the table of one measurement can be</translation>
+    </message>
+    <message>
+        <source>není to text v UTF-8</source>
+        <translation>it is not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>chybí záhlaví sample,motor_a,motor_b</source>
+        <translation>the header sample,motor_a,motor_b is missing</translation>
+    </message>
+    <message>
+        <source>řádek nemá právě tři pole</source>
+        <translation>the line has not exactly three fields</translation>
+    </message>
+    <message>
+        <source>pole není celé číslo</source>
+        <translation>a field is not a whole number</translation>
+    </message>
+    <message>
+        <source>vzorek je mimo 0–255</source>
+        <translation>a sample is outside 0–255</translation>
+    </message>
+    <message>
+        <source>číslo vzorku nenavazuje na předchozí řádek</source>
+        <translation>the sample number does not follow the previous line’s</translation>
+    </message>
+    <message>
+        <source>méně než dva řádky vzorků</source>
+        <translation>fewer than two lines of samples</translation>
+    </message>
+    <message>
+        <source>víc řádků, než má měření dvojic</source>
+        <translation>more lines than a measurement has pairs</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze otevřít: %2</source>
+        <translation>Cannot open the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze načíst, řádek %2: %3</source>
+        <translation>Cannot read the file %1, line %2: %3</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze načíst: %2</source>
+        <translation>Cannot read the file %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>CliOptions</name>
@@ -121,32 +169,8 @@ Summary: %1 of %2 measurements met the expectations
         <translation>Prints no table; the exit status tells the result.</translation>
     </message>
     <message>
-        <source>Měří přechodovou charakteristiku dvou motorů řadiče na sériové lince bez okna, pro zkušební
-stanice a CI. Příkazy:
-  ports [--json [SOUBOR]]              porty, které by nabídlo okno
-  measure PORT --a N --b N [volby]     jedno nebo více měření
-Návratový kód: 0 požadavky splněny, 1 některý nesplněn, 2 chybné použití, 3 selhal port,
-řadič nebo výstupní soubor, 130 přerušeno (Ctrl+C). Údaje: initial, final, peak, rise,
-overshoot, settling; popisuje je prechodovka-cli(1).</source>
-        <translation>Measures the step response of the two motors of a controller on a serial line without a window,
-for test benches and CI. Commands:
-  ports [--json [FILE]]                the ports the window would offer
-  measure PORT --a N --b N [options]   one or more measurements
-Exit status: 0 expectations met, 1 one not met, 2 usage error, 3 the port, the controller
-or an output file failed, 130 interrupted (Ctrl+C). Figures: initial, final, peak, rise,
-overshoot, settling; prechodovka-cli(1) describes them.</translation>
-    </message>
-    <message>
-        <source>ports nebo measure</source>
-        <translation>ports or measure</translation>
-    </message>
-    <message>
         <source>PŘÍKAZ</source>
         <translation>COMMAND</translation>
-    </message>
-    <message>
-        <source>sériový port, jak se píše do „COM port:“</source>
-        <translation>serial port, as typed into “COM port:”</translation>
     </message>
     <message>
         <source>Nesrozumitelný požadavek: %1 (např. A.overshoot&lt;=40 nebo A.final=100±2)</source>
@@ -209,12 +233,48 @@ overshoot, settling; prechodovka-cli(1) describes them.</translation>
         <translation>The value of --period must be a positive number of ms: %1</translation>
     </message>
     <message>
+        <source>Měří přechodovou charakteristiku dvou motorů řadiče na sériové lince bez okna, pro zkušební
+stanice a CI. Příkazy:
+  ports [--json [SOUBOR]]              porty, které by nabídlo okno
+  measure PORT --a N --b N [volby]     jedno nebo více měření
+  analyze SOUBOR.csv [volby]           údaje, model a verdikty z uloženého měření
+Návratový kód: 0 požadavky splněny, 1 některý nesplněn, 2 chybné použití, 3 selhal port,
+řadič nebo soubor, 130 přerušeno (Ctrl+C). Údaje: initial, final, peak, rise, overshoot,
+settling, K, T, L, zeta, wn, rms; popisuje je prechodovka-cli(1).</source>
+        <translation>Measures the step response of the two motors of a controller on a serial line without a window,
+for test benches and CI. Commands:
+  ports [--json [FILE]]                the ports the window would offer
+  measure PORT --a N --b N [options]   one or more measurements
+  analyze FILE.csv [options]           figures, model and verdicts of a saved measurement
+Exit status: 0 expectations met, 1 one not met, 2 usage error, 3 the port, the controller
+or a file failed, 130 interrupted (Ctrl+C). Figures: initial, final, peak, rise, overshoot,
+settling, K, T, L, zeta, wn, rms; prechodovka-cli(1) describes them.</translation>
+    </message>
+    <message>
+        <source>ports, measure nebo analyze</source>
+        <translation>ports, measure or analyze</translation>
+    </message>
+    <message>
+        <source>measure: sériový port, jak se píše do „COM port:“; analyze: soubor CSV</source>
+        <translation>measure: serial port, as typed into “COM port:”; analyze: CSV file</translation>
+    </message>
+    <message>
+        <source>[PORT|SOUBOR]</source>
+        <translation>[PORT|FILE]</translation>
+    </message>
+    <message>
+        <source>Chybí soubor.</source>
+        <translation>Missing file.</translation>
+    </message>
+    <message>
         <source>Použití: prechodovka-cli ports [--json [SOUBOR]]
          prechodovka-cli measure PORT --a N --b N [volby]
+         prechodovka-cli analyze SOUBOR.csv [volby]
 Volby vypíše: prechodovka-cli --help
 </source>
         <translation>Usage: prechodovka-cli ports [--json [FILE]]
        prechodovka-cli measure PORT --a N --b N [options]
+       prechodovka-cli analyze FILE.csv [options]
 Options: prechodovka-cli --help
 </translation>
     </message>
@@ -668,6 +728,27 @@ Do you want to replace it?</translation>
     <message>
         <source>FAIL</source>
         <translation>FAIL</translation>
+    </message>
+    <message>
+        <source>%1 rad/ms</source>
+        <translation>%1 rad/ms</translation>
+    </message>
+    <message>
+        <source>%1 rad/vz.</source>
+        <extracomment>Radians per sample; &quot;vz.&quot; abbreviates &quot;vzorek&quot;, a sample</extracomment>
+        <translation>%1 rad/smp.</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>1. řád</source>
+        <translation>1st order</translation>
+    </message>
+    <message>
+        <source>2. řád</source>
+        <translation>2nd order</translation>
     </message>
 </context>
 <context>

@@ -106,6 +106,11 @@ TEST(CliMeasure, ExpectationsDecideTheExitStatus)
          {QStringLiteral("--period"), QStringLiteral("10")},
          1,
          "B.rise<=35  FAIL  319,5 ms"},
+        // The model identified: motor-sim's A is a second order of zeta 0.3 and 1/wn 4 samples.
+        {{QStringLiteral("A.zeta<=0.35"), QStringLiteral("B.zeta>=0.7")}, {}, 0, "B.zeta>=0.7   ok    1,196"},
+        {{QStringLiteral("A.zeta>0.5")}, {}, 1, "A.zeta>0.5  FAIL  0,300"},
+        {{QStringLiteral("A.T<=9"), QStringLiteral("A.wn=0.25±0.005")}, {}, 0, "A.T<=9           ok    4,0 vz."},
+        {{QStringLiteral("A.T<=9")}, {QStringLiteral("--period"), QStringLiteral("10")}, 1, "A.T<=9  FAIL  40,0 ms"},
         // No expectation: nothing to fail.
         {{}, {}, 0, "Motor A  0        100    5,3 vz.   37 %     45,0 vz."},
     };
@@ -122,6 +127,72 @@ TEST(CliMeasure, ExpectationsDecideTheExitStatus)
         EXPECT_NE(run.out.find(c.line + "\n"), std::string::npos) << run.out;
         EXPECT_TRUE(controller.stop());
     }
+}
+
+TEST(CliMeasure, AnalyzeReadsWhatMeasureSavedToTheSameNumbers)
+{
+    SimulatedController controller({QStringLiteral("--fast")});
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(QStringLiteral("step.csv"));
+    CliProcess cli;
+    const auto measured =
+        cli.run({QStringLiteral("measure"), path(controller), QStringLiteral("--a"), QStringLiteral("100"),
+                 QStringLiteral("--b"), QStringLiteral("150"), QStringLiteral("-o"), csv, QStringLiteral("--json"),
+                 QStringLiteral("-"), QStringLiteral("--period"), QStringLiteral("10")});
+    ASSERT_EQ(measured.exitCode, 0) << measured.err;
+    EXPECT_TRUE(controller.stop());
+
+    CliProcess again;
+    const auto analyzed = again.run({QStringLiteral("analyze"), csv, QStringLiteral("--json"), QStringLiteral("-"),
+                                     QStringLiteral("--period"), QStringLiteral("10"), QStringLiteral("--expect"),
+                                     QStringLiteral("A.overshoot<=40")});
+    ASSERT_EQ(analyzed.exitCode, 0) << analyzed.err;
+    const QJsonObject fromPort = parsed(measured.out)[QStringLiteral("measurements")].toArray()[0].toObject();
+    const QJsonObject fromFile = parsed(analyzed.out)[QStringLiteral("measurements")].toArray()[0].toObject();
+    EXPECT_EQ(parsed(analyzed.out)[QStringLiteral("file")].toString(), csv);
+    EXPECT_EQ(fromFile[QStringLiteral("source")].toString(), QStringLiteral("step.csv"));
+    EXPECT_TRUE(fromFile[QStringLiteral("setpoints")].isNull());
+    for (const char *key : {"pairs", "figures", "identification"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(fromFile[QLatin1String(key)].toVariant().isNull());
+        EXPECT_EQ(fromFile[QLatin1String(key)], fromPort[QLatin1String(key)]);
+    }
+    const QJsonObject a = fromFile[QStringLiteral("identification")].toObject()[QStringLiteral("A")].toObject();
+    EXPECT_EQ(a[QStringLiteral("model")].toString(), QStringLiteral("second_order"));
+    EXPECT_NEAR(a[QStringLiteral("zeta")].toDouble(), 0.3, 0.006);
+    EXPECT_NEAR(a[QStringLiteral("wn")].toDouble(), 0.025, 0.0005); // rad per ms
+    EXPECT_NEAR(a[QStringLiteral("T")].toDouble(), 40.0, 0.8);      // ms, as motor-sim's --tau-a
+}
+
+struct BadFileCase {
+    QByteArray contents;
+    std::string message;
+};
+
+TEST(CliMeasure, AFileThatIsNoSampleTableExitsWithThreeAndSaysWhereItWentWrong)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("t.csv"));
+    const BadFileCase cases[] = {
+        {"sample,motor_a,motor_b\n0,1,2\n1,x,3\n", ", řádek 3: pole není celé číslo"},
+        {"time,a,b\n0,1,2\n1,2,3\n", ", řádek 1: chybí záhlaví sample,motor_a,motor_b"},
+        {"sample,motor_a,motor_b\n0,1,2\n1,2,256\n", ", řádek 3: vzorek je mimo 0–255"},
+    };
+    for (const BadFileCase &c : cases) {
+        SCOPED_TRACE(c.message);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.contents);
+        out.close();
+        CliProcess cli;
+        const auto run = cli.run({QStringLiteral("analyze"), file});
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err, "prechodovka-cli: Soubor " + file.toStdString() + " nelze načíst" + c.message + "\n");
+    }
+    CliProcess cli;
+    const auto missing = cli.run({QStringLiteral("analyze"), folder.filePath(QStringLiteral("none.csv"))});
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_NE(missing.err.find("none.csv nelze otevřít: "), std::string::npos) << missing.err;
 }
 
 TEST(CliMeasure, RepeatedMeasurementsEachStepFromRestAndGoToNumberedFiles)

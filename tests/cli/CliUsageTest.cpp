@@ -7,6 +7,7 @@ namespace {
 
 const std::string Usage = "Použití: prechodovka-cli ports [--json [SOUBOR]]\n"
                           "         prechodovka-cli measure PORT --a N --b N [volby]\n"
+                          "         prechodovka-cli analyze SOUBOR.csv [volby]\n"
                           "Volby vypíše: prechodovka-cli --help\n";
 
 struct UsageCase {
@@ -29,7 +30,8 @@ TEST(CliUsage, EachBadCommandLineExitsWithTwoAndSaysWhy)
          "Hodnota --a musí být celé číslo 0–255: -1"},
         {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
                   QStringLiteral("--expect"), QStringLiteral("A.wobble<3")}),
-         "Neznámý údaj wobble v požadavku A.wobble<3 (známé: initial, final, peak, rise, overshoot, settling)"},
+         "Neznámý údaj wobble v požadavku A.wobble<3 (známé: initial, final, peak, rise, overshoot, settling, K, T, "
+         "L, zeta, wn, rms)"},
         {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
                   QStringLiteral("--expect"), QStringLiteral("C.rise<3")}),
          "Neznámý motor C v požadavku C.rise<3 (jen A nebo B)"},
@@ -46,6 +48,9 @@ TEST(CliUsage, EachBadCommandLineExitsWithTwoAndSaysWhy)
                   QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("--json"), QStringLiteral("-")}),
          "Na standardní výstup může jít jen jedno z -o a --json."},
         {{QStringLiteral("measure")}, "Chybí port."},
+        {{QStringLiteral("analyze")}, "Chybí soubor."},
+        {{QStringLiteral("analyze"), QStringLiteral("x.csv"), QStringLiteral("--repeat"), QStringLiteral("2")},
+         "Příkaz analyze nebere volbu --repeat"},
         {{}, "Chybí příkaz."},
         {{QStringLiteral("calibrate")}, "Neznámý příkaz: calibrate"},
         {{QStringLiteral("ports"), QStringLiteral("--a"), QStringLiteral("1")}, "Příkaz ports nebere volbu -a"},

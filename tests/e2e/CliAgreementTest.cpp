@@ -4,11 +4,13 @@
 #include "HexBytes.h"
 #include "MeasurementPanel.h"
 #include "MeasurementTexts.h"
+#include "SampleTable.h"
 #include "SimulatedController.h"
 #include "WindowFixture.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -56,19 +58,26 @@ TEST_F(WindowTest, TheCommandLineSendsAndReadsAsTheWindowDoes)
         burst += std::string(">A\x64;>B\x96;");
     EXPECT_EQ(hexBytes(windowBytes), hexBytes(burst + ">M;"));
 
-    // Both measured the same response from rest: the read-out's cells are the table's.
-    for (int motor = 0; motor < 2; ++motor) {
-        QString row = motor == 0 ? QStringLiteral("Motor A") : QStringLiteral("Motor B");
-        QStringList cells;
-        for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
-            cells << form->Readout->cell(motor, column)->text();
-        SCOPED_TRACE(cells.join(QLatin1Char('|')).toStdString());
-        const QString table = QString::fromStdString(run.out);
-        const QString line = table.section(QLatin1Char('\n'), motor + 2, motor + 2);
-        EXPECT_EQ(
-            line.split(QLatin1String("  "), Qt::SkipEmptyParts).mid(1).replaceInStrings(QStringLiteral(" "), QString()),
-            QStringList(cells).replaceInStrings(QStringLiteral(" "), QString()))
-            << table.toStdString();
+    // Both measured the same response from rest: the read-out's cells are the table's. And the
+    // window's data saved as "Uložit data…" saves them, analyzed, read the same again.
+    QFile saved(folder.filePath(QStringLiteral("window.csv")));
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.write(QByteArray::fromStdString(sampleTable(form->currentMeasurement(), ',')));
+    saved.close();
+    CliProcess analyze;
+    const auto analyzed = analyze.run({QStringLiteral("analyze"), saved.fileName()});
+    ASSERT_EQ(analyzed.exitCode, 0) << analyzed.err;
+
+    for (const std::string *table : {&run.out, &analyzed.out}) {
+        for (int motor = 0; motor < 2; ++motor) {
+            QStringList cells;
+            for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
+                cells << form->Readout->cell(motor, column)->text();
+            SCOPED_TRACE(cells.join(QLatin1Char('|')).toStdString());
+            // The table's row of this motor, cells apart by two spaces or more, the motor's name first.
+            const QString line = QString::fromStdString(*table).section(QLatin1Char('\n'), motor + 2, motor + 2);
+            EXPECT_EQ(line.split(QRegularExpression(QStringLiteral("\\s{2,}"))).mid(1), cells) << *table;
+        }
     }
     form->ZavriB->click();
     EXPECT_TRUE(forWindow.stop());
