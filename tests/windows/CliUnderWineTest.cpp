@@ -8,6 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QString>
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,18 @@ QString fromEnvironment(const char *name)
 {
     const char *value = std::getenv(name);
     return value ? QString::fromLocal8Bit(value) : QString();
+}
+
+// Windows's own words for an error number, as the serial port puts them into its messages.
+std::string systemText(DWORD error)
+{
+    wchar_t text[512] = {};
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                                          MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, 512, nullptr);
+    QString message = QString::fromWCharArray(text, static_cast<int>(length));
+    while (message.endsWith(QLatin1Char('\n')) || message.endsWith(QLatin1Char('\r')))
+        message.chop(1);
+    return message.toStdString();
 }
 
 struct Finished {
@@ -74,13 +89,18 @@ TEST_F(CliUnderWine, MeasuresOnAComPortWithTheModelsPairs)
 
 TEST_F(CliUnderWine, APortThatDoesNotExistExitsWithThreeAndTheSystemsText)
 {
+    // The system's own answer for the same name is the expected one.
+    const HANDLE probe = ::CreateFileW(L"\\\\.\\COM42", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_OVERLAPPED, nullptr);
+    ASSERT_EQ(probe, INVALID_HANDLE_VALUE) << "COM42 exists here";
+    const DWORD error = ::GetLastError();
+
     const Finished run = runCli({QStringLiteral("measure"), QStringLiteral("COM42"), QStringLiteral("--a"),
                                  QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2")});
     EXPECT_EQ(run.exitCode, 3);
-    // Windows's number and its own words for it, as the window's box says them.
-    EXPECT_EQ(run.err.rfind("prechodovka-cli: Unable to open specified device COM42 (2), ", 0), 0u) << run.err;
-    EXPECT_GT(run.err.size(), std::string("prechodovka-cli: Unable to open specified device COM42 (2), \n").size())
-        << run.err;
+    EXPECT_EQ(run.err, "prechodovka-cli: Unable to open specified device COM42 (" + std::to_string(error) + "), "
+                           + systemText(error) + "\n");
+    EXPECT_EQ(run.out, "");
 }
 
 } // namespace
