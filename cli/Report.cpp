@@ -305,8 +305,8 @@ QJsonObject jsonReport(const QList<JudgedMeasurement> &measurements, const QList
     }
     QJsonObject document;
     document[QStringLiteral("format")] = 1;
-    document[QStringLiteral("program")] =
-        QStringLiteral("prechodovka-cli %1").arg(QCoreApplication::applicationVersion());
+    document[QStringLiteral("program")] = QStringLiteral("prechodovka-cli");
+    document[QStringLiteral("version")] = QCoreApplication::applicationVersion();
     document[QStringLiteral("time_unit")] = periodMs ? QStringLiteral("ms") : QStringLiteral("samples");
     document[QStringLiteral("period_ms")] = number(periodMs);
     document[QStringLiteral("measurements")] = list;

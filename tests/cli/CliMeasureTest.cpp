@@ -46,6 +46,7 @@ TEST(CliMeasure, JsonHoldsTheSimulatorsModelAndTheReadOutsFigures)
 
     const QJsonObject document = parsed(run.out);
     EXPECT_EQ(document[QStringLiteral("port")].toString(), path(controller));
+    EXPECT_EQ(document[QStringLiteral("version")].toString(), QStringLiteral(PRECHODOVKA_VERSION));
     EXPECT_EQ(document[QStringLiteral("time_unit")].toString(), QStringLiteral("samples"));
     EXPECT_TRUE(document[QStringLiteral("ok")].toBool());
     const QJsonArray measurements = document[QStringLiteral("measurements")].toArray();

@@ -83,4 +83,52 @@ TEST_F(WindowTest, TheCommandLineSendsAndReadsAsTheWindowDoes)
     EXPECT_TRUE(forWindow.stop());
 }
 
+// What a capture file holds past `from`, once `count` bytes are there.
+std::string capturedAfter(const QString &file, std::size_t from, std::size_t count)
+{
+    waitFor([&] { return captured(file).size() >= from + count; }, 10s);
+    return captured(file).substr(std::min(from, captured(file).size()));
+}
+
+TEST_F(WindowTest, TheCommandLineSendsTheWindowsBytesForEverySetPoint)
+{
+    QTemporaryDir folder;
+    const QString windowCapture = folder.filePath(QStringLiteral("window.bin"));
+    const QString cliCapture = folder.filePath(QStringLiteral("cli.bin"));
+    SimulatedController forWindow({QStringLiteral("--fast"), QStringLiteral("--capture"), windowCapture});
+    SimulatedController forCli({QStringLiteral("--fast"), QStringLiteral("--capture"), cliCapture});
+    openPort(forWindow.path());
+    ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
+
+    // The ends of the range, and values that are the frame's own '>' (62) and ';' (59): raw bytes.
+    const std::pair<int, int> cases[] = {{0, 0}, {255, 255}, {62, 59}, {59, 62}, {1, 254}};
+    for (const auto &[a, b] : cases) {
+        SCOPED_TRACE(std::to_string(a) + ", " + std::to_string(b));
+        std::string burst;
+        for (int i = 0; i < 4; ++i)
+            burst += std::string(">A") + char(a) + ";>B" + char(b) + ";";
+        burst += ">M;";
+
+        const std::size_t windowFrom = captured(windowCapture).size();
+        form->MotorA->setValue(a);
+        form->MotorB->setValue(b);
+        form->PrechodB->click();
+        const std::string windowBytes = capturedAfter(windowCapture, windowFrom, burst.size());
+
+        const std::size_t cliFrom = captured(cliCapture).size();
+        CliProcess cli;
+        const auto run =
+            cli.run({QStringLiteral("measure"), QString::fromStdString(forCli.path()), QStringLiteral("--a"),
+                     QString::number(a), QStringLiteral("--b"), QString::number(b), QStringLiteral("-q")});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::string cliBytes = capturedAfter(cliCapture, cliFrom, burst.size());
+
+        EXPECT_EQ(hexBytes(cliBytes), hexBytes(windowBytes));
+        EXPECT_EQ(hexBytes(windowBytes), hexBytes(burst));
+    }
+    form->ZavriB->click();
+    EXPECT_TRUE(forWindow.stop());
+    EXPECT_TRUE(forCli.stop());
+}
+
 } // namespace
