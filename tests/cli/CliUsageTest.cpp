@@ -1,5 +1,10 @@
 // Command lines that prechodovka-cli refuses, and what it answers without a port.
+#include "AvailablePorts.h"
 #include "CliProcess.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +102,33 @@ TEST(CliUsage, HelpAndVersionAnswerWithZero)
     const auto version = again.run({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("prechodovka-cli ", 0), 0u) << version.out;
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliPorts, ListsThePortsTheWindowWouldList)
+{
+    // Looked up by the same function as the window's list, on the same machine.
+    const std::vector<AvailablePort> present = availablePorts();
+    std::string lines;
+    QJsonArray expected;
+    for (const AvailablePort &port : present) {
+        lines += port.name + (port.description.empty() ? "" : "\t" + port.description) + "\n";
+        expected.append(QJsonObject{{QStringLiteral("name"), QString::fromStdString(port.name)},
+                                    {QStringLiteral("description"), QString::fromStdString(port.description)}});
+    }
+    CliProcess cli;
+    const auto plain = cli.run({QStringLiteral("ports")});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out, lines);
+    CliProcess again;
+    const auto json = again.run({QStringLiteral("ports"), QStringLiteral("--json")});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object(),
+              (QJsonObject{{QStringLiteral("ports"), expected}}))
+        << json.out;
 }
 
 } // namespace
