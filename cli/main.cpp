@@ -17,7 +17,13 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <cstdio>
 #include <variant>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -206,6 +212,12 @@ int analyze(const CliOptions &options)
 
 int main(int argc, char *argv[])
 {
+#ifdef _WIN32
+    // Redirected into a file or a pipe, the CSV, the JSON and the messages keep their '\n' as on
+    // Linux and in the window's exports; a console gets UTF-16 anyway.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("prechodovka-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PRECHODOVKA_VERSION));
