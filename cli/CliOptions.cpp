@@ -53,7 +53,8 @@ struct Parser {
         QStringLiteral("S")};
     QCommandLineOption period{
         QStringLiteral("period"),
-        QCoreApplication::translate("CliOptions", "Perioda vzorkování v ms: časy v ms místo ve vzorcích."),
+        QCoreApplication::translate(
+            "CliOptions", "Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak je nastavena v okně)."),
         QStringLiteral("MS")};
     QCommandLineOption quiet{
         {QStringLiteral("q"), QStringLiteral("quiet")},

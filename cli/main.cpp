@@ -229,7 +229,10 @@ int main(int argc, char *argv[])
         writeToTerminal(TerminalStream::Error, QStringLiteral("prechodovka-cli: %1\n").arg(*error) + cliUsageText());
         return ExitStatus::Usage;
     }
-    const CliOptions &options = std::get<CliOptions>(parsed);
+    CliOptions options = std::get<CliOptions>(parsed);
+    // Times in ms as the window gives them, unless --period says otherwise.
+    if (!options.periodMs)
+        options.periodMs = Settings().samplePeriod();
     switch (options.command) {
     case CliOptions::Command::Help:
         writeToTerminal(TerminalStream::Output, cliHelpText());

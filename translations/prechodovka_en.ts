@@ -161,10 +161,6 @@ Summary: %1 of %2 measurements met the expectations
         <translation>Waits at most this many seconds for the controller to answer (default 5).</translation>
     </message>
     <message>
-        <source>Perioda vzorkování v ms: časy v ms místo ve vzorcích.</source>
-        <translation>Sample period in ms: times in ms instead of samples.</translation>
-    </message>
-    <message>
         <source>Nevypíše tabulku; výsledek říká návratový kód.</source>
         <translation>Prints no table; the exit status tells the result.</translation>
     </message>
@@ -277,6 +273,10 @@ Volby vypíše: prechodovka-cli --help
        prechodovka-cli analyze FILE.csv [options]
 Options: prechodovka-cli --help
 </translation>
+    </message>
+    <message>
+        <source>Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak je nastavena v okně).</source>
+        <translation>Sample period in ms: times in ms instead of samples (default: as set in the window).</translation>
     </message>
 </context>
 <context>

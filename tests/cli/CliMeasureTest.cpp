@@ -165,6 +165,36 @@ TEST(CliMeasure, AnalyzeReadsWhatMeasureSavedToTheSameNumbers)
     EXPECT_NEAR(a[QStringLiteral("T")].toDouble(), 40.0, 0.8);      // ms, as motor-sim's --tau-a
 }
 
+TEST(CliMeasure, TheWindowsSamplePeriodGivesTimesInMsUnlessPeriodSaysOtherwise)
+{
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(QStringLiteral("step.csv"));
+    SimulatedController controller({QStringLiteral("--fast")});
+    CliProcess measure;
+    ASSERT_EQ(measure
+                  .run({QStringLiteral("measure"), path(controller), QStringLiteral("--a"), QStringLiteral("100"),
+                        QStringLiteral("--b"), QStringLiteral("150"), QStringLiteral("-o"), csv, QStringLiteral("-q")})
+                  .exitCode,
+              0);
+    EXPECT_TRUE(controller.stop());
+
+    const struct {
+        QStringList extra;
+        std::string line;
+    } cases[] = {
+        {{}, "A.rise<60  ok    53,3 ms"},
+        {{QStringLiteral("--period"), QStringLiteral("20")}, "A.rise<60  FAIL  106,5 ms"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        CliProcess cli(nullptr, "sample_period_ms=10\n");
+        const auto run =
+            cli.run(QStringList{QStringLiteral("analyze"), csv, QStringLiteral("--expect"), QStringLiteral("A.rise<60")}
+                    + c.extra);
+        EXPECT_NE(run.out.find(c.line + "\n"), std::string::npos) << run.out << run.err;
+    }
+}
+
 struct BadFileCase {
     QByteArray contents;
     std::string message;

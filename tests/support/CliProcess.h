@@ -14,7 +14,7 @@
 
 // Needs PRECHODOVKA_CLI, the command line program's executable, from the test target.
 // prechodovka-cli as a script starts it, with settings of its own: Czech unless `language`
-// ("en") is written into them.
+// ("en") is written into them, and whatever `moreSettings` adds ("key=value" lines).
 class CliProcess {
 public:
     struct Finished {
@@ -24,14 +24,15 @@ public:
         std::chrono::milliseconds elapsed{0};
     };
 
-    explicit CliProcess(const char *language = nullptr)
+    explicit CliProcess(const char *language = nullptr, const QByteArray &moreSettings = {})
     {
-        if (!language)
+        if (!language && moreSettings.isEmpty())
             return;
         QDir(m_config.path()).mkpath(QStringLiteral("prechodovka"));
         QFile file(m_config.filePath(QStringLiteral("prechodovka/prechodovka.ini")));
         if (file.open(QIODevice::WriteOnly))
-            file.write(QByteArray("[General]\nlanguage=") + language + "\n");
+            file.write("[General]\n" + (language ? QByteArray("language=") + language + "\n" : QByteArray())
+                       + moreSettings);
     }
 
     void start(const QStringList &arguments)
