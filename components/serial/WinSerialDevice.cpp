@@ -141,8 +141,12 @@ void WinSerialDevice::close()
     delete m_writeNotifier;
     m_writeNotifier = nullptr;
     // What the driver still holds is discarded; the system must be done with our buffers and
-    // events before they go.
-    ::PurgeComm(m_handle, PURGE_TXABORT | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_RXCLEAR);
+    // events before they go. Output only when some is left: under Wine on a pseudo-terminal
+    // the purge also drops bytes already delivered to the other side but not yet read there.
+    DWORD purge = PURGE_RXABORT | PURGE_RXCLEAR;
+    if (driverOutputPending() > 0)
+        purge |= PURGE_TXABORT | PURGE_TXCLEAR;
+    ::PurgeComm(m_handle, purge);
     ::CancelIoEx(m_handle, nullptr);
     DWORD ignored = 0;
     if (m_readPending)
