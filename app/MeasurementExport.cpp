@@ -4,6 +4,7 @@
 #include "ErrorBox.h"
 #include "MeasurementPicture.h"
 #include "SampleTable.h"
+#include "Settings.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -98,6 +99,9 @@ MeasurementExport::MeasurementExport(QWidget *window, Chart *chart, ErrorBox &er
     , m_errors(errors)
 {
     setFileNameAsker({});
+    // The folder saved into in an earlier run, while it is there.
+    if (const QString folder = Settings().exportFolder(); !folder.isEmpty() && QFileInfo(folder).isDir())
+        m_lastFolder = folder;
     m_saveData = createAction(QKeySequence(Qt::CTRL | Qt::Key_S), window, chart, this);
     m_savePicture = createAction(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window, chart, this);
     m_copy = createAction(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), window, chart, this);
@@ -216,6 +220,7 @@ bool MeasurementExport::writeFile(const QString &path, const QByteArray &bytes)
         return false;
     }
     m_lastFolder = QFileInfo(path).absolutePath();
+    Settings().setExportFolder(m_lastFolder);
     return true;
 }
 

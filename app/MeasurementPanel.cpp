@@ -15,8 +15,10 @@
 namespace {
 
 const QColor HeaderColour(0xe0, 0xe0, 0xe0);
-// Lines of the panel: progress, the header, motor A, motor B.
+// Lines of the panel: progress, the header, motor A, motor B; and the differences from a
+// reference, A and B.
 constexpr int Lines = 4;
+constexpr int LinesWithReference = 6;
 // The largest font is this many times the window's.
 constexpr double LargestScale = 3.0;
 
@@ -62,6 +64,8 @@ MeasurementPanel::MeasurementPanel(std::function<int()> pairsReceived, int pairs
     layout->setVerticalSpacing(1);
 
     m_status = createCell(this, HeaderColour, Qt::AlignLeft);
+    // A long note is cut at the panel's edge (its tooltip has it whole) rather than widen it.
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_status, 0, 0, 1, MeasurementTexts::ColumnCount + 2);
     // The table keeps to its left; what is left over stays black on the right.
     layout->setColumnStretch(MeasurementTexts::ColumnCount + 1, 1);
@@ -81,6 +85,18 @@ MeasurementPanel::MeasurementPanel(std::function<int()> pairsReceived, int pairs
             layout->addWidget(m_cells[m].back(), motor + 2, column + 1);
         }
     }
+    for (int motor = 0; motor < Motors; ++motor) {
+        const auto m = static_cast<std::size_t>(motor);
+        m_differenceMotors[m] = createCell(this, colours[m], Qt::AlignLeft);
+        m_differenceMotors[m]->setText(motor == 0 ? QStringLiteral("ΔA") : QStringLiteral("ΔB"));
+        m_differenceMotors[m]->hide();
+        layout->addWidget(m_differenceMotors[m], motor + 4, 0);
+        for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
+            m_differences[m].push_back(createCell(this, colours[m], Qt::AlignRight));
+            m_differences[m].back()->hide();
+            layout->addWidget(m_differences[m].back(), motor + 4, column + 1);
+        }
+    }
     retranslate();
     hide();
 }
@@ -88,6 +104,23 @@ MeasurementPanel::MeasurementPanel(std::function<int()> pairsReceived, int pairs
 QLabel *MeasurementPanel::cell(int motor, int column) const
 {
     return m_cells.at(static_cast<std::size_t>(motor)).at(static_cast<std::size_t>(column));
+}
+
+QLabel *MeasurementPanel::differenceCell(int motor, int column) const
+{
+    return m_differences.at(static_cast<std::size_t>(motor)).at(static_cast<std::size_t>(column));
+}
+
+void MeasurementPanel::setReference(const std::optional<Measurement> &reference)
+{
+    m_reference = reference;
+    for (int motor = 0; motor < Motors; ++motor) {
+        m_differenceMotors[static_cast<std::size_t>(motor)]->setVisible(reference.has_value());
+        for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
+            differenceCell(motor, column)->setVisible(reference.has_value());
+    }
+    showFigures();
+    fitFont();
 }
 
 QLabel *MeasurementPanel::header(int column) const
@@ -126,8 +159,9 @@ bool MeasurementPanel::fits(const QFont &font) const
                + std::max(metrics.horizontalAdvance(MeasurementTexts::header(c)),
                           metrics.horizontalAdvance(widest[column]));
     }
-    const int height = margins.top() + margins.bottom() + Lines * metrics.height()
-                     + (Lines - 1) * grid->verticalSpacing();
+    const int lines = m_reference ? LinesWithReference : Lines;
+    const int height = margins.top() + margins.bottom() + lines * metrics.height()
+                     + (lines - 1) * grid->verticalSpacing();
     return width <= this->width() && height <= this->height();
 }
 
@@ -158,6 +192,11 @@ void MeasurementPanel::retranslate()
                     tr("%1, motor %2")
                         .arg(MeasurementTexts::header(c), m_motors[static_cast<std::size_t>(motor)]->text()));
             cell(motor, column)->setToolTip(MeasurementTexts::definition(c));
+            //: what a screen reader says of a difference's cell, e.g. "Náběh, motor A, rozdíl od reference"
+            differenceCell(motor, column)
+                ->setAccessibleDescription(
+                    tr("%1, motor %2, rozdíl od reference")
+                        .arg(MeasurementTexts::header(c), m_motors[static_cast<std::size_t>(motor)]->text()));
         }
     }
     showProgress();
@@ -166,6 +205,8 @@ void MeasurementPanel::retranslate()
 
 void MeasurementPanel::measurementStarted()
 {
+    m_note.clear();
+    m_openedFile.clear();
     m_progress.start(m_pairsShown, MeasurementProgress::Clock::now());
     showProgress();
     startPolling();
@@ -183,8 +224,16 @@ void MeasurementPanel::recordsArrived()
     }
 }
 
+void MeasurementPanel::measurementOpened(const Measurement &measurement, const QString &fileName)
+{
+    measurementDrawn(measurement);
+    m_openedFile = fileName;
+    showProgress();
+}
+
 void MeasurementPanel::measurementDrawn(const Measurement &measurement)
 {
+    m_openedFile.clear();
     if (measurement.trigger())
         m_progress.finish();
     else
@@ -200,6 +249,12 @@ void MeasurementPanel::measurementCancelled()
 {
     m_progress.cancel();
     stopPolling();
+    showProgress();
+}
+
+void MeasurementPanel::setNote(const QString &note)
+{
+    m_note = note;
     showProgress();
 }
 
@@ -233,7 +288,13 @@ void MeasurementPanel::stopPolling()
 
 void MeasurementPanel::showProgress()
 {
-    const QString text = MeasurementTexts::progress(m_progress.phase(), m_progress.pairs(), m_progress.pairsShown());
+    QString text = m_openedFile.isEmpty()
+                     ? MeasurementTexts::progress(m_progress.phase(), m_progress.pairs(), m_progress.pairsShown())
+                     //: the progress line after a measurement was opened from a file
+                     : tr("Otevřeno: %1").arg(m_openedFile);
+    if (!m_note.isEmpty())
+        text = text.isEmpty() ? m_note : text + QStringLiteral(" · ") + m_note;
+    m_status->setToolTip(m_note);
     // An unchanged text is not set again: no repaint for a poll that saw nothing new.
     if (m_status->text() != text)
         m_status->setText(text);
@@ -260,6 +321,16 @@ void MeasurementPanel::showFigures()
                                       : QStringList();
         for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
             cell(motor, column)->setText(row.value(column));
+    }
+    if (m_reference) {
+        const MeasurementFigures reference = measurementFigures(*m_reference);
+        const std::array<const StepFigures *, Motors> references{&reference.a, &reference.b};
+        for (int motor = 0; motor < Motors; ++motor) {
+            const auto m = static_cast<std::size_t>(motor);
+            const QStringList row = drawn ? MeasurementTexts::difference(*motors[m], *references[m]) : QStringList();
+            for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
+                differenceCell(motor, column)->setText(row.value(column));
+        }
     }
     // Widened columns now, not at the next turn of the event loop: the frame painted with the
     // chart must not show a figure cut off.

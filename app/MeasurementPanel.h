@@ -33,10 +33,20 @@ public:
     // In the same event that loads the chart: the figures of what is now drawn, and "Hotovo"
     // only for a measurement that a trigger asked for.
     void measurementDrawn(const Measurement &measurement);
+    // A measurement read from a file is drawn: the progress line names the file.
+    void measurementOpened(const Measurement &measurement, const QString &fileName);
     // The port closed under the measurement: nothing more will come for it.
     void measurementCancelled();
     // How long a sample is, in ms; none: times in samples.
     void setSamplePeriod(std::optional<double> periodMs);
+    // A remark after the progress line until the next measurement starts, e.g. that the
+    // journal is not being kept; empty removes it.
+    void setNote(const QString &note);
+    // Two more rows, "ΔA" and "ΔB": how the figures drawn differ from the reference's; none
+    // without a reference.
+    void setReference(const std::optional<Measurement> &reference);
+    // The difference in `column` of motor 0 (A) or 1 (B).
+    QLabel *differenceCell(int motor, int column) const;
 
     QLabel *status() const { return m_status; }
     // The figure in `column` (MeasurementTexts::Column) of motor 0 (A) or 1 (B).
@@ -69,6 +79,11 @@ private:
     std::array<QLabel *, Motors> m_motors{};
     std::vector<QLabel *> m_headers;
     std::array<std::vector<QLabel *>, Motors> m_cells;
+    std::array<QLabel *, Motors> m_differenceMotors{};
+    std::array<std::vector<QLabel *>, Motors> m_differences;
+    std::optional<Measurement> m_reference;
     Measurement m_measurement;
     std::optional<double> m_periodMs;
+    QString m_note;
+    QString m_openedFile;
 };

@@ -92,6 +92,27 @@ QStringList MeasurementTexts::row(const StepFigures &figures, std::optional<doub
     return cells;
 }
 
+QStringList MeasurementTexts::difference(const StepFigures &live, const StepFigures &reference)
+{
+    const auto signedText = [](double value, QString text) {
+        if (value > 0 && std::isfinite(value))
+            text.prepend(QLatin1Char('+'));
+        return text;
+    };
+    const double initial = live.initialValue - reference.initialValue;
+    const double final = live.finalValue - reference.finalValue;
+    QStringList cells{signedText(initial, level(initial)), signedText(final, level(final)), Missing, Missing, Missing};
+    if (live.shape && reference.shape) {
+        const double rise = live.shape->riseTime - reference.shape->riseTime;
+        const double overshoot = live.shape->overshoot - reference.shape->overshoot;
+        const double settling = live.shape->settlingTime - reference.shape->settlingTime;
+        cells[Rise] = signedText(rise, samples(rise));
+        cells[Overshoot] = signedText(overshoot, percent(overshoot));
+        cells[Settling] = signedText(settling, samples(settling));
+    }
+    return cells;
+}
+
 QString MeasurementTexts::level(double value)
 {
     return decimal(value, std::isfinite(value) && value == std::floor(value) ? 0 : 1);

@@ -27,6 +27,8 @@ public:
     static QString definition(Column column);
     // One motor's row, in column order; times in samples, or in ms and s with the sample period.
     static QStringList row(const StepFigures &figures, std::optional<double> periodMs = std::nullopt);
+    // How `live` differs from `reference`, column by column, signed: "+0,4 vz.", "−3 %".
+    static QStringList difference(const StepFigures &live, const StepFigures &reference);
 
     // A level (y0, yf) as an integer when whole, else with one decimal.
     static QString level(double value);

@@ -7,6 +7,19 @@ namespace {
 constexpr const char *LanguageKey = "language";
 constexpr const char *SamplePeriodKey = "sample_period_ms";
 constexpr const char *ModelShownKey = "model_shown";
+constexpr const char *LastPortKey = "port";
+constexpr const char *WindowGeometryKey = "window";
+constexpr const char *HistoryGeometryKey = "history_window";
+constexpr const char *ExportFolderKey = "export_folder";
+
+// Anything larger is not a window of ours on any screen there is.
+constexpr int LargestSide = 100000;
+
+// A rectangle as "x y width height" in whole numbers: readable and editable in the file.
+QString rectText(const QRect &rect)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
 
 } // namespace
 
@@ -61,4 +74,62 @@ bool Settings::modelShown() const
 void Settings::setModelShown(bool shown)
 {
     m_file.setValue(QLatin1String(ModelShownKey), shown ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+std::optional<QRect> Settings::readRect(const char *key) const
+{
+    const QStringList parts = read(key).toString().split(QLatin1Char(' '));
+    if (parts.size() != 4)
+        return std::nullopt;
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].toInt(&ok);
+        if (!ok || numbers[i] < -LargestSide || numbers[i] > LargestSide)
+            return std::nullopt;
+    }
+    const QRect rect(numbers[0], numbers[1], numbers[2], numbers[3]);
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return std::nullopt;
+    return rect;
+}
+
+QString Settings::lastPort() const
+{
+    return read(LastPortKey).toString();
+}
+
+void Settings::setLastPort(const QString &port)
+{
+    m_file.setValue(QLatin1String(LastPortKey), port);
+}
+
+std::optional<QRect> Settings::windowGeometry() const
+{
+    return readRect(WindowGeometryKey);
+}
+
+void Settings::setWindowGeometry(const QRect &geometry)
+{
+    m_file.setValue(QLatin1String(WindowGeometryKey), rectText(geometry));
+}
+
+std::optional<QRect> Settings::historyGeometry() const
+{
+    return readRect(HistoryGeometryKey);
+}
+
+void Settings::setHistoryGeometry(const QRect &geometry)
+{
+    m_file.setValue(QLatin1String(HistoryGeometryKey), rectText(geometry));
+}
+
+QString Settings::exportFolder() const
+{
+    return read(ExportFolderKey).toString();
+}
+
+void Settings::setExportFolder(const QString &folder)
+{
+    m_file.setValue(QLatin1String(ExportFolderKey), folder);
 }

@@ -2,6 +2,7 @@
 
 #include "Language.h"
 
+#include <QRect>
 #include <QSettings>
 
 #include <optional>
@@ -27,11 +28,28 @@ public:
     bool modelShown() const;
     void setModelShown(bool shown);
 
+    // The port that opened last, as typed or picked; empty until one has.
+    QString lastPort() const;
+    void setLastPort(const QString &port);
+
+    // The main window's place and size on the desktop (its frame's top left and its inner
+    // size); none until stored.
+    std::optional<QRect> windowGeometry() const;
+    void setWindowGeometry(const QRect &geometry);
+    // The same for the history window.
+    std::optional<QRect> historyGeometry() const;
+    void setHistoryGeometry(const QRect &geometry);
+
+    // The folder saved into last; empty until a save.
+    QString exportFolder() const;
+    void setExportFolder(const QString &folder);
+
     void sync() { m_file.sync(); }
     QString fileName() const { return m_file.fileName(); }
 
 private:
     QVariant read(const char *key) const;
+    std::optional<QRect> readRect(const char *key) const;
 
     mutable QSettings m_file;
 };

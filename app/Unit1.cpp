@@ -8,6 +8,11 @@
 #include "FittingFont.h"
 #include "HandlerGuard.h"
 #include "LanguageMenu.h"
+#include "MeasurementJournal.h"
+#include "MeasurementOpening.h"
+#include "ReferenceCurves.h"
+#include "Settings.h"
+#include "WindowPlacement.h"
 #include "MeasurementPanel.h"
 #include "MotorCommands.h"
 #include "PlantIdentification.h"
@@ -18,6 +23,9 @@
 #include "TrackBarEvents.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -95,16 +103,28 @@ TForm1::TForm1(QWidget *parent)
     Identify = new PlantIdentification(this, Plot);
     Readout->setSamplePeriod(Identify->samplePeriod());
     connect(Identify, &PlantIdentification::samplePeriodChanged, Readout, &MeasurementPanel::setSamplePeriod);
+    Opening = new MeasurementOpening(this, Plot, *Errors);
+    Reference = new ReferenceCurves(this, Plot);
+    connect(Opening, &MeasurementOpening::opened, this, &TForm1::showOpenedMeasurement);
+    connect(Opening, &MeasurementOpening::referenceOpened, Reference, &ReferenceCurves::setReference);
+    connect(Reference, &ReferenceCurves::changed, Readout, &MeasurementPanel::setReference);
     auto *separator = new QAction(this);
     separator->setSeparator(true);
     Plot->addAction(separator);
     Languages = new LanguageMenu(this);
     Plot->addAction(Languages->menuAction());
+    Journal = new MeasurementJournal(MeasurementJournal::defaultFolder(), this);
+    connect(Journal, &MeasurementJournal::failed, this, [this](const QString &folder, const QString &reason) {
+        Readout->setNote(tr("Deník měření se nevede: %1: %2").arg(QDir::toNativeSeparators(folder), reason));
+    });
     retranslateUi();
     fitTexts();
     wireEvents();
     showPortState(false);
     m_tabOrder->firstEnabled()->setFocus();
+    // The port that opened last, instead of COM1; the sliders always start at 0.
+    if (const QString port = Settings().lastPort(); !port.isEmpty())
+        PortSelect->setEditText(port);
 
     resize(WindowSize);
 }
@@ -184,6 +204,8 @@ void TForm1::retranslateUi()
     applyChartTexts(*Plot);
     Export->retranslate();
     Identify->retranslate();
+    Opening->retranslate();
+    Reference->retranslate();
 }
 
 void TForm1::fitTexts()
@@ -229,6 +251,7 @@ void TForm1::wireEvents()
             [this](int count) { runGuarded(*Errors, [&] { ComPortRxChar(ComPort, count); }); });
     // A device that vanished leaves the port closed; the window must not claim otherwise.
     connect(ComPort, &SerialPort::deviceLost, this, [this] {
+        Journal->measurementEnded();
         Readout->measurementCancelled();
         showPortState(false);
     });
@@ -254,7 +277,9 @@ void TForm1::showEvent(QShowEvent *event)
     // screen allows, and the scroll area shows the rest.
     if (!m_placed) {
         m_placed = true;
-        if (const QScreen *screen = this->screen()) {
+        // Where it was last time, if that is still on a screen; else centred.
+        const QScreen *screen = this->screen();
+        if (screen && !restorePlacement(*this, Settings().windowGeometry())) {
             const QRect available = screen->availableGeometry();
             const QRect inner = geometry();
             QRect frame = frameGeometry();
@@ -270,6 +295,13 @@ void TForm1::showEvent(QShowEvent *event)
         }
     }
     QWidget::showEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // Where the window frame's corner is and how large the window is inside it.
+    Settings().setWindowGeometry(QRect(frameGeometry().topLeft(), size()));
+    QWidget::closeEvent(event);
 }
 
 MessageWriter TForm1::portWriter()
@@ -288,7 +320,9 @@ SetpointSource TForm1::sliderPositions()
 
 void TForm1::OtevriBClick(QObject *)
 {
+    Journal->measurementEnded();
     m_link->open(PortSelect->currentText());
+    Settings().setLastPort(PortSelect->currentText());
     Readout->measurementCancelled();
     showPortState(true);
 }
@@ -296,6 +330,7 @@ void TForm1::OtevriBClick(QObject *)
 void TForm1::ZavriBClick(QObject *)
 {
     m_link->close();
+    Journal->measurementEnded();
     Readout->measurementCancelled();
     showPortState(false);
 }
@@ -317,6 +352,7 @@ void TForm1::MotorAChange(QObject *)
 
 void TForm1::PrechodBClick(QObject *)
 {
+    Journal->measurementEnded();
     m_link->trigger(sliderPositions());
     Readout->measurementStarted();
 }
@@ -340,6 +376,17 @@ void TForm1::showMeasurement(const Measurement &measurement)
     Export->setMeasurement(measurement);
     Readout->measurementDrawn(measurement);
     Identify->setMeasurement(measurement);
+    Reference->setDrawn(measurement);
+    Journal->measurementDrawn(measurement);
+}
+
+void TForm1::showOpenedMeasurement(const Measurement &measurement, const QString &path)
+{
+    ShowStepResponse(*Plot, ContainerA, ContainerB, measurement);
+    Export->setMeasurement(measurement);
+    Readout->measurementOpened(measurement, QFileInfo(path).fileName());
+    Identify->setMeasurement(measurement);
+    Reference->setDrawn(measurement);
 }
 
 void ShowStepResponse()

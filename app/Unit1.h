@@ -16,6 +16,10 @@
 class Chart;
 class ErrorBox;
 class LanguageMenu;
+class MeasurementJournal;
+class MeasurementOpening;
+class ReferenceCurves;
+class HistoryWindow;
 class MeasurementPanel;
 class PlantIdentification;
 class QCheckBox;
@@ -60,6 +64,12 @@ public:
     PlantIdentification *Identify;
     // "Jazyk / Language" in the chart's context menu.
     LanguageMenu *Languages;
+    // Every measurement drawn, kept on disk.
+    MeasurementJournal *Journal;
+    // "Otevřít měření…", "Otevřít jako referenci…".
+    MeasurementOpening *Opening;
+    // The reference curves behind the live ones.
+    ReferenceCurves *Reference;
 
     void OtevriBClick(QObject *Sender);
     void ZavriBClick(QObject *Sender);
@@ -74,9 +84,12 @@ public:
     Measurement currentMeasurement() const;
     // Loads the chart, the read-out and the export with `measurement`.
     void showMeasurement(const Measurement &measurement);
+    // The same for a measurement read from `path`, which the journal already has.
+    void showOpenedMeasurement(const Measurement &measurement, const QString &path);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

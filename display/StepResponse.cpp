@@ -22,9 +22,13 @@ void ShowStepResponse(Chart& Plot, DataContainer& ContainerA, DataContainer& Con
     if (Plot.curveCount() < 2)
         throw std::invalid_argument("ShowStepResponse needs a chart with two curves");
 
-    // Unbind first: no curve may point at rows that are about to go away.
-    for (int i = 0; i < Plot.curveCount(); ++i)
-        Plot.curve(i).resetBinding();
+    // Unbind first: no curve may point at rows that are about to go away. Curves over other
+    // containers (a reference) stay as they are.
+    for (int i = 0; i < Plot.curveCount(); ++i) {
+        ChartCurve& curve = Plot.curve(i);
+        if (i < 2 || curve.container() == &ContainerA || curve.container() == &ContainerB)
+            curve.resetBinding();
+    }
 
     ContainerA.clear();
     ContainerB.clear();

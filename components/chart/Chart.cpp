@@ -207,9 +207,13 @@ void Chart::paintEvent(QPaintEvent*)
         painter.save();
         painter.setClipRect(layout.plot);
         painter.setRenderHint(QPainter::Antialiasing);
-        // In index order, so a later curve lies over an earlier one.
-        for (const auto& curve : curves_)
-            drawCurve(painter, layout.data, *curve);
+        // Curves behind first, then the rest; each group in index order, a later curve over an
+        // earlier one.
+        for (const bool behind : {true, false}) {
+            for (const auto& curve : curves_)
+                if (curve->behind() == behind)
+                    drawCurve(painter, layout.data, *curve);
+        }
         if (cursorX_)
             drawCursor(painter, layout);
         painter.restore();

@@ -44,6 +44,12 @@ void ChartCurve::setAutoScaled(bool on)
     changed();
 }
 
+void ChartCurve::setBehind(bool on)
+{
+    behind_ = on;
+    changed();
+}
+
 void ChartCurve::setPointVisible(bool on)
 {
     pointVisible_ = on;

@@ -3,6 +3,7 @@
 #include "CurveBinding.h"
 
 #include <QColor>
+#include <QPen>
 #include <QString>
 
 class Chart;
@@ -29,6 +30,9 @@ public:
     // Solid by default; a dashed curve stands apart from the solid ones it overlays.
     Qt::PenStyle penStyle() const { return penStyle_; }
     void setPenStyle(Qt::PenStyle style);
+    // Drawn before every curve that is not, whatever the order they were added in.
+    bool behind() const { return behind_; }
+    void setBehind(bool on);
     // Markers at the points.
     bool pointVisible() const { return pointVisible_; }
     void setPointVisible(bool on);
@@ -72,6 +76,7 @@ private:
     QColor color_ = Qt::black;
     int penWidth_ = 1;
     Qt::PenStyle penStyle_ = Qt::SolidLine;
+    bool behind_ = false;
     bool pointVisible_ = false;
     bool lineVisible_ = true;
     bool cursorStops_ = true;

@@ -1,7 +1,9 @@
 #include "ApplicationSetup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,13 @@ int main(int argc, char **argv)
         qFatal("no temporary folder for the settings: %s", qPrintable(settings.errorString()));
     for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
         QSettings::setPath(QSettings::IniFormat, scope, settings.path());
+        // So does the journal of the measurements the tests draw: the data folder is the run's own
+        // (on Windows Qt's test folders, as the known folders cannot be moved from outside).
+#ifdef Q_OS_WIN
+    QStandardPaths::setTestModeEnabled(true);
+#else
+    qputenv("XDG_DATA_HOME", QFile::encodeName(settings.filePath(QStringLiteral("data"))));
+#endif
     QApplication application(argc, argv);
     setUpApplication();
     return RUN_ALL_TESTS();

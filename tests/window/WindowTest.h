@@ -2,10 +2,12 @@
 
 #include "ErrorBox.h"
 #include "SerialPort.h"
+#include "Settings.h"
 #include "Unit1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
@@ -21,6 +23,8 @@ protected:
     void SetUp() override
     {
         Store = SampleStore{};
+        // As on the first start: nothing remembered from an earlier test's window.
+        QFile::remove(Settings().fileName());
         form = std::make_unique<TForm1>();
         form->show();
     }

@@ -1,0 +1,77 @@
+#include "MeasurementOpening.h"
+
+#include "Chart.h"
+#include "ErrorBox.h"
+#include "MeasurementFile.h"
+#include "Settings.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+
+MeasurementOpening::MeasurementOpening(QWidget *window, Chart *chart, ErrorBox &errors)
+    : QObject(window)
+    , m_window(window)
+    , m_errors(errors)
+{
+    setFileAsker({});
+    m_open = new QAction(this);
+    m_open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_open->setShortcutContext(Qt::WindowShortcut);
+    m_openReference = new QAction(this);
+    for (QAction *action : {m_open, m_openReference}) {
+        window->addAction(action);
+        chart->addAction(action);
+    }
+    retranslate();
+    connect(m_open, &QAction::triggered, this, [this] {
+        if (auto measurement = ask(m_open->text()))
+            emit opened(*measurement, m_lastPath);
+    });
+    connect(m_openReference, &QAction::triggered, this, [this] {
+        if (auto measurement = ask(m_openReference->text()))
+            emit referenceOpened(*measurement);
+    });
+}
+
+void MeasurementOpening::retranslate()
+{
+    m_open->setText(tr("Otevřít měření…"));
+    m_openReference->setText(tr("Otevřít jako referenci…"));
+}
+
+void MeasurementOpening::setFileAsker(FileAsker asker)
+{
+    if (!asker) {
+        asker = [this](const QString &caption, const QString &folder) {
+            return QFileDialog::getOpenFileName(m_window, caption, folder, tr("Data CSV (*.csv);;Všechny soubory (*)"));
+        };
+    }
+    m_askFile = std::move(asker);
+}
+
+std::optional<Measurement> MeasurementOpening::ask(const QString &caption)
+{
+    // The folder of the file opened last, else the one saved into last.
+    const QString folder = m_lastPath.isEmpty() ? Settings().exportFolder() : QFileInfo(m_lastPath).absolutePath();
+    const QString path = m_askFile(QString(caption).remove(QStringLiteral("…")), folder);
+    if (path.isEmpty())
+        return std::nullopt;
+    MeasurementFile::Read read = MeasurementFile::read(path);
+    if (!read.measurement) {
+        m_errors.show(read.error);
+        return std::nullopt;
+    }
+    m_lastPath = path;
+    return read.measurement;
+}
+
+void MeasurementOpening::open(const QString &path)
+{
+    MeasurementFile::Read read = MeasurementFile::read(path);
+    if (!read.measurement) {
+        m_errors.show(read.error);
+        return;
+    }
+    emit opened(*read.measurement, path);
+}

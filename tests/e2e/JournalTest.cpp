@@ -1,0 +1,211 @@
+// The journal of measurements against motor-sim, in a data folder of the test's own: the file
+// holds every pair received, late ones included, by the time the next measurement starts or
+// the port closes; a folder that cannot be written costs the journal, never the measurement;
+// a window killed once its measurement is drawn leaves the file complete.
+#include "MeasurementJournal.h"
+#include "MeasurementPanel.h"
+#include "ModelMeasurement.h"
+#include "SampleTable.h"
+#include "SampleTableReader.h"
+#include "SimulatedController.h"
+#include "WindowFixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList journalFiles(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// The window made with the user's data folder in a temporary folder.
+class JournalTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        previous = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+        WindowTest::SetUp();
+        folder = form->Journal->folder();
+    }
+
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        qputenv("XDG_DATA_HOME", previous);
+    }
+
+    virtual QString dataHome() const { return data.path(); }
+
+    // Measures at set-points 100 and 150 from rest; true once the chart is loaded.
+    bool measure()
+    {
+        form->MotorA->setValue(100);
+        form->MotorB->setValue(150);
+        form->PrechodB->click();
+        // The trigger empties the store; the chart loads in the event of the 80th pair.
+        return waitFor([&] { return Store.SampleCount >= 80; }, 10s) && form->ContainerA.rowCount() == 80;
+    }
+
+    QTemporaryDir data;
+    QByteArray previous;
+    QString folder;
+};
+
+TEST_F(JournalTest, FileHoldsEveryPairReceivedWhenTheNextMeasurementStartsOrThePortCloses)
+{
+    EXPECT_EQ(folder, data.path() + QStringLiteral("/prechodovka/measurements"));
+    struct Case {
+        const char *name;
+        int pairsBeforeTheEnd; // the measurement ends once this many pairs are in
+        bool byNextMeasurement; // else by closing the port
+    };
+    const Case cases[] = {
+        {"all 100, then the next measurement", 100, true},
+        {"all 100, then the port closes", 100, false},
+        {"cut short at 90 by closing the port", 90, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        // Paced like the real line, so the late pairs come well after the chart has loaded.
+        SimulatedController controller({});
+        openPort(controller.path());
+        ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
+        form->StartB->click();
+        ASSERT_TRUE(measure());
+        ASSERT_TRUE(waitFor([&] { return Store.SampleCount >= c.pairsBeforeTheEnd; }, 5s));
+        const Measurement received = form->currentMeasurement();
+        if (c.byNextMeasurement)
+            form->PrechodB->click();
+        else
+            form->ZavriB->click();
+
+        // Read at once: nothing more may be needed to complete the file.
+        const QStringList files = journalFiles(folder);
+        ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(files[0], MeasurementJournal::fileName(received, {}));
+        EXPECT_TRUE(files[0].endsWith(QStringLiteral("-A100-B150.csv")));
+        const QByteArray written = readFile(QDir(folder).filePath(files[0]));
+        EXPECT_EQ(written.toStdString(), sampleTable(received, ','));
+        EXPECT_GE(received.pairs().size(), static_cast<std::size_t>(c.pairsBeforeTheEnd));
+        if (c.byNextMeasurement) {
+            ASSERT_TRUE(waitFor([&] { return form->ContainerA.rowCount() == 80 && Store.SampleCount == 100; }, 10s));
+            form->ZavriB->click();
+            EXPECT_EQ(journalFiles(folder).size(), 2);
+        }
+        EXPECT_TRUE(controller.stop());
+    }
+}
+
+TEST_F(JournalTest, TwoMeasurementsInOneSecondGetTwoFiles)
+{
+    SimulatedController controller({QStringLiteral("--fast")});
+    openPort(controller.path());
+    ASSERT_TRUE(portOpenState());
+    ASSERT_TRUE(measure());
+    const Measurement first = form->currentMeasurement();
+    // The same trigger time to the second: the clash gets a suffix.
+    const Measurement::Trigger trigger = *first.trigger();
+    form->ZavriB->click();
+    Store = SampleStore{};
+    for (int i = 0; i < 85; ++i) {
+        Store.SamplesA[static_cast<std::size_t>(i)] = i;
+        Store.SamplesB[static_cast<std::size_t>(i)] = 255 - i;
+    }
+    Store.SampleCount = 85;
+    const Measurement second(Store, trigger, "COM9");
+    form->showMeasurement(second);
+    form->Journal->measurementEnded();
+    const QString base = MeasurementJournal::fileName(first, {}).chopped(4);
+    EXPECT_EQ(journalFiles(folder), QStringList({base + QStringLiteral("-2.csv"), base + QStringLiteral(".csv")}));
+    EXPECT_EQ(readFile(QDir(folder).filePath(base + QStringLiteral(".csv"))).toStdString(), sampleTable(first, ','));
+    EXPECT_EQ(readFile(QDir(folder).filePath(base + QStringLiteral("-2.csv"))).toStdString(), sampleTable(second, ','));
+    EXPECT_TRUE(controller.stop());
+}
+
+// The data folder lies under a plain file: no folder can be made there.
+class UnwritableJournalTest : public JournalTest {
+protected:
+    QString dataHome() const override { return data.filePath(QStringLiteral("file/data")); }
+    void SetUp() override
+    {
+        QFile file(data.filePath(QStringLiteral("file")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        JournalTest::SetUp();
+    }
+};
+
+TEST_F(UnwritableJournalTest, MeasurementGoesOnAndTheReadOutSaysWhyOnce)
+{
+    SimulatedController controller({QStringLiteral("--fast")});
+    openPort(controller.path());
+    ASSERT_TRUE(portOpenState());
+    ASSERT_TRUE(measure());
+    EXPECT_TRUE(containersHoldTheModel(form->ContainerA, form->ContainerB, 100, 150));
+    QLabel *status = form->Readout->status();
+    ASSERT_TRUE(waitFor([&] { return status->text().contains(QStringLiteral("Deník")); }));
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Hotovo · Deník měření se nevede: ")))
+        << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(QDir::toNativeSeparators(folder))) << status->text().toStdString();
+    EXPECT_EQ(takeErrorBox(), QString());
+
+    // The next measurement draws and says nothing more about it.
+    form->Journal->measurementEnded();
+    ASSERT_TRUE(waitFor([&] { return Store.SampleCount == 100; }));
+    form->StartB->click();
+    ASSERT_TRUE(measure());
+    form->Journal->measurementEnded();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->text(), QStringLiteral("Hotovo"));
+    EXPECT_TRUE(controller.stop());
+}
+
+// The program killed (SIGKILL, no clean-up) once the journal has its measurement: the file is
+// complete and holds the drawn measurement's pairs, the model's.
+TEST(JournalKillTest, FileOfAWindowKilledAfterItsChartLoadedIsComplete)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    SimulatedController controller({QStringLiteral("--fast")});
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(JOURNAL_KILL_HELPER), {QString::fromStdString(controller.path())});
+    ASSERT_TRUE(child.waitForFinished(20000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
+
+    const QString folder = data.filePath(QStringLiteral("prechodovka/measurements"));
+    const QStringList files = journalFiles(folder);
+    ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+    const auto read = readSampleTable(readFile(QDir(folder).filePath(files[0])).toStdString(), "x");
+    ASSERT_TRUE(std::holds_alternative<Measurement>(read));
+    const Measurement &journal = std::get<Measurement>(read);
+    DataContainer a;
+    DataContainer b;
+    for (std::size_t i = 0; i < 80; ++i) {
+        a.append(DataRow{static_cast<double>(i), static_cast<double>(journal.drawn().a[i])});
+        b.append(DataRow{static_cast<double>(i), static_cast<double>(journal.drawn().b[i])});
+    }
+    EXPECT_GE(journal.pairs().size(), 80u);
+    EXPECT_TRUE(containersHoldTheModel(a, b, 100, 150));
+    EXPECT_TRUE(controller.stop());
+}
+
+} // namespace

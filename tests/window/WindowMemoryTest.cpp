@@ -1,0 +1,92 @@
+// What the window remembers between runs: the last port that opened, its place and size (only
+// while on a screen), the export folder; a damaged settings file means the defaults, quietly.
+// The sliders start at 0 whatever was remembered.
+#include "MeasurementExport.h"
+#include "PseudoTerminal.h"
+#include "WindowTest.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTemporaryDir>
+
+namespace {
+
+class WindowMemoryTest : public WindowTest {
+protected:
+    // A new window, as the next start makes it, over the settings file as it is now.
+    void restart()
+    {
+        form.reset();
+        form = std::make_unique<TForm1>();
+        form->show();
+    }
+
+    void writeSettings(const QByteArray &bytes)
+    {
+        const QString path = Settings().fileName();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    bool centred() const
+    {
+        const QRect screen = form->screen()->availableGeometry();
+        return (form->frameGeometry().center() - screen.center()).manhattanLength() <= 2;
+    }
+};
+
+TEST_F(WindowMemoryTest, NextStartHasThePortThatOpenedThePlaceAndTheExportFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    PseudoTerminal pty;
+    // A port that does not open is not remembered.
+    openPort("/dev/nonexistent-port");
+    EXPECT_FALSE(takeErrorBox().isEmpty());
+    openPort(pty.path());
+    ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
+    form->MotorA->setValue(120);
+    form->ZavriB->click();
+    form->move(12, 34);
+    form->resize(700, 500);
+    form->close();
+    Settings().setExportFolder(folder.path());
+
+    restart();
+    EXPECT_EQ(form->PortSelect->currentText().toStdString(), pty.path());
+    EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(12, 34));
+    EXPECT_EQ(form->size(), QSize(700, 500));
+    EXPECT_EQ(form->MotorA->value(), 0);
+    EXPECT_EQ(form->MotorB->value(), 0);
+    EXPECT_TRUE(form->Export->proposedPath(QStringLiteral("csv")).startsWith(folder.path() + QLatin1Char('/')));
+}
+
+TEST_F(WindowMemoryTest, DamagedOrOffScreenSettingsMeanTheDefaultsWithoutABox)
+{
+    struct Case {
+        const char *name;
+        QByteArray contents;
+    };
+    const Case cases[] = {
+        {"binary garbage", QByteArray("\xff\xfe\x00\x01[\x80port=COM7\x00window=1 2 3", 30)},
+        {"window off every screen", "[General]\nwindow=5000 4000 700 500\n"},
+        {"window of no size", "[General]\nwindow=10 10 0 500\n"},
+        {"window not numbers", "[General]\nwindow=ten ten 700 500\n"},
+        {"export folder gone", "[General]\nexport_folder=/nonexistent/folder\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettings(c.contents);
+        restart();
+        EXPECT_EQ(form->PortSelect->currentText(), QStringLiteral("COM1"));
+        EXPECT_TRUE(centred());
+        EXPECT_EQ(form->size(), QSize(743, 551));
+        EXPECT_FALSE(form->Export->proposedPath(QStringLiteral("csv")).startsWith(QStringLiteral("/nonexistent")));
+        EXPECT_EQ(takeErrorBox(), QString());
+    }
+}
+
+} // namespace
