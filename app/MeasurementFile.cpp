@@ -47,5 +47,7 @@ MeasurementFile::Read MeasurementFile::read(const QString &path)
     if (wrong.line == 0)
         return {std::nullopt, tr("Soubor %1 není tabulka měření: %2").arg(shown, problem(wrong.kind))};
     //: %1 the file, %2 the line number, %3 what is wrong
-    return {std::nullopt, tr("Soubor %1 není tabulka měření: řádek %2: %3").arg(shown, QString::number(wrong.line), problem(wrong.kind))};
+    return {
+        std::nullopt,
+        tr("Soubor %1 není tabulka měření: řádek %2: %3").arg(shown, QString::number(wrong.line), problem(wrong.kind))};
 }

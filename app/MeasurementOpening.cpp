@@ -2,6 +2,7 @@
 
 #include "Chart.h"
 #include "ErrorBox.h"
+#include "HistoryWindow.h"
 #include "MeasurementFile.h"
 #include "Settings.h"
 
@@ -9,17 +10,21 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-MeasurementOpening::MeasurementOpening(QWidget *window, Chart *chart, ErrorBox &errors)
+MeasurementOpening::MeasurementOpening(QWidget *window, Chart *chart, ErrorBox &errors, QString journalFolder)
     : QObject(window)
     , m_window(window)
     , m_errors(errors)
+    , m_journalFolder(std::move(journalFolder))
 {
     setFileAsker({});
     m_open = new QAction(this);
     m_open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m_open->setShortcutContext(Qt::WindowShortcut);
     m_openReference = new QAction(this);
-    for (QAction *action : {m_open, m_openReference}) {
+    m_history = new QAction(this);
+    m_history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    m_history->setShortcutContext(Qt::WindowShortcut);
+    for (QAction *action : {m_open, m_history, m_openReference}) {
         window->addAction(action);
         chart->addAction(action);
     }
@@ -27,6 +32,13 @@ MeasurementOpening::MeasurementOpening(QWidget *window, Chart *chart, ErrorBox &
     connect(m_open, &QAction::triggered, this, [this] {
         if (auto measurement = ask(m_open->text()))
             emit opened(*measurement, m_lastPath);
+    });
+    connect(m_history, &QAction::triggered, this, [this] {
+        HistoryWindow *window = history();
+        window->refresh();
+        window->show();
+        window->raise();
+        window->activateWindow();
     });
     connect(m_openReference, &QAction::triggered, this, [this] {
         if (auto measurement = ask(m_openReference->text()))
@@ -38,6 +50,17 @@ void MeasurementOpening::retranslate()
 {
     m_open->setText(tr("Otevřít měření…"));
     m_openReference->setText(tr("Otevřít jako referenci…"));
+    m_history->setText(tr("Historie…"));
+}
+
+HistoryWindow *MeasurementOpening::history()
+{
+    if (!m_historyWindow) {
+        // A window of its own, closed with the main one.
+        m_historyWindow = new HistoryWindow(m_journalFolder, m_window);
+        connect(m_historyWindow, &HistoryWindow::openRequested, this, &MeasurementOpening::open);
+    }
+    return m_historyWindow;
 }
 
 void MeasurementOpening::setFileAsker(FileAsker asker)

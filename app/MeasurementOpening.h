@@ -6,13 +6,16 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Chart;
 class ErrorBox;
+class HistoryWindow;
 class QAction;
 class QWidget;
 
-// "Otevřít měření…" (Ctrl+O) and "Otevřít jako referenci…": a CSV file back into the window.
+// "Otevřít měření…" (Ctrl+O) and "Otevřít jako referenci…": a CSV file back into the window;
+// "Historie…" (Ctrl+H), the journal's window, whose measurements open the same way.
 // A file that is not a measurement's table gives one box naming the file, the line and what is
 // wrong, and nothing else happens.
 class MeasurementOpening : public QObject {
@@ -21,13 +24,16 @@ public:
     // Asks for the file to open, starting in `folder`; empty cancels.
     using FileAsker = std::function<QString(const QString &caption, const QString &folder)>;
 
-    MeasurementOpening(QWidget *window, Chart *chart, ErrorBox &errors);
+    MeasurementOpening(QWidget *window, Chart *chart, ErrorBox &errors, QString journalFolder);
 
     void setFileAsker(FileAsker asker);
     void retranslate();
 
     QAction *openAction() const { return m_open; }
     QAction *openReferenceAction() const { return m_openReference; }
+    QAction *historyAction() const { return m_history; }
+    // Made when first asked for, its list read each time it is shown.
+    HistoryWindow *history();
 
     // Reads `path`: emits opened() or shows the box.
     void open(const QString &path);
@@ -45,5 +51,8 @@ private:
     FileAsker m_askFile;
     QAction *m_open;
     QAction *m_openReference;
+    QAction *m_history;
+    QString m_journalFolder;
+    HistoryWindow *m_historyWindow = nullptr;
     QString m_lastPath;
 };

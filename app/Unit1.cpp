@@ -103,7 +103,11 @@ TForm1::TForm1(QWidget *parent)
     Identify = new PlantIdentification(this, Plot);
     Readout->setSamplePeriod(Identify->samplePeriod());
     connect(Identify, &PlantIdentification::samplePeriodChanged, Readout, &MeasurementPanel::setSamplePeriod);
-    Opening = new MeasurementOpening(this, Plot, *Errors);
+    Journal = new MeasurementJournal(MeasurementJournal::defaultFolder(), this);
+    connect(Journal, &MeasurementJournal::failed, this, [this](const QString &folder, const QString &reason) {
+        Readout->setNote(tr("Deník měření se nevede: %1: %2").arg(QDir::toNativeSeparators(folder), reason));
+    });
+    Opening = new MeasurementOpening(this, Plot, *Errors, Journal->folder());
     Reference = new ReferenceCurves(this, Plot);
     connect(Opening, &MeasurementOpening::opened, this, &TForm1::showOpenedMeasurement);
     connect(Opening, &MeasurementOpening::referenceOpened, Reference, &ReferenceCurves::setReference);
@@ -113,10 +117,6 @@ TForm1::TForm1(QWidget *parent)
     Plot->addAction(separator);
     Languages = new LanguageMenu(this);
     Plot->addAction(Languages->menuAction());
-    Journal = new MeasurementJournal(MeasurementJournal::defaultFolder(), this);
-    connect(Journal, &MeasurementJournal::failed, this, [this](const QString &folder, const QString &reason) {
-        Readout->setNote(tr("Deník měření se nevede: %1: %2").arg(QDir::toNativeSeparators(folder), reason));
-    });
     retranslateUi();
     fitTexts();
     wireEvents();

@@ -12,7 +12,7 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb strace
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF -DPRECHODOVKA_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target motor-sim decoder_bench chart_bench export_bench identification_bench form_launcher \
-    baseline_window process_bench end_to_end cli_bench prechodovka-cli >/dev/null
+    baseline_window process_bench end_to_end cli_bench prechodovka-cli journal_bench >/dev/null
 
 # The Windows build of the start-up and end to end programs. Qt for Windows is built once by
 # scripts/windows.sh (17 min on 2 cores the first time) and reused from its cache.
@@ -42,6 +42,12 @@ QT_QPA_PLATFORM=offscreen run "$bin/export_bench"
 run "$bin/identification_bench"
 QT_QPA_PLATFORM=offscreen run "$bin/process_bench" startup offscreen 15 "$bin/form_launcher" "$bin/baseline_window"
 QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/process_bench" startup Xvfb 15 "$bin/form_launcher" "$bin/baseline_window"
+# A journal of 10,000 files (made once, kept in build-bench/): the history window opened over it,
+# one file written, and the window's start-up with it in the user's data folder.
+journal_home=$build/journal-10000
+QT_QPA_PLATFORM=offscreen run "$bin/journal_bench" "$journal_home"
+XDG_DATA_HOME=$journal_home QT_QPA_PLATFORM=offscreen run "$bin/process_bench" startup \
+    "offscreen, 10,000 files in the journal" 15 "$bin/form_launcher" "$bin/baseline_window"
 QT_QPA_PLATFORM=offscreen run "$bin/process_bench" idle offscreen 10 "$bin/form_launcher"
 QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/process_bench" idle Xvfb 10 "$bin/form_launcher"
 # Idle again once a measurement is over: nothing of it may keep ticking.

@@ -2,8 +2,9 @@
 # Takes docs/measurement.png and docs/measurement-wide.png: the real window under Xvfb after one
 # measurement against the simulated controller, pacing its bytes like the real line, at its
 # starting size and as wide as a full-HD screen; and docs/english.png, at its starting size with
-# English chosen and the chart's context menu open on its language submenu; and
-# docs/identification.png, the identification window beside it with the models drawn.
+# English chosen and the chart's context menu open on its language submenu;
+# docs/identification.png, the identification window beside it with the models drawn; and
+# docs/history.png, the history window comparing three measurements.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -14,7 +15,10 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" xvfb
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF >/dev/null
 cmake --build build-release --target prechodovka-screenshot motor-sim
 
-trap motor_sim_stop_all EXIT
+# The measurements' journal goes to a folder of the script's own, not the user's.
+XDG_DATA_HOME=$(mktemp -d)
+export XDG_DATA_HOME
+trap 'motor_sim_stop_all; rm -rf "$XDG_DATA_HOME"' EXIT
 mkdir -p docs
 # Each picture with a simulator of its own, so that all show a step from rest.
 motor_sim_start - build-release/tools/motor-sim/motor-sim
@@ -28,4 +32,9 @@ xvfb_run 1024x768x24 build-release/tools/screenshot/prechodovka-screenshot --eng
 motor_sim_start - build-release/tools/motor-sim/motor-sim
 xvfb_run 1920x1080x24 build-release/tools/screenshot/prechodovka-screenshot --identification \
     "$MOTOR_SIM_PATH" docs/identification.png
-echo "wrote docs/measurement.png, docs/measurement-wide.png, docs/english.png and docs/identification.png"
+# The history window comparing three measurements, over a journal of only those.
+rm -rf "${XDG_DATA_HOME:?}"/prechodovka
+motor_sim_start - build-release/tools/motor-sim/motor-sim
+xvfb_run 1280x800x24 build-release/tools/screenshot/prechodovka-screenshot --history "$MOTOR_SIM_PATH" \
+    docs/history.png
+echo "wrote docs/measurement.png, docs/measurement-wide.png, docs/english.png, docs/identification.png and docs/history.png"

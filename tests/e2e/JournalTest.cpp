@@ -2,7 +2,9 @@
 // holds every pair received, late ones included, by the time the next measurement starts or
 // the port closes; a folder that cannot be written costs the journal, never the measurement;
 // a window killed once its measurement is drawn leaves the file complete.
+#include "HistoryWindow.h"
 #include "MeasurementJournal.h"
+#include "MeasurementOpening.h"
 #include "MeasurementPanel.h"
 #include "ModelMeasurement.h"
 #include "SampleTable.h"
@@ -11,6 +13,7 @@
 #include "WindowFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -70,7 +73,7 @@ TEST_F(JournalTest, FileHoldsEveryPairReceivedWhenTheNextMeasurementStartsOrTheP
     EXPECT_EQ(folder, data.path() + QStringLiteral("/prechodovka/measurements"));
     struct Case {
         const char *name;
-        int pairsBeforeTheEnd; // the measurement ends once this many pairs are in
+        int pairsBeforeTheEnd;  // the measurement ends once this many pairs are in
         bool byNextMeasurement; // else by closing the port
     };
     const Case cases[] = {
@@ -135,6 +138,32 @@ TEST_F(JournalTest, TwoMeasurementsInOneSecondGetTwoFiles)
     EXPECT_EQ(readFile(QDir(folder).filePath(base + QStringLiteral(".csv"))).toStdString(), sampleTable(first, ','));
     EXPECT_EQ(readFile(QDir(folder).filePath(base + QStringLiteral("-2.csv"))).toStdString(), sampleTable(second, ','));
     EXPECT_TRUE(controller.stop());
+}
+
+TEST_F(JournalTest, AfterARestartTheHistoryListsTheMeasurement)
+{
+    SimulatedController controller({QStringLiteral("--fast")});
+    openPort(controller.path());
+    ASSERT_TRUE(portOpenState());
+    ASSERT_TRUE(measure());
+    ASSERT_TRUE(waitFor([&] { return Store.SampleCount == 100; }));
+    const Measurement received = form->currentMeasurement();
+    form->ZavriB->click();
+    EXPECT_TRUE(controller.stop());
+
+    form.reset();
+    form = std::make_unique<TForm1>();
+    form->show();
+    form->Opening->historyAction()->trigger();
+    HistoryWindow *history = form->Opening->history();
+    ASSERT_EQ(history->list()->rowCount(), 1);
+    EXPECT_EQ(QFileInfo(history->list()->entry(0).path).fileName(), MeasurementJournal::fileName(received, {}));
+    EXPECT_EQ(history->list()->entry(0).setpointA, 100);
+    EXPECT_EQ(history->list()->entry(0).setpointB, 150);
+    ASSERT_TRUE(history->list()->measurement(0));
+    EXPECT_EQ(history->list()->measurement(0)->pairs().size(), 100u);
+    EXPECT_TRUE(std::equal(received.pairs().a.begin(), received.pairs().a.end(),
+                           history->list()->measurement(0)->pairs().a.begin()));
 }
 
 // The data folder lies under a plain file: no folder can be made there.

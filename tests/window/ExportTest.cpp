@@ -1,4 +1,6 @@
 // Export of measurements the window received over a pseudo-terminal, through its keys and menus.
+#include "MeasurementOpening.h"
+#include "ReferenceCurves.h"
 #include "ExportSupport.h"
 #include "PlantIdentification.h"
 #include "WindowFixture.h"
@@ -439,15 +441,20 @@ TEST_F(ExportTest, RightClickOnTheChartOffersTheActionsAndTheWheelStillScrollsTh
         }
     });
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, onChart);
-    // The export commands first, then the model and the identification; after a separator, the
-    // language submenu.
-    ASSERT_EQ(offered.size(), 7);
+    // The export commands first, then the model and the identification, then opening, the
+    // history and the reference; after a separator, the language submenu. Only "Zrušit
+    // referenci" waits for a reference.
+    const QList<QAction *> files{form->Opening->openAction(), form->Opening->historyAction(),
+                                 form->Opening->openReferenceAction(), form->Reference->setAction(),
+                                 form->Reference->clearAction()};
+    ASSERT_EQ(offered.size(), 12);
     EXPECT_EQ(offered.mid(0, 3), actions());
     EXPECT_EQ(offered.mid(3, 2), (QList<QAction *>{form->Identify->modelAction(), form->Identify->windowAction()}));
-    EXPECT_TRUE(offered[5]->isSeparator());
-    EXPECT_NE(offered[6]->menu(), nullptr);
+    EXPECT_EQ(offered.mid(5, 5), files);
+    EXPECT_TRUE(offered[10]->isSeparator());
+    EXPECT_NE(offered[11]->menu(), nullptr);
     for (QAction *action : offered)
-        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+        EXPECT_EQ(action->isEnabled(), action != form->Reference->clearAction()) << action->text().toStdString();
 
     // A window smaller than its controls scrolls; the wheel over the chart moves it.
     form->resize(600, 400);

@@ -90,6 +90,8 @@ TEST_F(MeasurementFilesTest, OpenedFileIsDrawnAsIfMeasuredAndSavesBackByteForByt
                                       std::pair{QStringLiteral("z excelu.csv"), excel}}) {
         SCOPED_TRACE(name.toStdString());
         const QString journal = form->Journal->folder();
+        form->Journal->measurementEnded();
+        const QStringList journalBefore = QDir(journal).entryList(QDir::Files);
         open(write(name, bytes));
         EXPECT_EQ(takeErrorBox(), QString());
         EXPECT_EQ(form->ContainerA.rowCount(), 80);
@@ -101,13 +103,14 @@ TEST_F(MeasurementFilesTest, OpenedFileIsDrawnAsIfMeasuredAndSavesBackByteForByt
         EXPECT_EQ(form->Readout->cell(0, 1)->text(), QStringLiteral("200"));
         // Already a file: the journal does not copy it.
         form->Journal->measurementEnded();
-        EXPECT_TRUE(QDir(journal).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(QDir(journal).entryList(QDir::Files), journalBefore);
 
         // Saved again: the program's own format, all 93 pairs.
         const QString saved = dir.filePath(QStringLiteral("znovu.csv"));
         QFile::remove(saved);
-        form->Export->setFileNameAsker(
-            [saved](const QString &, const QString &, const QStringList &filters) { return FileChoice{saved, filters[0]}; });
+        form->Export->setFileNameAsker([saved](const QString &, const QString &, const QStringList &filters) {
+            return FileChoice{saved, filters[0]};
+        });
         ASSERT_TRUE(form->Export->saveDataAction()->isEnabled());
         form->Export->saveDataAction()->trigger();
         EXPECT_EQ(readFile(saved).toStdString(), own);
@@ -127,11 +130,14 @@ TEST_F(MeasurementFilesTest, FileThatIsNotATableGivesOneBoxAndChangesNothing)
     };
     const Case cases[] = {
         {"no header", "0,1,2\n1,2,3\n", QStringLiteral("řádek 1: chybí záhlaví sample,motor_a,motor_b")},
-        {"value above 255", "sample;motor_a;motor_b\r\n0;1;2\r\n1;256;3\r\n", QStringLiteral("řádek 3: hodnota mimo 0–255")},
+        {"value above 255", "sample;motor_a;motor_b\r\n0;1;2\r\n1;256;3\r\n",
+         QStringLiteral("řádek 3: hodnota mimo 0–255")},
         {"decimal", "sample,motor_a,motor_b\n0,1,2\n1,2.5,3\n", QStringLiteral("řádek 3: pole není celé číslo")},
-        {"indices out of order", "sample,motor_a,motor_b\n0,1,2\n2,2,3\n", QStringLiteral("řádek 3: čísla vzorků nejdou po sobě od 0")},
+        {"indices out of order", "sample,motor_a,motor_b\n0,1,2\n2,2,3\n",
+         QStringLiteral("řádek 3: čísla vzorků nejdou po sobě od 0")},
         {"one row", "sample,motor_a,motor_b\n0,1,2\n", QStringLiteral("řádek 2: méně než 2 řádky dat")},
-        {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10), QStringLiteral("řádek 1: není to text v UTF-8 (binární soubor?)")},
+        {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10),
+         QStringLiteral("řádek 1: není to text v UTF-8 (binární soubor?)")},
         {"over 1 MiB", QByteArray(1024 * 1024 + 1, '\n'), QStringLiteral("soubor je větší než 1 MiB")},
     };
     for (const Case &c : cases) {
@@ -140,14 +146,18 @@ TEST_F(MeasurementFilesTest, FileThatIsNotATableGivesOneBoxAndChangesNothing)
         open(path);
         QMessageBox *box = form->Errors->current();
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text().toStdString(), QStringLiteral("Soubor %1 není tabulka měření: %2").arg(QDir::toNativeSeparators(path), c.says).toStdString());
+        EXPECT_EQ(box->text().toStdString(), QStringLiteral("Soubor %1 není tabulka měření: %2")
+                                                 .arg(QDir::toNativeSeparators(path), c.says)
+                                                 .toStdString());
         EXPECT_TRUE(form->Errors->waiting().isEmpty());
         box->accept();
         EXPECT_EQ(column(form->ContainerA), before);
         EXPECT_EQ(form->Readout->status()->text(), status);
     }
     open(dir.filePath(QStringLiteral("neni.csv")));
-    EXPECT_TRUE(takeErrorBox().startsWith(QStringLiteral("Soubor %1 nelze otevřít: ").arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("neni.csv"))))));
+    EXPECT_TRUE(
+        takeErrorBox().startsWith(QStringLiteral("Soubor %1 nelze otevřít: ")
+                                      .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("neni.csv"))))));
     EXPECT_EQ(column(form->ContainerA), before);
 }
 
@@ -211,12 +221,13 @@ TEST_F(MeasurementFilesTest, ReferenceIsDrawnDarkerDashedAndBehindWithTheDiffere
     EXPECT_EQ(darkRed, 0);
     EXPECT_GT(fullestRow, form->Plot->width() / 3) << darkGreen;
     EXPECT_LT(fullestRow, (form->Plot->width() - 40) * 4 / 5) << darkGreen;
-        EXPECT_EQ(form->Readout->differenceCell(1, 0)->text(), QStringLiteral("+80"));
+    EXPECT_EQ(form->Readout->differenceCell(1, 0)->text(), QStringLiteral("+80"));
     EXPECT_EQ(form->Readout->differenceCell(0, 0)->text(), QStringLiteral("0"));
     EXPECT_TRUE(form->Readout->differenceCell(1, 0)->isVisibleTo(form->Readout));
 
     // A reference from a file, and then none.
-    const QString path = write(QStringLiteral("ref.csv"), QByteArray::fromStdString(sampleTable(measurementOf(80, flat120, flat50), ',')));
+    const QString path = write(QStringLiteral("ref.csv"),
+                               QByteArray::fromStdString(sampleTable(measurementOf(80, flat120, flat50), ',')));
     form->Opening->setFileAsker([path](const QString &, const QString &) { return path; });
     form->Opening->openReferenceAction()->trigger();
     EXPECT_GT(pixelsOf(form->Plot, ReferenceCurves::MotorA), form->Plot->width() / 3);

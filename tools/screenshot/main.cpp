@@ -4,6 +4,8 @@
 #include "Unit1.h"
 
 #include "Chart.h"
+#include "HistoryWindow.h"
+#include "MeasurementOpening.h"
 #include "Language.h"
 #include "LanguageMenu.h"
 #include "PlantIdentification.h"
@@ -22,6 +24,7 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -88,6 +91,49 @@ void saveWithIdentification(TForm1 &form, const QString &output)
     });
 }
 
+// Three measurements, one after another, at set-points a bench engineer might try in turn;
+// then "Historie…" with all three checked, saved as a picture of that window.
+int saveHistory(TForm1 &form, const QString &output)
+{
+    static const std::array<std::pair<int, int>, 3> setpoints{{{100, 150}, {160, 90}, {60, 200}}};
+    int done = 0;
+    int waited = 0;
+    QTimer poll;
+    const auto measure = [&form](int i) {
+        form.MotorA->setValue(setpoints[static_cast<std::size_t>(i)].first);
+        form.MotorB->setValue(setpoints[static_cast<std::size_t>(i)].second);
+        form.PrechodB->click();
+    };
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (++waited > 1000) {
+            std::fprintf(stderr, "no measurement arrived\n");
+            QApplication::exit(1);
+            return;
+        }
+        // Each with its late pairs, so that the next one starts on a quiet line.
+        if (Store.SampleCount < SampleStore::Capacity)
+            return;
+        if (++done < static_cast<int>(setpoints.size())) {
+            measure(done);
+            return;
+        }
+        poll.stop();
+        form.Opening->historyAction()->trigger();
+        HistoryWindow *history = form.Opening->history();
+        history->resize(1180, 640);
+        for (int row = 0; row < 3; ++row)
+            history->list()->setData(history->list()->index(row, JournalListModel::Checked), Qt::Checked,
+                                     Qt::CheckStateRole);
+        QTimer::singleShot(300, [history, output] {
+            const bool saved = history->grab().save(output);
+            QApplication::exit(saved ? 0 : 1);
+        });
+    });
+    measure(0);
+    poll.start(10);
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -105,17 +151,19 @@ int main(int argc, char *argv[])
     QStringList rest = args.mid(1);
     const bool english = rest.removeAll(QStringLiteral("--english")) > 0;
     const bool contextMenu = rest.removeAll(QStringLiteral("--context-menu")) > 0;
+    const bool history = rest.removeAll(QStringLiteral("--history")) > 0;
     const bool identification = rest.removeAll(QStringLiteral("--identification")) > 0;
-    // What the picture sets (model shown, sample period) stays out of the user's own settings.
+    // What the picture sets (model shown, sample period, the port) stays out of the user's own
+    // settings.
     QTemporaryDir settings;
-    if (identification)
+    if (identification || history)
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     // The window at its starting size, or at WIDTHxHEIGHT.
     const QStringList size = rest.size() == 3 ? rest[2].split(QLatin1Char('x')) : QStringList();
     if (rest.size() < 2 || rest.size() > 3 || rest[0].startsWith(QLatin1String("--"))
         || (rest.size() == 3 && (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0))) {
         std::fprintf(stderr,
-                     "usage: prechodovka-screenshot [--english] [--context-menu | --identification] PORT OUTPUT.png "
+                     "usage: prechodovka-screenshot [--english] [--context-menu | --identification | --history] PORT OUTPUT.png "
                      "[WIDTHxHEIGHT]\n"
                      "       prechodovka-screenshot --port-list OUTPUT.png [SYSFS_ROOT DEV_ROOT]\n");
         return 2;
@@ -138,6 +186,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     form.StartB->click();
+    if (history)
+        return saveHistory(form, output);
     form.MotorA->setValue(100);
     form.MotorB->setValue(150);
     form.PrechodB->click();

@@ -1,0 +1,172 @@
+// "Historie…" over a journal folder of the test's making: the list newest first with its
+// figures, the checked measurements drawn together in distinct colours with their figures side
+// by side, opening one in the main window, moving one to the trash, and the window's place
+// kept for the next time.
+#include "Chart.h"
+#include "HistoryWindow.h"
+#include "MeasurementJournal.h"
+#include "MeasurementOpening.h"
+#include "MeasurementPanel.h"
+#include "MeasurementTexts.h"
+#include "SampleTable.h"
+#include "StepFigures.h"
+#include "WindowTest.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QTableView>
+#include <QTableWidget>
+
+#include <set>
+
+namespace {
+
+Measurement stepTo(int a, int b, int pairs = 100)
+{
+    SampleStore store;
+    for (int i = 0; i < pairs; ++i) {
+        store.SamplesA[static_cast<std::size_t>(i)] = std::min(a, i * 4);
+        store.SamplesB[static_cast<std::size_t>(i)] = std::min(b, i * 2);
+    }
+    store.SampleCount = pairs;
+    return Measurement(store, std::nullopt, "x");
+}
+
+class HistoryTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        folder = form->Journal->folder();
+        form->Journal->measurementEnded();
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        // Written out of order; the list sorts them.
+        write(QStringLiteral("prechodovka-2026-12-15-061233-A100-B150.csv"), stepTo(100, 150));
+        write(QStringLiteral("prechodovka-2026-12-16-090000.csv"), stepTo(60, 30, 80));
+        write(QStringLiteral("prechodovka-2026-12-15-061233-A100-B150-2.csv"), stepTo(120, 90));
+        write(QStringLiteral("prechodovka-2026-12-14-235959-A0-B255.csv"), stepTo(0, 255));
+        // Not the journal's: not listed.
+        QFile other(QDir(folder).filePath(QStringLiteral("poznamky.txt")));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    }
+
+    void write(const QString &name, const Measurement &measurement)
+    {
+        QFile file(QDir(folder).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(sampleTable(measurement, ',')));
+    }
+
+    HistoryWindow *openHistory()
+    {
+        form->Opening->historyAction()->trigger();
+        return form->Opening->history();
+    }
+
+    QString cell(HistoryWindow *history, int row, int column)
+    {
+        return history->list()->data(history->list()->index(row, column), Qt::DisplayRole).toString();
+    }
+
+    void check(HistoryWindow *history, int row)
+    {
+        history->list()->setData(history->list()->index(row, JournalListModel::Checked), Qt::Checked,
+                                 Qt::CheckStateRole);
+    }
+
+    QString folder;
+};
+
+TEST_F(HistoryTest, ListsTheJournalNewestFirstWithSetpointsAndFigures)
+{
+    HistoryWindow *history = openHistory();
+    ASSERT_TRUE(history->isVisible());
+    EXPECT_EQ(form->Opening->historyAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    ASSERT_EQ(history->list()->rowCount(), 4);
+    const QStringList times{QStringLiteral("2026-12-16 09:00:00"), QStringLiteral("2026-12-15 06:12:33"),
+                            QStringLiteral("2026-12-15 06:12:33"), QStringLiteral("2026-12-14 23:59:59")};
+    const QStringList setpointsA{QStringLiteral("–"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("0")};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(cell(history, row, JournalListModel::Time), times[row]) << row;
+        EXPECT_EQ(cell(history, row, JournalListModel::SetpointA), setpointsA[row]) << row;
+    }
+    // The figures are the read-out's for the file's pairs: the clash's "-2" file is 120/90.
+    const QStringList rowA = MeasurementTexts::row(measurementFigures(stepTo(120, 90)).a);
+    EXPECT_EQ(cell(history, 1, JournalListModel::FirstFigure), rowA[MeasurementTexts::Rise]);
+    EXPECT_EQ(cell(history, 1, JournalListModel::FirstFigure + 1), rowA[MeasurementTexts::Overshoot]);
+
+    // Read anew when opened again: a file written meanwhile is there.
+    write(QStringLiteral("prechodovka-2026-12-17-100000-A1-B2.csv"), stepTo(1, 2));
+    history->close();
+    openHistory();
+    ASSERT_EQ(history->list()->rowCount(), 5);
+    EXPECT_EQ(cell(history, 0, JournalListModel::SetpointB), QStringLiteral("2"));
+}
+
+TEST_F(HistoryTest, CheckedMeasurementsAreDrawnTogetherInDistinctColoursWithFiguresSideBySide)
+{
+    HistoryWindow *history = openHistory();
+    for (int row : {0, 1, 3})
+        check(history, row);
+    Chart *chart = history->chart();
+    ASSERT_EQ(chart->curveCount(), 6);
+    std::set<QRgb> colours;
+    for (int i = 0; i < chart->curveCount(); i += 2) {
+        EXPECT_EQ(chart->curve(i).color(), chart->curve(i + 1).color());
+        EXPECT_EQ(chart->curve(i).penStyle(), Qt::SolidLine);
+        EXPECT_EQ(chart->curve(i + 1).penStyle(), Qt::DashLine);
+        EXPECT_TRUE(chart->curve(i).drawsSomething());
+        colours.insert(chart->curve(i).color().rgb());
+    }
+    EXPECT_EQ(colours.size(), 3u);
+    EXPECT_EQ(history->figures()->columnCount(), 3);
+    EXPECT_EQ(history->figures()->horizontalHeaderItem(0)->text(), QStringLiteral("2026-12-16 09:00:00 bez spuštění"));
+    EXPECT_EQ(history->figures()->horizontalHeaderItem(2)->text(), QStringLiteral("2026-12-14 23:59:59 A0 B255"));
+    // Final value of motor B (the 80th pair's): 30, 90 and 158 side by side.
+    const int finalB = MeasurementTexts::ColumnCount + MeasurementTexts::Final;
+    EXPECT_EQ(history->figures()->item(finalB, 0)->text(), QStringLiteral("30"));
+    EXPECT_EQ(history->figures()->item(finalB, 1)->text(), QStringLiteral("90"));
+    EXPECT_EQ(history->figures()->item(finalB, 2)->text(), QStringLiteral("158"));
+    EXPECT_TRUE(history->legend()->text().contains(QStringLiteral("A0 B255")));
+    EXPECT_TRUE(history->legend()->text().contains(HistoryWindow::colours()[0].name()));
+
+    check(history, 0);
+    history->list()->setData(history->list()->index(0, JournalListModel::Checked), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_EQ(chart->curveCount(), 4);
+}
+
+TEST_F(HistoryTest, OpensAMeasurementInTheMainWindowAndMovesOneToTheTrash)
+{
+    HistoryWindow *history = openHistory();
+    history->view()->selectRow(3);
+    history->openButton()->click();
+    EXPECT_EQ(form->Readout->status()->text(), QStringLiteral("Otevřeno: prechodovka-2026-12-14-235959-A0-B255.csv"));
+    ASSERT_EQ(form->ContainerB.rowCount(), 80);
+    EXPECT_EQ(form->ContainerB.row(79).value(2), 158);
+
+    const QString trashed = QDir(folder).filePath(QStringLiteral("prechodovka-2026-12-16-090000.csv"));
+    history->view()->selectRow(0);
+    history->trashButton()->click();
+    EXPECT_FALSE(QFile::exists(trashed));
+    ASSERT_EQ(history->list()->rowCount(), 3);
+    EXPECT_EQ(cell(history, 0, JournalListModel::SetpointA), QStringLiteral("100"));
+    EXPECT_EQ(takeErrorBox(), QString());
+}
+
+TEST_F(HistoryTest, ThePlaceOfTheWindowIsKeptForTheNextStart)
+{
+    HistoryWindow *history = openHistory();
+    history->move(21, 43);
+    history->resize(700, 450);
+    history->close();
+    form.reset();
+    form = std::make_unique<TForm1>();
+    form->show();
+    history = openHistory();
+    EXPECT_EQ(history->frameGeometry().topLeft(), QPoint(21, 43));
+    EXPECT_EQ(history->size(), QSize(700, 450));
+}
+
+} // namespace
