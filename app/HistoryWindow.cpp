@@ -31,9 +31,11 @@ constexpr int FiguresPerMotor = 3;
 constexpr std::array<MeasurementTexts::Column, FiguresPerMotor> ListedFigures{
     MeasurementTexts::Rise, MeasurementTexts::Overshoot, MeasurementTexts::Settling};
 
-QString timeText(const QDateTime &time)
+// "2026-12-15 06:12:33" of the name's "2026-12-15-061233".
+QString timeText(const QString &stamp)
 {
-    return time.isValid() ? QLocale().toString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+    return stamp.left(10) + QLatin1Char(' ') + stamp.mid(11, 2) + QLatin1Char(':') + stamp.mid(13, 2) + QLatin1Char(':')
+         + stamp.mid(15, 2);
 }
 
 QString setpointsText(const JournalListModel::Entry &entry)
@@ -54,7 +56,7 @@ std::optional<JournalListModel::Entry> JournalListModel::entryOf(const QString &
         return std::nullopt;
     Entry entry;
     entry.path = folder + QLatin1Char('/') + fileName;
-    entry.time = QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd-HHmmss"));
+    entry.stamp = match.captured(1);
     if (match.hasCaptured(2)) {
         entry.setpointA = match.captured(2).toInt();
         entry.setpointB = match.captured(3).toInt();
@@ -75,16 +77,16 @@ void JournalListModel::read(const QString &folder)
     m_entries.clear();
     m_measurements.clear();
     // Names only: a folder of thousands lists in milliseconds.
-    const QStringList names =
-        QDir(folder).entryList({QStringLiteral("prechodovka-*.csv")}, QDir::Files, QDir::Unsorted);
+    const QStringList names = QDir(folder).entryList({QStringLiteral("prechodovka-*.csv")}, QDir::Files,
+                                                     QDir::Unsorted);
     m_entries.reserve(static_cast<std::size_t>(names.size()));
     for (const QString &fileName : names)
         if (std::optional<Entry> entry = entryOf(folder, fileName))
             m_entries.push_back(std::move(*entry));
     // Newest first; of two in the same second, the later one (its suffix the higher) first.
     std::sort(m_entries.begin(), m_entries.end(), [](const Entry &left, const Entry &right) {
-        if (left.time != right.time)
-            return left.time > right.time;
+        if (left.stamp != right.stamp)
+            return left.stamp > right.stamp;
         return left.sequence > right.sequence;
     });
     endResetModel();
@@ -140,7 +142,7 @@ QVariant JournalListModel::data(const QModelIndex &index, int role) const
         return {};
     switch (column) {
     case Time:
-        return timeText(shown.time);
+        return timeText(shown.stamp);
     case SetpointA:
         return shown.setpointA ? QVariant(*shown.setpointA) : QVariant(QStringLiteral("–"));
     case SetpointB:
@@ -266,9 +268,8 @@ HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
         if (const int row = currentRow(); row >= 0)
             emit openRequested(m_model->entry(row).path);
     });
-    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        emit openRequested(m_model->entry(index.row()).path);
-    });
+    connect(m_view, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit openRequested(m_model->entry(index.row()).path); });
     connect(m_trash, &QPushButton::clicked, this, &HistoryWindow::moveToTrash);
     retranslate();
     resize(1000, 600);
@@ -306,11 +307,14 @@ void HistoryWindow::refresh()
     const QFontMetrics metrics(m_view->font());
     m_view->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
     m_view->setColumnWidth(JournalListModel::Checked, metrics.height() + 12);
-    m_view->setColumnWidth(JournalListModel::Time, metrics.horizontalAdvance(QStringLiteral("8888-88-88 88:88:88")) + 12);
+    m_view->setColumnWidth(JournalListModel::Time,
+                           metrics.horizontalAdvance(QStringLiteral("8888-88-88 88:88:88")) + 12);
     for (int column = JournalListModel::SetpointA; column < m_model->columnCount(); ++column)
-        m_view->setColumnWidth(column, std::max(metrics.horizontalAdvance(QStringLiteral("888,8 vz.")),
-                                                metrics.horizontalAdvance(m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()))
-                                           + 12);
+        m_view->setColumnWidth(
+            column,
+            std::max(metrics.horizontalAdvance(QStringLiteral("888,8 vz.")),
+                     metrics.horizontalAdvance(m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()))
+                + 12);
     if (m_model->rowCount() > 0)
         m_view->selectRow(0);
 }
@@ -348,17 +352,18 @@ void HistoryWindow::showChecked()
     m_figures->setRowCount(2 * MeasurementTexts::ColumnCount);
     for (int motor = 0; motor < 2; ++motor)
         for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
-            m_figures->setVerticalHeaderItem(motor * MeasurementTexts::ColumnCount + column,
-                                             new QTableWidgetItem(QStringLiteral("%1 %2").arg(
-                                                 MeasurementTexts::header(static_cast<MeasurementTexts::Column>(column)),
-                                                 motor == 0 ? QStringLiteral("A") : QStringLiteral("B"))));
+            m_figures->setVerticalHeaderItem(
+                motor * MeasurementTexts::ColumnCount + column,
+                new QTableWidgetItem(
+                    QStringLiteral("%1 %2").arg(MeasurementTexts::header(static_cast<MeasurementTexts::Column>(column)),
+                                                motor == 0 ? QStringLiteral("A") : QStringLiteral("B"))));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const JournalListModel::Entry &entry = m_model->entry(rows[i]);
         const QColor colour = colours()[i % colours().size()];
-        const QString name = timeText(entry.time) + QLatin1Char(' ') + setpointsText(entry);
+        const QString name = timeText(entry.stamp) + QLatin1Char(' ') + setpointsText(entry);
         // Legend: a solid line for motor A, a dashed one for motor B.
-        legend << QStringLiteral("<span style=\"color:%1\">━━ A ╍╍ B</span> %2")
-                      .arg(colour.name(), name.toHtmlEscaped());
+        legend
+            << QStringLiteral("<span style=\"color:%1\">━━ A ╍╍ B</span> %2").arg(colour.name(), name.toHtmlEscaped());
         auto *header = new QTableWidgetItem(name);
         header->setForeground(colour);
         m_figures->setHorizontalHeaderItem(static_cast<int>(i), header);
@@ -406,7 +411,8 @@ void HistoryWindow::moveToTrash()
     const QString path = m_model->entry(row).path;
     QFile file(path);
     if (!file.moveToTrash()) {
-        m_trashError->setText(tr("Soubor %1 nelze přesunout do koše: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        m_trashError->setText(
+            tr("Soubor %1 nelze přesunout do koše: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
     m_trashError->clear();

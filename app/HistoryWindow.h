@@ -29,7 +29,8 @@ public:
     // What a journal file's name says: "prechodovka-2026-12-15-061233-A100-B150.csv".
     struct Entry {
         QString path;
-        QDateTime time;
+        // "2026-12-15-061233", as in the name: sorts as the times do, no parsing needed.
+        QString stamp;
         std::optional<int> setpointA;
         std::optional<int> setpointB;
         // 1, or the suffix a clash of names gave it: "-2" came after.

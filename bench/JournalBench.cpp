@@ -30,7 +30,8 @@ Measurement measurementAt(std::chrono::system_clock::time_point time, int a, int
     SampleStore store;
     for (int i = 0; i < SampleStore::Capacity; ++i) {
         const double t = i / 10.0;
-        store.SamplesA[static_cast<std::size_t>(i)] = static_cast<int>(a * (1 - std::exp(-t / 0.6) * std::cos(2.5 * t))) & 0xff;
+        store.SamplesA[static_cast<std::size_t>(i)] = static_cast<int>(a * (1 - std::exp(-t / 0.6) * std::cos(2.5 * t)))
+                                                    & 0xff;
         store.SamplesB[static_cast<std::size_t>(i)] = static_cast<int>(b * (1 - std::exp(-t / 1.2)));
     }
     store.SampleCount = SampleStore::Capacity;
@@ -85,8 +86,8 @@ int main(int argc, char *argv[])
         HistoryWindow window(folder);
         window.refresh();
         std::int64_t painted = 0;
-        PaintEndProbe probe(window.view()->viewport(), [] { return true; },
-                            [&](std::int64_t, std::int64_t end) { painted = end; });
+        PaintEndProbe probe(
+            window.view()->viewport(), [] { return true; }, [&](std::int64_t, std::int64_t end) { painted = end; });
         window.show();
         while (painted == 0)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -95,9 +96,10 @@ int main(int argc, char *argv[])
         if (run > 0) // the first pays for the fonts and the style
             history.push_back((painted - began) / 1e6);
     }
-    std::printf("| history window with %d files in the journal: opened to a painted list, offscreen (median of %zu; max) "
-                "| %.1f ms (max %.1f) | | | ≤ 300 ms |\n",
-                Files, history.size(), median(history), maximum(history));
+    std::printf(
+        "| history window with %d files in the journal: opened to a painted list, offscreen (median of %zu; max) "
+        "| %.1f ms (max %.1f) | | | ≤ 300 ms |\n",
+        Files, history.size(), median(history), maximum(history));
 
     // One journal file: the call at the chart's load, and until the file is on disk.
     QTemporaryDir scratch;

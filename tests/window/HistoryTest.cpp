@@ -87,7 +87,8 @@ TEST_F(HistoryTest, ListsTheJournalNewestFirstWithSetpointsAndFigures)
     ASSERT_EQ(history->list()->rowCount(), 4);
     const QStringList times{QStringLiteral("2026-12-16 09:00:00"), QStringLiteral("2026-12-15 06:12:33"),
                             QStringLiteral("2026-12-15 06:12:33"), QStringLiteral("2026-12-14 23:59:59")};
-    const QStringList setpointsA{QStringLiteral("–"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("0")};
+    const QStringList setpointsA{QStringLiteral("–"), QStringLiteral("100"), QStringLiteral("100"),
+                                 QStringLiteral("0")};
     for (int row = 0; row < 4; ++row) {
         EXPECT_EQ(cell(history, row, JournalListModel::Time), times[row]) << row;
         EXPECT_EQ(cell(history, row, JournalListModel::SetpointA), setpointsA[row]) << row;

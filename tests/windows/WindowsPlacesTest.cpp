@@ -24,7 +24,6 @@ TEST(WindowsPlaces, JournalUnderLocalAppData)
     const QString journal = MeasurementJournal::defaultFolder();
     QStandardPaths::setTestModeEnabled(true);
     EXPECT_EQ(QDir::cleanPath(journal).toLower(), folderOf("LOCALAPPDATA", "prechodovka/measurements").toLower());
-
 }
 
 TEST(WindowsPlaces, TheWindowWritesItsJournalIntoTheFolder)
