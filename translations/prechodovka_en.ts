@@ -309,6 +309,57 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
     </message>
 </context>
 <context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>bez spuštění</source>
+        <translation>no trigger</translation>
+    </message>
+    <message>
+        <source>nečitelný</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>Datum a čas</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Žád. A</source>
+        <translation>Set A</translation>
+    </message>
+    <message>
+        <source>Žád. B</source>
+        <translation>Set B</translation>
+    </message>
+    <message>
+        <source>Historie měření</source>
+        <translation>Measurement history</translation>
+    </message>
+    <message>
+        <source>Otevřít v hlavním okně</source>
+        <translation>Open in the main window</translation>
+    </message>
+    <message>
+        <source>Přesunout do koše</source>
+        <translation>Move to trash</translation>
+    </message>
+    <message>
+        <source>Zaškrtnutá měření</source>
+        <translation>Checked measurements</translation>
+    </message>
+    <message>
+        <source>Měření v deníku</source>
+        <translation>Measurements in the journal</translation>
+    </message>
+    <message>
+        <source>Údaje zaškrtnutých měření</source>
+        <translation>Figures of the checked measurements</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze přesunout do koše: %2</source>
+        <translation>Cannot move file %1 to the trash: %2</translation>
+    </message>
+</context>
+<context>
     <name>IdentificationTexts</name>
     <message>
         <source>MNČ: 1. řád se zpožděním</source>
@@ -563,6 +614,84 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>MeasurementFile</name>
+    <message>
+        <source>soubor je větší než 1 MiB</source>
+        <translation>the file is larger than 1 MiB</translation>
+    </message>
+    <message>
+        <source>není to text v UTF-8 (binární soubor?)</source>
+        <translation>not UTF-8 text (a binary file?)</translation>
+    </message>
+    <message>
+        <source>chybí záhlaví sample,motor_a,motor_b</source>
+        <translation>the header sample,motor_a,motor_b is missing</translation>
+    </message>
+    <message>
+        <source>řádek nemá právě tři pole</source>
+        <translation>the line does not have exactly three fields</translation>
+    </message>
+    <message>
+        <source>pole není celé číslo</source>
+        <translation>a field is not a whole number</translation>
+    </message>
+    <message>
+        <source>hodnota mimo 0–255</source>
+        <translation>a value outside 0–255</translation>
+    </message>
+    <message>
+        <source>čísla vzorků nejdou po sobě od 0</source>
+        <translation>the sample numbers do not count up from 0</translation>
+    </message>
+    <message>
+        <source>méně než 2 řádky dat</source>
+        <translation>fewer than 2 data lines</translation>
+    </message>
+    <message>
+        <source>více než 100 řádků dat</source>
+        <translation>more than 100 data lines</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze otevřít: %2</source>
+        <translation>Cannot open file %1: %2</translation>
+    </message>
+    <message>
+        <source>Soubor %1 není tabulka měření: %2</source>
+        <translation>File %1 is not a measurement table: %2</translation>
+    </message>
+    <message>
+        <source>Soubor %1 není tabulka měření: řádek %2: %3</source>
+        <extracomment>%1 the file, %2 the line number, %3 what is wrong</extracomment>
+        <translation>File %1 is not a measurement table: line %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementJournal</name>
+    <message>
+        <source>složku nelze vytvořit</source>
+        <translation>cannot create the folder</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementOpening</name>
+    <message>
+        <source>Otevřít měření…</source>
+        <translation>Open measurement…</translation>
+    </message>
+    <message>
+        <source>Otevřít jako referenci…</source>
+        <translation>Open as reference…</translation>
+    </message>
+    <message>
+        <source>Historie…</source>
+        <translation>History…</translation>
+    </message>
+    <message>
+        <source>Data CSV (*.csv);;Všechny soubory (*)</source>
+        <translation>CSV data (*.csv);;All files (*)</translation>
+    </message>
+</context>
+<context>
     <name>MeasurementPanel</name>
     <message>
         <source>Průběh měření</source>
@@ -572,6 +701,16 @@ Do you want to replace it?</translation>
         <source>%1, motor %2</source>
         <extracomment>what a screen reader says of a figure&apos;s cell, e.g. &quot;Náběh, motor A&quot;</extracomment>
         <translation>%1, motor %2</translation>
+    </message>
+    <message>
+        <source>%1, motor %2, rozdíl od reference</source>
+        <extracomment>what a screen reader says of a difference&apos;s cell, e.g. &quot;Náběh, motor A, rozdíl od reference&quot;</extracomment>
+        <translation>%1, motor %2, difference from the reference</translation>
+    </message>
+    <message>
+        <source>Otevřeno: %1</source>
+        <extracomment>the progress line after a measurement was opened from a file</extracomment>
+        <translation>Opened: %1</translation>
     </message>
 </context>
 <context>
@@ -694,6 +833,25 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>ReferenceCurves</name>
+    <message>
+        <source>Nastavit jako referenci</source>
+        <translation>Set as reference</translation>
+    </message>
+    <message>
+        <source>Zrušit referenci</source>
+        <translation>Clear reference</translation>
+    </message>
+    <message>
+        <source>Reference A</source>
+        <translation>Reference A</translation>
+    </message>
+    <message>
+        <source>Reference B</source>
+        <translation>Reference B</translation>
+    </message>
+</context>
+<context>
     <name>Report</name>
     <message>
         <source>%1 ms</source>
@@ -794,6 +952,10 @@ Do you want to replace it?</translation>
         <source>Nastav. plynule</source>
         <extracomment>Check box: every slider movement is applied at once.</extracomment>
         <translation>Apply live</translation>
+    </message>
+    <message>
+        <source>Deník měření se nevede: %1: %2</source>
+        <translation>The measurement journal is not being kept: %1: %2</translation>
     </message>
 </context>
 </TS>
