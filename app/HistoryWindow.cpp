@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
@@ -235,6 +236,7 @@ HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
     m_legend->setWordWrap(true);
     m_figures = new QTableWidget;
     m_figures->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_figures->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_open = new QPushButton;
     m_trash = new QPushButton;
     m_trashError = new QLabel;
@@ -256,12 +258,12 @@ HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
     rightLayout->addWidget(m_chart, 3);
     rightLayout->addWidget(m_legend);
     rightLayout->addWidget(m_figures, 2);
-    auto *splitter = new QSplitter;
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
+    m_splitter = new QSplitter;
+    m_splitter->addWidget(left);
+    m_splitter->addWidget(right);
+    m_splitter->setStretchFactor(1, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(splitter);
+    layout->addWidget(m_splitter);
 
     connect(m_model, &JournalListModel::checkedChanged, this, &HistoryWindow::showChecked);
     connect(m_open, &QPushButton::clicked, this, [this] {
@@ -315,6 +317,13 @@ void HistoryWindow::refresh()
             std::max(metrics.horizontalAdvance(QStringLiteral("888,8 vz.")),
                      metrics.horizontalAdvance(m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()))
                 + 12);
+    // The list as wide as its columns, up to two fifths of the window; the chart and the
+    // figures take the rest.
+    int listWidth = 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        listWidth += m_view->columnWidth(column);
+    listWidth = std::min(listWidth, width() * 2 / 5);
+    m_splitter->setSizes({listWidth, std::max(1, width() - listWidth)});
     if (m_model->rowCount() > 0)
         m_view->selectRow(0);
 }

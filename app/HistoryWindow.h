@@ -15,6 +15,7 @@
 class Chart;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QTableWidget;
 
@@ -112,6 +113,7 @@ private:
     QPushButton *m_open;
     QPushButton *m_trash;
     QLabel *m_trashError;
+    QSplitter *m_splitter;
     std::vector<std::unique_ptr<DataContainer>> m_containers;
     bool m_placed = false;
 };

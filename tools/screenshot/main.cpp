@@ -120,7 +120,8 @@ int saveHistory(TForm1 &form, const QString &output)
         poll.stop();
         form.Opening->historyAction()->trigger();
         HistoryWindow *history = form.Opening->history();
-        history->resize(1180, 640);
+        history->resize(1260, 700);
+        history->refresh();
         for (int row = 0; row < 3; ++row)
             history->list()->setData(history->list()->index(row, JournalListModel::Checked), Qt::Checked,
                                      Qt::CheckStateRole);
