@@ -88,6 +88,8 @@ public:
     QLabel *legend() const { return m_legend; }
     QPushButton *openButton() const { return m_open; }
     QPushButton *trashButton() const { return m_trash; }
+    // Why the last move to the trash failed; empty after one that worked.
+    QLabel *trashError() const { return m_trashError; }
 
 signals:
     // "Otevřít v hlavním okně" on the current row.

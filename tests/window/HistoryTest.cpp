@@ -147,13 +147,29 @@ TEST_F(HistoryTest, OpensAMeasurementInTheMainWindowAndMovesOneToTheTrash)
     ASSERT_EQ(form->ContainerB.rowCount(), 80);
     EXPECT_EQ(form->ContainerB.row(79).value(2), 158);
 
+    // Whether this system has a trash at all (Wine has none): a scratch file tells.
+    QFile probe(QDir(folder).filePath(QStringLiteral("probe.txt")));
+    ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+    probe.close();
+    const bool trashWorks = probe.moveToTrash();
+
     const QString trashed = QDir(folder).filePath(QStringLiteral("prechodovka-2026-12-16-090000.csv"));
     history->view()->selectRow(0);
     history->trashButton()->click();
-    EXPECT_FALSE(QFile::exists(trashed));
-    ASSERT_EQ(history->list()->rowCount(), 3);
-    EXPECT_EQ(cell(history, 0, JournalListModel::SetpointA), QStringLiteral("100"));
     EXPECT_EQ(takeErrorBox(), QString());
+    if (trashWorks) {
+        EXPECT_FALSE(QFile::exists(trashed));
+        ASSERT_EQ(history->list()->rowCount(), 3);
+        EXPECT_EQ(cell(history, 0, JournalListModel::SetpointA), QStringLiteral("100"));
+        EXPECT_TRUE(history->trashError()->text().isEmpty());
+    } else {
+        // The file and its row stay, and the window says why.
+        EXPECT_TRUE(QFile::exists(trashed));
+        EXPECT_EQ(history->list()->rowCount(), 4);
+        EXPECT_TRUE(history->trashError()->text().startsWith(
+            QStringLiteral("Soubor %1 nelze přesunout do koše: ").arg(QDir::toNativeSeparators(trashed))))
+            << history->trashError()->text().toStdString();
+    }
 }
 
 TEST_F(HistoryTest, ThePlaceOfTheWindowIsKeptForTheNextStart)
