@@ -3,9 +3,9 @@
 #include "Interrupt.h"
 #include "Language.h"
 #include "MeasureRun.h"
+#include "MeasurementFile.h"
 #include "Report.h"
 #include "SampleTable.h"
-#include "SampleTableReader.h"
 #include "Settings.h"
 #include "TerminalOutput.h"
 
@@ -146,55 +146,16 @@ int measure(const CliOptions &options)
     return passed == judged.size() ? ExitStatus::Passed : ExitStatus::Failed;
 }
 
-QString tableProblem(SampleTableError kind)
-{
-    switch (kind) {
-    case SampleTableError::TooLarge:
-        return QCoreApplication::translate("Cli", "je větší, než může být tabulka jednoho měření");
-    case SampleTableError::NotText:
-        return QCoreApplication::translate("Cli", "není to text v UTF-8");
-    case SampleTableError::NoHeader:
-        return QCoreApplication::translate("Cli", "chybí záhlaví sample,motor_a,motor_b");
-    case SampleTableError::FieldCount:
-        return QCoreApplication::translate("Cli", "řádek nemá právě tři pole");
-    case SampleTableError::NotWholeNumber:
-        return QCoreApplication::translate("Cli", "pole není celé číslo");
-    case SampleTableError::ValueOutOfRange:
-        return QCoreApplication::translate("Cli", "vzorek je mimo 0–255");
-    case SampleTableError::IndexOutOfOrder:
-        return QCoreApplication::translate("Cli", "číslo vzorku nenavazuje na předchozí řádek");
-    case SampleTableError::TooFewRows:
-        return QCoreApplication::translate("Cli", "méně než dva řádky vzorků");
-    case SampleTableError::TooManyRows:
-        return QCoreApplication::translate("Cli", "víc řádků, než má měření dvojic");
-    }
-    return {};
-}
-
 // The same figures, model and verdicts as measure gives, of a saved measurement: an export of
 // the window's or of measure -o, or a journal's file.
 int analyze(const CliOptions &options)
 {
-    QFile file(options.file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        sayError(
-            QCoreApplication::translate("Cli", "Soubor %1 nelze otevřít: %2").arg(options.file, file.errorString()));
+    const MeasurementFile::Read read = MeasurementFile::read(options.file);
+    if (!read.measurement) {
+        sayError(read.error);
         return ExitStatus::LinkFailed;
     }
-    // One byte past the bound is enough for the reader to refuse a file that is too large.
-    const QByteArray bytes = file.read(static_cast<qint64>(SampleTableMaxBytes) + 1);
-    const auto read = readSampleTable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                      QFileInfo(options.file).fileName().toStdString());
-    if (const auto *problem = std::get_if<SampleTableProblem>(&read)) {
-        sayError(problem->line > 0 ? QCoreApplication::translate("Cli", "Soubor %1 nelze načíst, řádek %2: %3")
-                                         .arg(options.file)
-                                         .arg(problem->line)
-                                         .arg(tableProblem(problem->kind))
-                                   : QCoreApplication::translate("Cli", "Soubor %1 nelze načíst: %2")
-                                         .arg(options.file, tableProblem(problem->kind)));
-        return ExitStatus::LinkFailed;
-    }
-    const JudgedMeasurement judged = judge(std::get<Measurement>(read), options.expectations, options.periodMs);
+    const JudgedMeasurement judged = judge(*read.measurement, options.expectations, options.periodMs);
     if (!options.quiet && options.jsonOutput != QLatin1String("-"))
         writeToTerminal(TerminalStream::Output, humanReport(judged, options.expectations, options.periodMs));
     if (!options.jsonOutput.isEmpty()) {

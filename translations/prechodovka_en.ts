@@ -57,54 +57,6 @@ Souhrn: požadavky splnilo %1 z %2 měření
 Summary: %1 of %2 measurements met the expectations
 </translation>
     </message>
-    <message>
-        <source>je větší, než může být tabulka jednoho měření</source>
-        <translation>is larger than the table of one measurement can be</translation>
-    </message>
-    <message>
-        <source>není to text v UTF-8</source>
-        <translation>it is not UTF-8 text</translation>
-    </message>
-    <message>
-        <source>chybí záhlaví sample,motor_a,motor_b</source>
-        <translation>the header sample,motor_a,motor_b is missing</translation>
-    </message>
-    <message>
-        <source>řádek nemá právě tři pole</source>
-        <translation>the line has not exactly three fields</translation>
-    </message>
-    <message>
-        <source>pole není celé číslo</source>
-        <translation>a field is not a whole number</translation>
-    </message>
-    <message>
-        <source>vzorek je mimo 0–255</source>
-        <translation>a sample is outside 0–255</translation>
-    </message>
-    <message>
-        <source>číslo vzorku nenavazuje na předchozí řádek</source>
-        <translation>the sample number does not follow the previous line’s</translation>
-    </message>
-    <message>
-        <source>méně než dva řádky vzorků</source>
-        <translation>fewer than two lines of samples</translation>
-    </message>
-    <message>
-        <source>víc řádků, než má měření dvojic</source>
-        <translation>more lines than a measurement has pairs</translation>
-    </message>
-    <message>
-        <source>Soubor %1 nelze otevřít: %2</source>
-        <translation>Cannot open the file %1: %2</translation>
-    </message>
-    <message>
-        <source>Soubor %1 nelze načíst, řádek %2: %3</source>
-        <translation>Cannot read the file %1, line %2: %3</translation>
-    </message>
-    <message>
-        <source>Soubor %1 nelze načíst: %2</source>
-        <translation>Cannot read the file %1: %2</translation>
-    </message>
 </context>
 <context>
     <name>CliOptions</name>

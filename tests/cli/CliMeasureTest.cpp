@@ -205,9 +205,9 @@ TEST(CliMeasure, AFileThatIsNoSampleTableExitsWithThreeAndSaysWhereItWentWrong)
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("t.csv"));
     const BadFileCase cases[] = {
-        {"sample,motor_a,motor_b\n0,1,2\n1,x,3\n", ", řádek 3: pole není celé číslo"},
-        {"time,a,b\n0,1,2\n1,2,3\n", ", řádek 1: chybí záhlaví sample,motor_a,motor_b"},
-        {"sample,motor_a,motor_b\n0,1,2\n1,2,256\n", ", řádek 3: vzorek je mimo 0–255"},
+        {"sample,motor_a,motor_b\n0,1,2\n1,x,3\n", "řádek 3: pole není celé číslo"},
+        {"time,a,b\n0,1,2\n1,2,3\n", "řádek 1: chybí záhlaví sample,motor_a,motor_b"},
+        {"sample,motor_a,motor_b\n0,1,2\n1,2,256\n", "řádek 3: hodnota mimo 0–255"},
     };
     for (const BadFileCase &c : cases) {
         SCOPED_TRACE(c.message);
@@ -218,7 +218,8 @@ TEST(CliMeasure, AFileThatIsNoSampleTableExitsWithThreeAndSaysWhereItWentWrong)
         CliProcess cli;
         const auto run = cli.run({QStringLiteral("analyze"), file});
         EXPECT_EQ(run.exitCode, 3);
-        EXPECT_EQ(run.err, "prechodovka-cli: Soubor " + file.toStdString() + " nelze načíst" + c.message + "\n");
+        // The window's own words for the same file.
+        EXPECT_EQ(run.err, "prechodovka-cli: Soubor " + file.toStdString() + " není tabulka měření: " + c.message + "\n");
     }
     CliProcess cli;
     const auto missing = cli.run({QStringLiteral("analyze"), folder.filePath(QStringLiteral("none.csv"))});
