@@ -219,7 +219,8 @@ TEST(CliMeasure, AFileThatIsNoSampleTableExitsWithThreeAndSaysWhereItWentWrong)
         const auto run = cli.run({QStringLiteral("analyze"), file});
         EXPECT_EQ(run.exitCode, 3);
         // The window's own words for the same file.
-        EXPECT_EQ(run.err, "prechodovka-cli: Soubor " + file.toStdString() + " není tabulka měření: " + c.message + "\n");
+        EXPECT_EQ(run.err,
+                  "prechodovka-cli: Soubor " + file.toStdString() + " není tabulka měření: " + c.message + "\n");
     }
     CliProcess cli;
     const auto missing = cli.run({QStringLiteral("analyze"), folder.filePath(QStringLiteral("none.csv"))});
