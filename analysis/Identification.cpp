@@ -1,4 +1,5 @@
 #include "Identification.h"
+#include "StepTravel.h"
 
 #include <Eigen/Core>
 #include <unsupported/Eigen/NonLinearOptimization>
@@ -273,27 +274,6 @@ std::optional<Fit> bestFit(std::span<const double> y, ProcessModel::Kind kind, s
     return best;
 }
 
-// The response measured from y0 in the step's direction: it runs from 0 to |step|.
-struct Travel {
-    std::span<const double> y;
-    double direction;
-
-    double operator()(std::size_t k) const { return direction * (y[k] - y.front()); }
-};
-
-// First time the travel reaches `level` (0 < level <= |step|), interpolated linearly.
-double firstReach(const Travel &z, double level)
-{
-    for (std::size_t k = 1; k < z.y.size(); ++k) {
-        const double now = z(k);
-        if (now >= level) {
-            const double before = z(k - 1);
-            return static_cast<double>(k - 1) + (level - before) / (now - before);
-        }
-    }
-    return static_cast<double>(z.y.size() - 1);
-}
-
 bool finite(std::optional<double> v)
 {
     return v && std::isfinite(*v);
@@ -348,7 +328,7 @@ CurveIdentification identifyCurve(std::span<const double> y)
     }
     const std::size_t n = y.size();
     const double size = std::abs(step);
-    const Travel z{y, step > 0 ? 1.0 : -1.0};
+    const StepTravel z{y, step > 0 ? 1.0 : -1.0};
     auto t = [&](double p) { return firstReach(z, p * size); };
 
     if (clipped(y))

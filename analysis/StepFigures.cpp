@@ -1,4 +1,5 @@
 #include "StepFigures.h"
+#include "StepTravel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,28 +11,6 @@ namespace {
 constexpr double RiseFrom = 0.10;
 constexpr double RiseTo = 0.90;
 constexpr double SettlingBand = 0.02;
-
-// The response measured from y0 in the step's direction: it runs from 0 to |step|.
-struct Travel {
-    std::span<const double> y;
-    double direction;
-
-    double operator()(std::size_t k) const { return direction * (y[k] - y.front()); }
-};
-
-// First time the travel reaches `level`, interpolated between the two samples around it.
-// The travel starts at 0 < level and ends at |step| > level, so there is such a sample.
-double firstReach(const Travel &z, double level)
-{
-    for (std::size_t k = 1; k < z.y.size(); ++k) {
-        const double now = z(k);
-        if (now >= level) {
-            const double before = z(k - 1);
-            return static_cast<double>(k - 1) + (level - before) / (now - before);
-        }
-    }
-    return static_cast<double>(z.y.size() - 1);
-}
 
 } // namespace
 
@@ -50,7 +29,7 @@ StepFigures stepFigures(std::span<const double> y)
         return figures;
 
     const double size = std::abs(step);
-    const Travel z{y, step > 0 ? 1.0 : -1.0};
+    const StepTravel z{y, step > 0 ? 1.0 : -1.0};
     StepShape shape;
 
     shape.riseTime = firstReach(z, RiseTo * size) - firstReach(z, RiseFrom * size);

@@ -3,7 +3,7 @@
 #include "Identification.h"
 #include "MedianReporter.h"
 
-#include "motor-sim/Controller.h"
+#include "SimulatorMeasurement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,25 +16,10 @@ namespace {
 
 using std::numbers::pi;
 
-// motor-sim's answer to "Přechodovka" from rest with set-points 100 and 150, as the window draws it.
-Measurement simulatorMeasurement()
-{
-    motorsim::Controller model(motorsim::DefaultMotorA, motorsim::DefaultMotorB, 0.0, 1);
-    model.setPointA(100);
-    model.setPointB(150);
-    const auto records = model.measure(0.0, SampleStore::Capacity, 0.010);
-    SampleStore store;
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        store.SamplesA[k] = records[k].a;
-        store.SamplesB[k] = records[k].b;
-    }
-    store.SampleCount = static_cast<int>(records.size());
-    return Measurement(store, std::nullopt, "motor-sim");
-}
-
+// Both curves of motor-sim's answer from rest to set-points 100 and 150.
 void BM_IdentifyMeasurement(benchmark::State &state)
 {
-    const Measurement m = simulatorMeasurement();
+    const Measurement m = simulatorMeasurement(100, 150);
     for (auto _ : state) {
         MeasurementIdentification id = identifyMeasurement(m);
         benchmark::DoNotOptimize(id);

@@ -1,6 +1,6 @@
 #include "Identification.h"
 
-#include "motor-sim/Controller.h"
+#include "SimulatorMeasurement.h"
 
 #include <gtest/gtest.h>
 
@@ -330,17 +330,7 @@ TEST(Identification, Notes)
 // motor-sim's motors from rest to set-point 150, 10 ms a sample, as it sends them.
 MeasurementIdentification simulatorIdentification()
 {
-    motorsim::Controller model(motorsim::DefaultMotorA, motorsim::DefaultMotorB, 0.0, 1);
-    model.setPointA(150);
-    model.setPointB(150);
-    const auto records = model.measure(0.0, SampleStore::Capacity, 0.010);
-    SampleStore store;
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        store.SamplesA[k] = records[k].a;
-        store.SamplesB[k] = records[k].b;
-    }
-    store.SampleCount = static_cast<int>(records.size());
-    return identifyMeasurement(Measurement(store, std::nullopt, "motor-sim"));
+    return identifyMeasurement(simulatorMeasurement(150, 150));
 }
 
 TEST(Identification, RecoversTheSimulatorsMotors)

@@ -1,6 +1,6 @@
 #include "StepFigures.h"
 
-#include "motor-sim/Controller.h"
+#include "SimulatorMeasurement.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +15,7 @@ using std::numbers::pi;
 // samples 10 ms apart).
 MeasurementFigures simulatorFigures()
 {
-    motorsim::Controller model(motorsim::DefaultMotorA, motorsim::DefaultMotorB, 0.0, 1);
-    model.setPointA(150);
-    model.setPointB(150);
-    const auto records = model.measure(0.0, SampleStore::Capacity, 0.010);
-    SampleStore store;
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        store.SamplesA[k] = records[k].a;
-        store.SamplesB[k] = records[k].b;
-    }
-    store.SampleCount = static_cast<int>(records.size());
-    return measurementFigures(Measurement(store, std::nullopt, "motor-sim"));
+    return measurementFigures(simulatorMeasurement(150, 150));
 }
 
 // Within a point of the analytic overshoot: the sampled peak misses the continuous one by at most

@@ -8,7 +8,7 @@
 #include "Settings.h"
 #include "WindowTest.h"
 
-#include "motor-sim/Controller.h"
+#include "SimulatorMeasurement.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -27,18 +27,8 @@ namespace {
 // motor-sim's answer from rest to set-points a and b, as a trigger asked for it.
 Measurement simulated(int a, int b)
 {
-    motorsim::Controller model(motorsim::DefaultMotorA, motorsim::DefaultMotorB, 0.0, 1);
-    model.setPointA(a);
-    model.setPointB(b);
-    const auto records = model.measure(0.0, SampleStore::Capacity, 0.010);
-    SampleStore store;
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        store.SamplesA[k] = records[k].a;
-        store.SamplesB[k] = records[k].b;
-    }
-    store.SampleCount = static_cast<int>(records.size());
     const Setpoints setpoints{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
-    return Measurement(store, Measurement::Trigger{setpoints, std::chrono::system_clock::now()}, "motor-sim");
+    return simulatorMeasurement(a, b, Measurement::Trigger{setpoints, std::chrono::system_clock::now()});
 }
 
 class IdentificationTest : public WindowTest {
