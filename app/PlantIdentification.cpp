@@ -157,18 +157,8 @@ IdentificationWindow::Shown PlantIdentification::shown()
     if (!m_hasMeasurement)
         return shown;
     shown.identification = identification();
-    // The gain per set-point when the motor started from rest at the trigger: the step in the
-    // input is then the set-point itself.
-    if (const auto &trigger = m_measurement.trigger()) {
-        const Measurement::Curves drawn = m_measurement.drawn();
-        const std::array<std::pair<std::span<const std::int32_t>, int>, 2> motors{
-            {{drawn.a, trigger->setpoints.a}, {drawn.b, trigger->setpoints.b}}};
-        for (std::size_t m = 0; m < motors.size(); ++m) {
-            const auto &[samples, setpoint] = motors[m];
-            if (!samples.empty() && std::abs(samples.front()) < identification::MinStep && setpoint > 0)
-                shown.inputStep[m] = setpoint;
-        }
-    }
+    const InputSteps steps = inputSteps(m_measurement);
+    shown.inputStep = {steps.a.value_or(1.0), steps.b.value_or(1.0)};
     return shown;
 }
 

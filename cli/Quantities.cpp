@@ -37,6 +37,7 @@ const QuantityInfo &quantityInfo(Quantity quantity)
 
 MeasuredValues::MeasuredValues(const Measurement &measurement, std::optional<double> periodMs)
     : m_identification(identifyMeasurement(measurement))
+    , m_inputSteps(inputSteps(measurement))
 {
     const MeasurementFigures figures = measurementFigures(measurement);
     const double scale = periodMs.value_or(1.0);
@@ -56,7 +57,7 @@ MeasuredValues::MeasuredValues(const Measurement &measurement, std::optional<dou
         }
         const CurveIdentification &id = identification(motor);
         if (const auto &model = id.model) {
-            values[indexOf(Quantity::Gain)] = model->gain;
+            values[indexOf(Quantity::Gain)] = model->gain / inputStep(motor).value_or(1.0);
             values[indexOf(Quantity::DeadTime)] = model->deadTime * scale;
             if (model->kind == ProcessModel::Kind::FirstOrder) {
                 values[indexOf(Quantity::TimeConstant)] = model->timeConstant * scale;

@@ -59,7 +59,8 @@ enum class Motor { A, B };
 // Every quantity of both motors of one measurement, taken from the curves as drawn, as the
 // window's read-out and its identification take them. An absent value is one the response has
 // not got: a step too small to read, or a parameter the chosen model does not have (zeta and
-// wn of a first order). T of a second order is 1/wn.
+// wn of a first order). T of a second order is 1/wn. K is per set-point count where the input's
+// step is known (see inputSteps()), in counts otherwise, as the window shows it.
 class MeasuredValues {
 public:
     // `periodMs` turns sample counts into ms (and rad per sample into rad per ms); none keeps
@@ -71,8 +72,11 @@ public:
     {
         return motor == Motor::A ? m_identification.a : m_identification.b;
     }
+    // The step in the motor's input that gains are divided by, where it is known.
+    std::optional<double> inputStep(Motor motor) const { return motor == Motor::A ? m_inputSteps.a : m_inputSteps.b; }
 
 private:
     MeasurementIdentification m_identification;
+    InputSteps m_inputSteps;
     std::array<std::array<std::optional<double>, Quantities.size()>, 2> m_values{};
 };

@@ -53,7 +53,7 @@ QString shown(Quantity quantity, std::optional<double> value, std::optional<doub
         if (quantity == Quantity::Rms)
             return decimals(*value, 2);
         if (quantity == Quantity::Gain)
-            return decimals(*value, 1);
+            return decimals(*value, 2);
         return MeasurementTexts::level(*value);
     }
     return {};
@@ -273,7 +273,8 @@ QJsonObject jsonReport(const QList<JudgedMeasurement> &measurements, const QList
             for (IdentificationMethod method : AllIdentificationMethods) {
                 const MethodValues &values = id[method];
                 methods[methodCode(method)] = QJsonObject{
-                    {QStringLiteral("K"), number(values.gain)},
+                    {QStringLiteral("K"),
+                     number(scaled(values.gain, 1.0 / judged.values.inputStep(motor).value_or(1.0)))},
                     {QStringLiteral("T"), number(scaled(values.timeConstant, scale))},
                     {QStringLiteral("L"), number(scaled(values.deadTime, scale))},
                     {QStringLiteral("n"), number(values.order)},

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -112,6 +113,8 @@ TEST(CliMeasure, ExpectationsDecideTheExitStatus)
         {{QStringLiteral("A.zeta>0.5")}, {}, 1, "A.zeta>0.5  FAIL  0,300"},
         {{QStringLiteral("A.T<=9"), QStringLiteral("A.wn=0.25±0.005")}, {}, 0, "A.T<=9           ok    4,0 vz."},
         {{QStringLiteral("A.T<=9")}, {QStringLiteral("--period"), QStringLiteral("10")}, 1, "A.T<=9  FAIL  40,0 ms"},
+        // From rest to set-point 100: the gain per set-point count, as the window shows it.
+        {{QStringLiteral("A.K=1±0.02")}, {}, 0, "A.K=1±0.02  ok    1,00"},
         // No expectation: nothing to fail.
         {{}, {}, 0, "Motor A  0        100    5,3 vz.   37 %     45,0 vz."},
     };
@@ -156,7 +159,33 @@ TEST(CliMeasure, AnalyzeReadsWhatMeasureSavedToTheSameNumbers)
     for (const char *key : {"pairs", "figures", "identification"}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(fromFile[QLatin1String(key)].toVariant().isNull());
-        EXPECT_EQ(fromFile[QLatin1String(key)], fromPort[QLatin1String(key)]);
+        if (std::string_view(key) != "identification") {
+            EXPECT_EQ(fromFile[QLatin1String(key)], fromPort[QLatin1String(key)]);
+        }
+    }
+    // The same model, but a file tells no set-point: its gains stay in counts, where the port's
+    // are per set-point count (A stepped from rest to 100, B to 150).
+    for (const auto &[motor, setpoint] : {std::pair{"A", 100.0}, std::pair{"B", 150.0}}) {
+        SCOPED_TRACE(motor);
+        QJsonObject file = fromFile[QStringLiteral("identification")].toObject()[QLatin1String(motor)].toObject();
+        QJsonObject port = fromPort[QStringLiteral("identification")].toObject()[QLatin1String(motor)].toObject();
+        EXPECT_NEAR(file[QStringLiteral("K")].toDouble(), setpoint * port[QStringLiteral("K")].toDouble(), 1e-9);
+        EXPECT_NEAR(port[QStringLiteral("K")].toDouble(), 1.0, 0.02);
+        file.remove(QStringLiteral("K"));
+        port.remove(QStringLiteral("K"));
+        QJsonObject fileMethods = file.take(QStringLiteral("methods")).toObject();
+        QJsonObject portMethods = port.take(QStringLiteral("methods")).toObject();
+        EXPECT_EQ(file, port);
+        for (const QString &method : fileMethods.keys()) {
+            QJsonObject f = fileMethods[method].toObject();
+            QJsonObject p = portMethods[method].toObject();
+            if (!f[QStringLiteral("K")].isNull()) {
+                EXPECT_NEAR(f.take(QStringLiteral("K")).toDouble(), setpoint * p.take(QStringLiteral("K")).toDouble(),
+                            1e-9)
+                    << method.toStdString();
+            }
+            EXPECT_EQ(f, p) << method.toStdString();
+        }
     }
     const QJsonObject a = fromFile[QStringLiteral("identification")].toObject()[QStringLiteral("A")].toObject();
     EXPECT_EQ(a[QStringLiteral("model")].toString(), QStringLiteral("second_order"));
