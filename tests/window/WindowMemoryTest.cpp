@@ -70,8 +70,10 @@ TEST_F(WindowMemoryTest, DamagedOrOffScreenSettingsMeanTheDefaultsWithoutABox)
         const char *name;
         QByteArray contents;
     };
+    // NULs inside: the length is the array's, less its terminator.
+    static constexpr char garbage[] = "\xff\xfe\x00\x01[\x80port=COM7\x00window=1 2 3";
     const Case cases[] = {
-        {"binary garbage", QByteArray("\xff\xfe\x00\x01[\x80port=COM7\x00window=1 2 3", 30)},
+        {"binary garbage", QByteArray(garbage, sizeof garbage - 1)},
         {"window off every screen", "[General]\nwindow=5000 4000 700 500\n"},
         {"window of no size", "[General]\nwindow=10 10 0 500\n"},
         {"window not numbers", "[General]\nwindow=ten ten 700 500\n"},
