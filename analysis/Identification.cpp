@@ -1,5 +1,5 @@
-#include "Identification.h"
-#include "StepTravel.h"
+#include "analysis/Identification.h"
+#include "analysis/StepTravel.h"
 
 #include <Eigen/Core>
 #include <unsupported/Eigen/NonLinearOptimization>

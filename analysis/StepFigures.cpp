@@ -1,5 +1,5 @@
-#include "StepFigures.h"
-#include "StepTravel.h"
+#include "analysis/StepFigures.h"
+#include "analysis/StepTravel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
-#include "Language.h"
-#include "Settings.h"
-#include "TerminalOutput.h"
+#include "appcore/Language.h"
+#include "appcore/Settings.h"
+#include "appcore/TerminalOutput.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "CommandMessages.h"
-#include "DataContainer.h"
-#include "Measurement.h"
-#include "MeasurementExport.h"
-#include "MeasurementLink.h"
-#include "PortComboBox.h"
-#include "SampleStore.h"
+#include "link/CommandMessages.h"
+#include "chart/DataContainer.h"
+#include "link/Measurement.h"
+#include "export/MeasurementExport.h"
+#include "session/MeasurementLink.h"
+#include "widgets/PortComboBox.h"
+#include "link/SampleStore.h"
 
 #include <QWidget>
 

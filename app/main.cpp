@@ -1,9 +1,9 @@
-#include "ApplicationSetup.h"
-#include "CommandLine.h"
-#include "FirstFrameProbe.h"
-#include "Language.h"
-#include "Settings.h"
-#include "Unit1.h"
+#include "app/ApplicationSetup.h"
+#include "app/CommandLine.h"
+#include "app/FirstFrameProbe.h"
+#include "appcore/Language.h"
+#include "appcore/Settings.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // What any Qt 6 Widgets program pays to show these controls: the same standard widgets at the
 // same places in a window of the same size and font, with nothing behind them. Measured like
 // form_launcher (from the starter's start time to the first frame, resident memory then).
-#include "ApplicationSetup.h"
-#include "FirstFrameProbe.h"
+#include "app/ApplicationSetup.h"
+#include "app/FirstFrameProbe.h"
 #include "ProcessStats.h"
 
 #include <QApplication>

@@ -4,13 +4,13 @@
 //   end_to_end LABEL RUNS --port NAME   opens NAME, where motor-sim --records 80 already serves
 //                                       (under Wine: a pseudo-terminal mapped as a COM port)
 // Prints one row of the bench table; each run's figures go to stderr.
-#include "ApplicationSetup.h"
-#include "Chart.h"
-#include "FirstFrameProbe.h"
+#include "app/ApplicationSetup.h"
+#include "chart/Chart.h"
+#include "app/FirstFrameProbe.h"
 #include "PaintProbe.h"
 #include "ProcessStats.h"
-#include "SerialPort.h"
-#include "Unit1.h"
+#include "serial/SerialPort.h"
+#include "app/Unit1.h"
 #include "motor-sim/MotorSimProcess.h"
 
 #include <QApplication>

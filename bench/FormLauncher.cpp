@@ -12,14 +12,14 @@
 //   form_launcher --idle PATH --measure-late
 //                              the same, but a silent controller is reported as "silent" and
 //                              then awaited until its records complete the measurement
-#include "ApplicationSetup.h"
-#include "FirstFrameProbe.h"
-#include "Language.h"
-#include "MeasurementPanel.h"
+#include "app/ApplicationSetup.h"
+#include "app/FirstFrameProbe.h"
+#include "appcore/Language.h"
+#include "readout/MeasurementPanel.h"
 #include "ProcessStats.h"
-#include "SerialPort.h"
-#include "Settings.h"
-#include "Unit1.h"
+#include "serial/SerialPort.h"
+#include "appcore/Settings.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QComboBox>

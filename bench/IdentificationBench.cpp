@@ -1,6 +1,6 @@
 // Identification: the time to identify both curves of a measurement, and how close the fits
 // come to the plant behind noisy byte curves, with Smith's two points beside them.
-#include "Identification.h"
+#include "analysis/Identification.h"
 #include "MedianReporter.h"
 
 #include "SimulatorMeasurement.h"

@@ -3,11 +3,11 @@
 // share at the chart's load, and the writer's end to end, flushed to disk).
 //   journal_bench DATA_HOME     (makes DATA_HOME/prechodovka/measurements with 10,000 files
 //                                once; bench/run.sh also starts the window over it)
-#include "HistoryWindow.h"
-#include "MeasurementJournal.h"
+#include "journal/HistoryWindow.h"
+#include "journal/MeasurementJournal.h"
 #include "PaintProbe.h"
 #include "ProcessStats.h"
-#include "SampleTable.h"
+#include "link/SampleTable.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandMessages.h"
-#include "Expectation.h"
+#include "link/CommandMessages.h"
+#include "cli/Expectation.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Expectation.h"
+#include "cli/Expectation.h"
 
 #include <QRegularExpression>
 

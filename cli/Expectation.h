@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Quantities.h"
+#include "analysis/Quantities.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "MeasureRun.h"
+#include "cli/MeasureRun.h"
 
-#include "MeasurementTexts.h"
-#include "MotorCommands.h"
-#include "SerialPortError.h"
+#include "appcore/MeasurementTexts.h"
+#include "link/MotorCommands.h"
+#include "serial/SerialPortError.h"
 
 MeasureRun::MeasureRun(Plan plan, QObject *parent)
     : QObject(parent)

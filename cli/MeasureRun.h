@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CommandMessages.h"
-#include "Measurement.h"
-#include "MeasurementLink.h"
-#include "SampleStore.h"
-#include "SerialPort.h"
+#include "link/CommandMessages.h"
+#include "link/Measurement.h"
+#include "session/MeasurementLink.h"
+#include "link/SampleStore.h"
+#include "serial/SerialPort.h"
 
 #include <QObject>
 #include <QString>

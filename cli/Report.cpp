@@ -1,6 +1,6 @@
-#include "Report.h"
+#include "cli/Report.h"
 
-#include "MeasurementTexts.h"
+#include "appcore/MeasurementTexts.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,13 +1,13 @@
-#include "AvailablePorts.h"
-#include "CliOptions.h"
-#include "Interrupt.h"
-#include "Language.h"
-#include "MeasureRun.h"
-#include "MeasurementFile.h"
-#include "Report.h"
-#include "SampleTable.h"
-#include "Settings.h"
-#include "TerminalOutput.h"
+#include "serial/AvailablePorts.h"
+#include "cli/CliOptions.h"
+#include "cli/Interrupt.h"
+#include "appcore/Language.h"
+#include "cli/MeasureRun.h"
+#include "appcore/MeasurementFile.h"
+#include "cli/Report.h"
+#include "link/SampleTable.h"
+#include "appcore/Settings.h"
+#include "appcore/TerminalOutput.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "ChartSettings.h"
+#include "display/ChartSettings.h"
 
-#include "Chart.h"
-#include "CurveColours.h"
-#include "DataContainer.h"
+#include "chart/Chart.h"
+#include "display/CurveColours.h"
+#include "chart/DataContainer.h"
 
 #include <QCoreApplication>
 #include <QFont>

@@ -1,7 +1,7 @@
-#include "StepResponse.h"
+#include "display/StepResponse.h"
 
-#include "Chart.h"
-#include "DataContainer.h"
+#include "chart/Chart.h"
+#include "chart/DataContainer.h"
 
 #include <stdexcept>
 

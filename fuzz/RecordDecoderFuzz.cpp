@@ -3,8 +3,8 @@
 // whole, in pieces whose sizes follow from its first byte, and one byte at a time; the three
 // stores must be equal, and each must hold only what a store can hold.
 
-#include "RecordDecoder.h"
-#include "SampleStore.h"
+#include "link/RecordDecoder.h"
+#include "link/SampleStore.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,8 +3,8 @@
 // its own export (with any of the three separators) as the same pairs; a problem's line lies
 // within the file.
 
-#include "SampleTable.h"
-#include "SampleTableReader.h"
+#include "link/SampleTable.h"
+#include "link/SampleTableReader.h"
 
 #include <algorithm>
 #include <cstddef>

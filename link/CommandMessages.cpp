@@ -1,4 +1,4 @@
-#include "CommandMessages.h"
+#include "link/CommandMessages.h"
 
 namespace {
 

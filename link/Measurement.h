@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandMessages.h"
-#include "SampleStore.h"
+#include "link/CommandMessages.h"
+#include "link/SampleStore.h"
 
 #include <chrono>
 #include <cstdint>

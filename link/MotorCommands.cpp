@@ -1,6 +1,6 @@
-#include "MotorCommands.h"
+#include "link/MotorCommands.h"
 
-#include "RecordDecoder.h"
+#include "link/RecordDecoder.h"
 
 void sendStart(const MessageWriter &write, const SetpointSource &positions)
 {

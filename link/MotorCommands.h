@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandMessages.h"
-#include "SampleStore.h"
+#include "link/CommandMessages.h"
+#include "link/SampleStore.h"
 
 // The sequences behind the window's motor controls. Each stops at the first write that throws:
 // what was written before stays queued, the rest (apply included) is not sent.

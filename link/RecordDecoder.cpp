@@ -1,4 +1,4 @@
-#include "RecordDecoder.h"
+#include "link/RecordDecoder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SampleStore.h"
+#include "link/SampleStore.h"
 
 #include <string_view>
 

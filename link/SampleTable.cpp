@@ -1,4 +1,4 @@
-#include "SampleTable.h"
+#include "link/SampleTable.h"
 
 std::string sampleTable(const Measurement &measurement, char separator)
 {

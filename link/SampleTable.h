@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Measurement.h"
+#include "link/Measurement.h"
 
 #include <string>
 

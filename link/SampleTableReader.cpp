@@ -1,4 +1,4 @@
-#include "SampleTableReader.h"
+#include "link/SampleTableReader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "MeasurementLink.h"
+#include "session/MeasurementLink.h"
 
-#include "MotorCommands.h"
-#include "RecordDecoder.h"
-#include "SerialPort.h"
+#include "link/MotorCommands.h"
+#include "link/RecordDecoder.h"
+#include "serial/SerialPort.h"
 
 #include <chrono>
 

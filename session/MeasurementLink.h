@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CommandMessages.h"
-#include "Measurement.h"
-#include "SampleStore.h"
+#include "link/CommandMessages.h"
+#include "link/Measurement.h"
+#include "link/SampleStore.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "AutoScale.h"
+#include "chart/AutoScale.h"
 
 #include <algorithm>
 

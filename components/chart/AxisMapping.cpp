@@ -1,4 +1,4 @@
-#include "AxisMapping.h"
+#include "chart/AxisMapping.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "Chart.h"
+#include "chart/Chart.h"
 
-#include "AxisMapping.h"
-#include "AxisTicks.h"
-#include "ChartAccessible.h"
-#include "TickLabel.h"
+#include "chart/AxisMapping.h"
+#include "chart/AxisTicks.h"
+#include "chart/ChartAccessible.h"
+#include "chart/TickLabel.h"
 
 #include <QAccessible>
 #include <QFontMetrics>

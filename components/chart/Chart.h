@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChartAxis.h"
-#include "ChartCurve.h"
-#include "ChartWording.h"
+#include "chart/ChartAxis.h"
+#include "chart/ChartCurve.h"
+#include "chart/ChartWording.h"
 
 #include <QPolygonF>
 #include <QWidget>

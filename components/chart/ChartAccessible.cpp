@@ -1,7 +1,7 @@
-#include "ChartAccessible.h"
+#include "chart/ChartAccessible.h"
 
-#include "AutoScale.h"
-#include "Chart.h"
+#include "chart/AutoScale.h"
+#include "chart/Chart.h"
 
 #include <QStringList>
 

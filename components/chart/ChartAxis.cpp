@@ -1,6 +1,6 @@
-#include "ChartAxis.h"
+#include "chart/ChartAxis.h"
 
-#include "Chart.h"
+#include "chart/Chart.h"
 
 #include <algorithm>
 

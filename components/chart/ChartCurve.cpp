@@ -1,6 +1,6 @@
-#include "ChartCurve.h"
+#include "chart/ChartCurve.h"
 
-#include "Chart.h"
+#include "chart/Chart.h"
 
 #include <algorithm>
 

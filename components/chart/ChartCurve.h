@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CurveBinding.h"
+#include "chart/CurveBinding.h"
 
 #include <QColor>
 #include <QPen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataContainer.h"
+#include "chart/DataContainer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "DataContainer.h"
+#include "chart/DataContainer.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataRow.h"
+#include "chart/DataRow.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "DataRow.h"
+#include "chart/DataRow.h"
 
 #include <string>
 

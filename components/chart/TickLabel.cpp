@@ -1,4 +1,4 @@
-#include "TickLabel.h"
+#include "chart/TickLabel.h"
 
 #include <algorithm>
 #include <cctype>

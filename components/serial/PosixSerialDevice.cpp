@@ -1,6 +1,6 @@
-#include "PosixSerialDevice.h"
+#include "serial/PosixSerialDevice.h"
 
-#include "SerialPortError.h"
+#include "serial/SerialPortError.h"
 
 #include <QSocketNotifier>
 

@@ -1,7 +1,7 @@
-#include "SerialPort.h"
+#include "serial/SerialPort.h"
 
-#include "SerialDevice.h"
-#include "SerialPortError.h"
+#include "serial/SerialDevice.h"
+#include "serial/SerialPortError.h"
 
 #include <QScopedValueRollback>
 

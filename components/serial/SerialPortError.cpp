@@ -1,4 +1,4 @@
-#include "SerialPortError.h"
+#include "serial/SerialPortError.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "SysfsPortList.h"
+#include "serial/SysfsPortList.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AvailablePorts.h"
+#include "serial/AvailablePorts.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "Win32Error.h"
-#include "Win32ErrorConditions.h"
+#include "serial/Win32Error.h"
+#include "serial/Win32ErrorConditions.h"
 
 #include <windows.h>
 

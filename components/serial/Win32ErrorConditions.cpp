@@ -1,4 +1,4 @@
-#include "Win32ErrorConditions.h"
+#include "serial/Win32ErrorConditions.h"
 
 std::optional<std::errc> win32PortableCondition(unsigned long errorNumber) noexcept
 {

@@ -1,4 +1,4 @@
-#include "AvailablePorts.h"
+#include "serial/AvailablePorts.h"
 
 #include <windows.h>
 // After windows.h, which they need.

@@ -1,7 +1,7 @@
-#include "WinSerialDevice.h"
+#include "serial/WinSerialDevice.h"
 
-#include "SerialPortError.h"
-#include "Win32Error.h"
+#include "serial/SerialPortError.h"
+#include "serial/Win32Error.h"
 
 #include <QMetaObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Identification.h"
+#include "analysis/Identification.h"
 
 #include "SimulatorMeasurement.h"
 

@@ -1,4 +1,4 @@
-#include "StepFigures.h"
+#include "analysis/StepFigures.h"
 
 #include "motor-sim/MotorModel.h"
 

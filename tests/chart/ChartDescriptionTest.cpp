@@ -1,6 +1,6 @@
-#include "Chart.h"
-#include "ChartAccessible.h"
-#include "DataContainer.h"
+#include "chart/Chart.h"
+#include "chart/ChartAccessible.h"
+#include "chart/DataContainer.h"
 
 #include <QAccessible>
 

@@ -1,11 +1,11 @@
 // Axis maths, data containers and automatic scaling, without any widget.
-#include "AutoScale.h"
-#include "AxisMapping.h"
-#include "AxisTicks.h"
-#include "CurveBinding.h"
-#include "DataContainer.h"
-#include "DataRow.h"
-#include "TickLabel.h"
+#include "chart/AutoScale.h"
+#include "chart/AxisMapping.h"
+#include "chart/AxisTicks.h"
+#include "chart/CurveBinding.h"
+#include "chart/DataContainer.h"
+#include "chart/DataRow.h"
+#include "chart/TickLabel.h"
 #include "ValueRangePrinter.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Command lines that prechodovka-cli refuses, and what it answers without a port.
-#include "AvailablePorts.h"
+#include "serial/AvailablePorts.h"
 #include "CliProcess.h"
 
 #include <QJsonArray>

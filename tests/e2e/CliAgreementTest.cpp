@@ -2,9 +2,9 @@
 // set-points, the same figures of the same response.
 #include "CliProcess.h"
 #include "HexBytes.h"
-#include "MeasurementPanel.h"
-#include "MeasurementTexts.h"
-#include "SampleTable.h"
+#include "readout/MeasurementPanel.h"
+#include "appcore/MeasurementTexts.h"
+#include "link/SampleTable.h"
 #include "SimulatedController.h"
 #include "WindowFixture.h"
 

@@ -1,9 +1,9 @@
 // The window as the program makes it, measuring at 100 and 150 on the port named in argv[1];
 // it kills itself (SIGKILL: no destructor, no flush of ours) as soon as the journal has written
 // the measurement drawn.
-#include "ApplicationSetup.h"
-#include "MeasurementJournal.h"
-#include "Unit1.h"
+#include "app/ApplicationSetup.h"
+#include "journal/MeasurementJournal.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QPushButton>

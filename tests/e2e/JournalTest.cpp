@@ -2,13 +2,13 @@
 // holds every pair received, late ones included, by the time the next measurement starts or
 // the port closes; a folder that cannot be written costs the journal, never the measurement;
 // a window killed once its measurement is drawn leaves the file complete.
-#include "HistoryWindow.h"
-#include "MeasurementJournal.h"
-#include "MeasurementOpening.h"
-#include "MeasurementPanel.h"
+#include "journal/HistoryWindow.h"
+#include "journal/MeasurementJournal.h"
+#include "journal/MeasurementOpening.h"
+#include "readout/MeasurementPanel.h"
 #include "ModelMeasurement.h"
-#include "SampleTable.h"
-#include "SampleTableReader.h"
+#include "link/SampleTable.h"
+#include "link/SampleTableReader.h"
 #include "SimulatedController.h"
 #include "WindowFixture.h"
 

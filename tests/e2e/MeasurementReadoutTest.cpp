@@ -1,5 +1,5 @@
-#include "MeasurementPanel.h"
-#include "MeasurementTexts.h"
+#include "readout/MeasurementPanel.h"
+#include "appcore/MeasurementTexts.h"
 #include "SimulatedController.h"
 #include "WindowFixture.h"
 

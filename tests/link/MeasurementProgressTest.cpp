@@ -1,4 +1,4 @@
-#include "MeasurementProgress.h"
+#include "link/MeasurementProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "HexBytes.h"
-#include "MotorCommands.h"
-#include "RecordDecoder.h"
+#include "link/MotorCommands.h"
+#include "link/RecordDecoder.h"
 
 #include <gtest/gtest.h>
 

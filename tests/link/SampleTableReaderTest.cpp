@@ -1,5 +1,5 @@
-#include "SampleTable.h"
-#include "SampleTableReader.h"
+#include "link/SampleTable.h"
+#include "link/SampleTableReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SampleTable.h"
+#include "link/SampleTable.h"
 
 #include <gtest/gtest.h>
 

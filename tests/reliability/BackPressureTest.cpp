@@ -1,7 +1,7 @@
 #include "ReliabilitySupport.h"
 #include "WindowFixture.h"
 
-#include "CommandMessages.h"
+#include "link/CommandMessages.h"
 
 #include <vector>
 

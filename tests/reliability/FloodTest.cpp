@@ -1,7 +1,7 @@
 #include "ReliabilitySupport.h"
 #include "WindowFixture.h"
 
-#include "RecordDecoder.h"
+#include "link/RecordDecoder.h"
 
 #include <QMouseEvent>
 

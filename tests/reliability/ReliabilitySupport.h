@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ErrorBox.h"
-#include "SampleStore.h"
+#include "widgets/ErrorBox.h"
+#include "link/SampleStore.h"
 #include "SimulatedController.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "PosixSerialDevice.h"
+#include "serial/PosixSerialDevice.h"
 
 #include <gtest/gtest.h>
 

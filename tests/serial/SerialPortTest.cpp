@@ -1,6 +1,6 @@
 #include "PseudoTerminal.h"
-#include "SerialPort.h"
-#include "SerialPortError.h"
+#include "serial/SerialPort.h"
+#include "serial/SerialPortError.h"
 #include "WaitFor.h"
 
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 #include "PseudoTerminal.h"
-#include "SysfsPortList.h"
+#include "serial/SysfsPortList.h"
 #include "SysfsTree.h"
 
 #include <gtest/gtest.h>

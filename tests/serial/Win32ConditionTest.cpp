@@ -1,5 +1,5 @@
 #include "Win32ConditionCases.h"
-#include "Win32ErrorConditions.h"
+#include "serial/Win32ErrorConditions.h"
 
 #include <gtest/gtest.h>
 

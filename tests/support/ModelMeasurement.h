@@ -2,7 +2,7 @@
 
 #include "motor-sim/Controller.h"
 
-#include "DataContainer.h"
+#include "chart/DataContainer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Measurement.h"
-#include "SampleStore.h"
+#include "link/Measurement.h"
+#include "link/SampleStore.h"
 #include "motor-sim/Controller.h"
 
 #include <optional>

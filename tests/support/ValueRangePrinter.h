@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AutoScale.h"
+#include "chart/AutoScale.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Win32ErrorConditions.h"
+#include "serial/Win32ErrorConditions.h"
 
 #include <gtest/gtest.h>
 

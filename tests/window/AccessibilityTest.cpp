@@ -1,5 +1,5 @@
-#include "Chart.h"
-#include "StepResponse.h"
+#include "chart/Chart.h"
+#include "display/StepResponse.h"
 #include "WindowTest.h"
 
 #include <QAccessible>

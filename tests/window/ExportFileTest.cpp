@@ -1,6 +1,6 @@
 // Saving from the window without a port: the measurement is handed to the export as the
 // window does when it draws one. The same on both platforms.
-#include "Chart.h"
+#include "chart/Chart.h"
 #include "ExportSupport.h"
 #include "WindowTest.h"
 

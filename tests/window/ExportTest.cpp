@@ -1,8 +1,8 @@
 // Export of measurements the window received over a pseudo-terminal, through its keys and menus.
-#include "MeasurementOpening.h"
-#include "ReferenceCurves.h"
+#include "journal/MeasurementOpening.h"
+#include "readout/ReferenceCurves.h"
 #include "ExportSupport.h"
-#include "PlantIdentification.h"
+#include "identification/PlantIdentification.h"
 #include "WindowFixture.h"
 #include "motor-sim/RecordFramer.h"
 

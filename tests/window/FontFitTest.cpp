@@ -1,6 +1,6 @@
-#include "Language.h"
-#include "MeasurementPanel.h"
-#include "MeasurementTexts.h"
+#include "appcore/Language.h"
+#include "readout/MeasurementPanel.h"
+#include "appcore/MeasurementTexts.h"
 #include "WindowFixture.h"
 
 #include <QApplication>

@@ -2,14 +2,14 @@
 // figures, the checked measurements drawn together in distinct colours with their figures side
 // by side, opening one in the main window, moving one to the trash, and the window's place
 // kept for the next time.
-#include "Chart.h"
-#include "HistoryWindow.h"
-#include "MeasurementJournal.h"
-#include "MeasurementOpening.h"
-#include "MeasurementPanel.h"
-#include "MeasurementTexts.h"
-#include "SampleTable.h"
-#include "StepFigures.h"
+#include "chart/Chart.h"
+#include "journal/HistoryWindow.h"
+#include "journal/MeasurementJournal.h"
+#include "journal/MeasurementOpening.h"
+#include "readout/MeasurementPanel.h"
+#include "appcore/MeasurementTexts.h"
+#include "link/SampleTable.h"
+#include "analysis/StepFigures.h"
 #include "WindowTest.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // The identified models on the chart, the identification window, the chart's cursor and the
 // sample period, on the real window offscreen with measurements from motor-sim's model.
-#include "Chart.h"
-#include "IdentificationTexts.h"
-#include "MeasurementPanel.h"
-#include "MeasurementTexts.h"
-#include "PlantIdentification.h"
-#include "Settings.h"
+#include "chart/Chart.h"
+#include "appcore/IdentificationTexts.h"
+#include "readout/MeasurementPanel.h"
+#include "appcore/MeasurementTexts.h"
+#include "identification/PlantIdentification.h"
+#include "appcore/Settings.h"
 #include "WindowTest.h"
 
 #include "SimulatorMeasurement.h"

@@ -1,14 +1,14 @@
 // The window's language: chosen in the chart's context menu, applied to every open window at
 // once, remembered in the settings; and Qt's own dialogs speaking it too. The same on both
 // platforms, without a port.
-#include "Chart.h"
+#include "chart/Chart.h"
 #include "ExportSupport.h"
-#include "Language.h"
-#include "LanguageMenu.h"
-#include "MeasurementPanel.h"
-#include "MeasurementTexts.h"
-#include "Settings.h"
-#include "StepResponse.h"
+#include "appcore/Language.h"
+#include "widgets/LanguageMenu.h"
+#include "readout/MeasurementPanel.h"
+#include "appcore/MeasurementTexts.h"
+#include "appcore/Settings.h"
+#include "display/StepResponse.h"
 #include "WindowTest.h"
 
 #include <QAccessible>

@@ -1,13 +1,13 @@
 // "Otevřít měření…" and the reference curve on the real window: a file back onto the chart as
 // if measured, a file that is not a table refused with one box and nothing changed, and a
 // reference drawn darker, dashed and behind, with the read-out's differences.
-#include "Chart.h"
-#include "MeasurementExport.h"
-#include "MeasurementJournal.h"
-#include "MeasurementOpening.h"
-#include "MeasurementPanel.h"
-#include "ReferenceCurves.h"
-#include "SampleTable.h"
+#include "chart/Chart.h"
+#include "export/MeasurementExport.h"
+#include "journal/MeasurementJournal.h"
+#include "journal/MeasurementOpening.h"
+#include "readout/MeasurementPanel.h"
+#include "readout/ReferenceCurves.h"
+#include "link/SampleTable.h"
 #include "WindowTest.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "MeasurementPanel.h"
+#include "readout/MeasurementPanel.h"
 #include "WindowFixture.h"
 #include "motor-sim/RecordFramer.h"
 

@@ -1,5 +1,5 @@
 // The read-out's cells in Czech, the program's default language: decimal commas, no "nan".
-#include "MeasurementTexts.h"
+#include "appcore/MeasurementTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "PortComboBox.h"
-#include "SysfsPortList.h"
+#include "widgets/PortComboBox.h"
+#include "serial/SysfsPortList.h"
 #include "SysfsTree.h"
 #include "WindowFixture.h"
 

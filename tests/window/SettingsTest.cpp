@@ -1,6 +1,6 @@
 // The settings file as the program finds it: missing, written by us, edited by hand, damaged,
 // unreadable. The test main puts it in a folder of the run's own.
-#include "Settings.h"
+#include "appcore/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Chart.h"
-#include "ErrorBox.h"
+#include "chart/Chart.h"
+#include "widgets/ErrorBox.h"
 #include "HexBytes.h"
 #include "PseudoTerminal.h"
-#include "SerialPort.h"
-#include "Unit1.h"
+#include "serial/SerialPort.h"
+#include "app/Unit1.h"
 #include "WaitFor.h"
 #include "WindowTest.h"
 

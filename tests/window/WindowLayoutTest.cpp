@@ -1,6 +1,6 @@
 // The window's controls, states and error box, with no port behind them: these run on both
 // platforms.
-#include "Chart.h"
+#include "chart/Chart.h"
 #include "WaitFor.h"
 #include "WindowTest.h"
 

@@ -1,7 +1,7 @@
 // What the window remembers between runs: the last port that opened, its place and size (only
 // while on a screen), the export folder; a damaged settings file means the defaults, quietly.
 // The sliders start at 0 whatever was remembered.
-#include "MeasurementExport.h"
+#include "export/MeasurementExport.h"
 #include "PseudoTerminal.h"
 #include "WindowTest.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ErrorBox.h"
-#include "SerialPort.h"
-#include "Settings.h"
-#include "Unit1.h"
+#include "widgets/ErrorBox.h"
+#include "serial/SerialPort.h"
+#include "appcore/Settings.h"
+#include "app/Unit1.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "SerialPort.h"
-#include "SerialPortError.h"
+#include "serial/SerialPort.h"
+#include "serial/SerialPortError.h"
 #include "Win32ConditionCases.h"
-#include "Win32Error.h"
+#include "serial/Win32Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PortListShot.h"
 
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

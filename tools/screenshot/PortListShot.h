@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SysfsPortList.h"
+#include "serial/SysfsPortList.h"
 
 #include <QString>
 

@@ -1,16 +1,16 @@
 // Drives the real main window through one measurement against a controller on the given
 // port and saves a picture of it, for the README; or saves its port list opened.
-#include "ApplicationSetup.h"
-#include "Unit1.h"
+#include "app/ApplicationSetup.h"
+#include "app/Unit1.h"
 
-#include "Chart.h"
-#include "HistoryWindow.h"
-#include "MeasurementOpening.h"
-#include "Language.h"
-#include "LanguageMenu.h"
-#include "PlantIdentification.h"
+#include "chart/Chart.h"
+#include "journal/HistoryWindow.h"
+#include "journal/MeasurementOpening.h"
+#include "appcore/Language.h"
+#include "widgets/LanguageMenu.h"
+#include "identification/PlantIdentification.h"
 #include "PortListShot.h"
-#include "SerialPort.h"
+#include "serial/SerialPort.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,0 +1,226 @@
+#include "identification/IdentificationWindow.h"
+
+#include "display/CurveColours.h"
+#include "appcore/IdentificationTexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int Rows = static_cast<int>(IdentificationMethodCount);
+constexpr int Columns = IdentificationTexts::ColumnCount;
+
+QString motorLetter(int motor)
+{
+    return motor == 0 ? QStringLiteral("A") : QStringLiteral("B");
+}
+
+// The table as large as its cells, so that the whole of it shows without scrolling.
+void fitTable(QTableWidget *table)
+{
+    table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+    const int frame = 2 * table->frameWidth();
+    table->setFixedSize(table->verticalHeader()->sizeHint().width() + table->horizontalHeader()->length() + frame,
+                        table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() + frame);
+}
+
+} // namespace
+
+IdentificationWindow::IdentificationWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *periodRow = new QHBoxLayout;
+    m_periodLabel = new QLabel(this);
+    m_period = new QLineEdit(this);
+    m_period->setMaximumWidth(100);
+    m_periodLabel->setBuddy(m_period);
+    m_periodUnit = new QLabel(QStringLiteral("ms"), this);
+    periodRow->addWidget(m_periodLabel);
+    periodRow->addWidget(m_period);
+    periodRow->addWidget(m_periodUnit);
+    periodRow->addStretch(1);
+    layout->addLayout(periodRow);
+    connect(m_period, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const std::optional<double> period = IdentificationTexts::parsePeriod(text);
+        if (period == m_periodMs)
+            return;
+        m_periodMs = period;
+        fill();
+        emit periodEdited(period);
+    });
+
+    for (int motor = 0; motor < Motors; ++motor) {
+        const auto m = static_cast<std::size_t>(motor);
+        m_titles[m] = new QLabel(this);
+        QFont bold = m_titles[m]->font();
+        bold.setBold(true);
+        m_titles[m]->setFont(bold);
+        layout->addWidget(m_titles[m]);
+
+        auto *table = new QTableWidget(Rows, Columns, this);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (int row = 0; row < Rows; ++row) {
+            table->setVerticalHeaderItem(row, new QTableWidgetItem);
+            for (int column = 0; column < Columns; ++column) {
+                auto *item = new QTableWidgetItem;
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                table->setItem(row, column, item);
+            }
+        }
+        for (int column = 0; column < Columns; ++column)
+            table->setHorizontalHeaderItem(column, new QTableWidgetItem);
+        m_tables[m] = table;
+        m_titles[m]->setBuddy(table);
+        layout->addWidget(table);
+
+        m_models[m] = new QLabel(this);
+        m_models[m]->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        layout->addWidget(m_models[m]);
+        m_notes[m] = new QLabel(this);
+        m_notes[m]->setWordWrap(true);
+        layout->addWidget(m_notes[m]);
+    }
+    layout->addStretch(1);
+
+    auto *copyAction = new QAction(this);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setShortcutContext(Qt::WindowShortcut);
+    connect(copyAction, &QAction::triggered, this, &IdentificationWindow::copy);
+    addAction(copyAction);
+
+    retranslate();
+    fill();
+}
+
+void IdentificationWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        fill();
+    }
+    QWidget::changeEvent(event);
+}
+
+void IdentificationWindow::retranslate()
+{
+    setWindowTitle(tr("Identifikace"));
+    m_periodLabel->setText(tr("Perioda vzorkování:"));
+    //: Shown in the empty period field: times are then in samples.
+    m_period->setPlaceholderText(tr("vzorky"));
+    m_period->setToolTip(tr("Délka jednoho vzorku v milisekundách; prázdné pole: časy ve vzorcích."));
+    for (int motor = 0; motor < Motors; ++motor) {
+        const auto m = static_cast<std::size_t>(motor);
+        m_titles[m]->setText(tr("Motor %1").arg(motorLetter(motor)));
+        m_tables[m]->setAccessibleName(tr("Identifikace, motor %1").arg(motorLetter(motor)));
+        for (int row = 0; row < Rows; ++row)
+            m_tables[m]->verticalHeaderItem(row)->setText(
+                IdentificationTexts::methodName(AllIdentificationMethods[static_cast<std::size_t>(row)]));
+        for (int column = 0; column < Columns; ++column)
+            m_tables[m]->horizontalHeaderItem(column)->setText(
+                IdentificationTexts::header(static_cast<IdentificationTexts::Column>(column)));
+    }
+}
+
+void IdentificationWindow::display(const Shown &shown, std::optional<double> periodMs)
+{
+    m_shown = shown;
+    setPeriod(periodMs);
+    fill();
+}
+
+void IdentificationWindow::setPeriod(std::optional<double> periodMs)
+{
+    if (periodMs != m_periodMs || IdentificationTexts::parsePeriod(m_period->text()) != periodMs) {
+        m_periodMs = periodMs;
+        m_period->setText(IdentificationTexts::periodText(periodMs));
+        fill();
+    }
+}
+
+void IdentificationWindow::fill()
+{
+    for (int motor = 0; motor < Motors; ++motor) {
+        const auto m = static_cast<std::size_t>(motor);
+        const CurveIdentification *id = nullptr;
+        if (m_shown.identification)
+            id = motor == 0 ? &m_shown.identification->a : &m_shown.identification->b;
+        const double inputStep = m_shown.inputStep[m];
+        QTableWidget *table = m_tables[m];
+        for (int row = 0; row < Rows; ++row) {
+            const IdentificationMethod method = AllIdentificationMethods[static_cast<std::size_t>(row)];
+            const MethodValues values = id ? (*id)[method] : MethodValues{};
+            for (int column = 0; column < Columns; ++column) {
+                const auto c = static_cast<IdentificationTexts::Column>(column);
+                const QString text = IdentificationTexts::cell(values, c, m_periodMs, inputStep);
+                QTableWidgetItem *item = table->item(row, column);
+                item->setText(text);
+                item->setToolTip(IdentificationTexts::definition(c, m_periodMs));
+                //: A cell for screen readers: %1 the method, %2 the column, %3 the motor, %4 the value.
+                item->setData(Qt::AccessibleTextRole,
+                              tr("%1, %2, motor %3: %4")
+                                  .arg(IdentificationTexts::methodName(method), IdentificationTexts::header(c),
+                                       motorLetter(motor), text));
+            }
+        }
+        m_titles[m]->setStyleSheet(
+            QStringLiteral("color: %1")
+                .arg((motor == 0 ? CurveColours::MotorA : CurveColours::MotorB).darker(motor == 0 ? 100 : 160).name()));
+        m_models[m]->setText(IdentificationTexts::transferFunction(id ? id->model : std::nullopt, motorLetter(motor),
+                                                                   m_periodMs, inputStep));
+        QStringList notes;
+        if (id) {
+            for (IdentificationNote note : id->notes)
+                notes << IdentificationTexts::note(note);
+        }
+        m_notes[m]->setText(notes.join(QLatin1Char('\n')));
+        m_notes[m]->setVisible(!notes.isEmpty());
+        fitTable(table);
+    }
+}
+
+QString IdentificationWindow::tableText() const
+{
+    QStringList lines;
+    for (int motor = 0; motor < Motors; ++motor) {
+        const QTableWidget *table = m_tables[static_cast<std::size_t>(motor)];
+        QStringList header{m_titles[static_cast<std::size_t>(motor)]->text()};
+        for (int column = 0; column < Columns; ++column)
+            header << table->horizontalHeaderItem(column)->text();
+        lines << header.join(QLatin1Char('\t'));
+        for (int row = 0; row < Rows; ++row) {
+            QStringList cells{table->verticalHeaderItem(row)->text()};
+            for (int column = 0; column < Columns; ++column)
+                cells << table->item(row, column)->text();
+            lines << cells.join(QLatin1Char('\t'));
+        }
+        lines << m_models[static_cast<std::size_t>(motor)]->text();
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void IdentificationWindow::copy()
+{
+    // The period field copies its own selection.
+    if (m_period->hasFocus() && m_period->hasSelectedText()) {
+        m_period->copy();
+        return;
+    }
+    QApplication::clipboard()->setText(tableText());
+}

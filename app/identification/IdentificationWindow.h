@@ -1,0 +1,64 @@
+#pragma once
+
+#include "analysis/Identification.h"
+
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+// "Identifikace": for motors A and B a table with a row per method and the columns K, T, L, n,
+// ζ, ωn and RMS, the chosen model as a transfer function and the notes; above them the sample
+// period. A window of its own beside the main one, showing what it is given (the owner gives it
+// every new measurement's identification). Ctrl+C copies both tables as tab-separated text;
+// every cell tells screen readers its method, column and motor with its value.
+class IdentificationWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Motors = 2;
+
+    // The input step of each motor: what the gains are divided by (1 when unknown).
+    struct Shown {
+        std::optional<MeasurementIdentification> identification;
+        std::array<double, Motors> inputStep{1.0, 1.0};
+    };
+
+    explicit IdentificationWindow(QWidget *parent = nullptr);
+
+    void display(const Shown &shown, std::optional<double> periodMs);
+    // The period as set elsewhere; the field shows it without announcing a change.
+    void setPeriod(std::optional<double> periodMs);
+
+    QTableWidget *table(int motor) const { return m_tables[static_cast<std::size_t>(motor)]; }
+    QLabel *transferFunction(int motor) const { return m_models[static_cast<std::size_t>(motor)]; }
+    QLabel *notes(int motor) const { return m_notes[static_cast<std::size_t>(motor)]; }
+    QLineEdit *periodField() const { return m_period; }
+    // Both tables as tab-separated text, as Ctrl+C copies them.
+    QString tableText() const;
+
+signals:
+    // The operator changed the period in the field (none when emptied).
+    void periodEdited(std::optional<double> periodMs);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
+    void fill();
+    void copy();
+
+    std::array<QLabel *, Motors> m_titles{};
+    std::array<QTableWidget *, Motors> m_tables{};
+    std::array<QLabel *, Motors> m_models{};
+    std::array<QLabel *, Motors> m_notes{};
+    QLabel *m_periodLabel;
+    QLineEdit *m_period;
+    QLabel *m_periodUnit;
+    Shown m_shown;
+    std::optional<double> m_periodMs;
+};

@@ -1,0 +1,164 @@
+#include "journal/MeasurementJournal.h"
+
+#include "link/SampleTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+QDateTime triggerTime(const Measurement::Trigger &trigger)
+{
+    using namespace std::chrono;
+    return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(trigger.time.time_since_epoch()).count());
+}
+
+// Whether `later` is `earlier` drawn again, with the same or more pairs.
+bool continues(const Measurement &earlier, const Measurement &later)
+{
+    const Measurement::Curves before = earlier.pairs();
+    const Measurement::Curves after = later.pairs();
+    return earlier.trigger() == later.trigger() && earlier.source() == later.source() && before.size() > 0
+        && before.size() <= after.size() && std::equal(before.a.begin(), before.a.end(), after.a.begin())
+        && std::equal(before.b.begin(), before.b.end(), after.b.begin());
+}
+
+} // namespace
+
+QString MeasurementJournal::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/measurements");
+}
+
+MeasurementJournal::MeasurementJournal(QString folder, QObject *parent)
+    : QObject(parent)
+    , m_folder(std::move(folder))
+    , m_thread([this](std::stop_token stop) { run(stop); })
+{
+}
+
+MeasurementJournal::~MeasurementJournal()
+{
+    waitIdle();
+    m_thread.request_stop();
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+QString MeasurementJournal::fileName(const Measurement &measurement, const QDateTime &drawnAt)
+{
+    const auto &trigger = measurement.trigger();
+    const QDateTime time = trigger ? triggerTime(*trigger) : drawnAt;
+    QString name = QStringLiteral("prechodovka-") + time.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    if (trigger)
+        name += QStringLiteral("-A%1-B%2").arg(trigger->setpoints.a).arg(trigger->setpoints.b);
+    return name + QStringLiteral(".csv");
+}
+
+void MeasurementJournal::measurementDrawn(const Measurement &measurement)
+{
+    if (m_entry != 0 && continues(m_drawn, measurement)) {
+        if (measurement.pairs().size() == m_drawn.pairs().size())
+            return;
+    } else {
+        ++m_entry;
+        m_drawnAt = QDateTime::currentDateTime();
+    }
+    m_drawn = measurement;
+    {
+        const std::lock_guard lock(m_mutex);
+        // Only the newest pairs of an entry are worth writing.
+        if (!m_queue.empty() && m_queue.back().entry == m_entry)
+            m_queue.back().measurement = measurement;
+        else
+            m_queue.push_back({m_entry, measurement, m_drawnAt});
+    }
+    m_wake.notify_one();
+}
+
+void MeasurementJournal::measurementEnded()
+{
+    waitIdle();
+    // Whatever is drawn next is another measurement, even if its pairs begin alike.
+    m_entry += 1;
+    m_drawn = Measurement();
+}
+
+void MeasurementJournal::waitIdle()
+{
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+}
+
+void MeasurementJournal::run(std::stop_token stop)
+{
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, stop, [this] { return !m_queue.empty(); });
+        if (m_queue.empty())
+            return;
+        const Job job = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_busy = true;
+        lock.unlock();
+        write(job);
+        lock.lock();
+        m_busy = false;
+        if (m_queue.empty())
+            m_idle.notify_all();
+    }
+}
+
+void MeasurementJournal::write(const Job &job)
+{
+    const QDir folder(m_folder);
+    const auto fail = [this](const QString &reason) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, reason] {
+                if (!std::exchange(m_failing, true))
+                    emit failed(m_folder, reason);
+            },
+            Qt::QueuedConnection);
+    };
+    if (!folder.mkpath(QStringLiteral("."))) {
+        fail(tr("složku nelze vytvořit"));
+        return;
+    }
+    QString path = m_writtenPath;
+    if (job.entry != m_writtenEntry) {
+        const QString name = fileName(job.measurement, job.drawnAt);
+        path = folder.filePath(name);
+        const QString base = QFileInfo(name).completeBaseName();
+        for (int n = 2; QFileInfo::exists(path); ++n)
+            path = folder.filePath(QStringLiteral("%1-%2.csv").arg(base).arg(n));
+    }
+    const std::string table = sampleTable(job.measurement, ',');
+    // Unbuffered and in a loop, as the export writes: a write cut short by a full disk returns
+    // what fit, and the next one fails with the system's reason.
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (std::size_t at = 0; ok && at < table.size();) {
+        const qint64 count = file.write(table.data() + at, static_cast<qint64>(table.size() - at));
+        ok = count > 0;
+        at += static_cast<std::size_t>(std::max<qint64>(count, 0));
+    }
+    if (!ok || !file.commit()) {
+        fail(file.errorString());
+        return;
+    }
+    m_writtenEntry = job.entry;
+    m_writtenPath = path;
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            m_failing = false;
+            emit written(path);
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,92 @@
+#include "readout/ReferenceCurves.h"
+
+#include "chart/Chart.h"
+
+#include <QAction>
+
+// Darker than the live red and lime, and dashed and thinner: told apart without colour too.
+const QColor ReferenceCurves::MotorA{0x99, 0x00, 0x00};
+const QColor ReferenceCurves::MotorB{0x00, 0x80, 0x00};
+
+ReferenceCurves::ReferenceCurves(QWidget *window, Chart *chart)
+    : QObject(window)
+    , m_chart(chart)
+    , m_firstCurve(chart->curveCount())
+{
+    for (const auto &[container, colour] : {std::pair{&m_a, MotorA}, std::pair{&m_b, MotorB}}) {
+        ChartCurve &curve = chart->addCurve();
+        curve.setContainer(container);
+        curve.setColor(colour);
+        curve.setPenWidth(1);
+        curve.setPenStyle(Qt::DashLine);
+        curve.setBehind(true);
+        curve.resetBinding();
+    }
+    m_set = new QAction(this);
+    m_set->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_set->setShortcutContext(Qt::WindowShortcut);
+    m_set->setEnabled(false);
+    m_clear = new QAction(this);
+    m_clear->setEnabled(false);
+    for (QAction *action : {m_set, m_clear}) {
+        window->addAction(action);
+        chart->addAction(action);
+    }
+    retranslate();
+    connect(m_set, &QAction::triggered, this, [this] { setReference(m_drawn); });
+    connect(m_clear, &QAction::triggered, this, &ReferenceCurves::clear);
+}
+
+void ReferenceCurves::retranslate()
+{
+    m_set->setText(tr("Nastavit jako referenci"));
+    m_clear->setText(tr("Zrušit referenci"));
+    m_chart->curve(m_firstCurve).setName(tr("Reference A"));
+    m_chart->curve(m_firstCurve + 1).setName(tr("Reference B"));
+}
+
+void ReferenceCurves::setDrawn(const Measurement &measurement)
+{
+    m_drawn = measurement;
+    m_set->setEnabled(measurement.pairs().size() > 0);
+}
+
+void ReferenceCurves::setReference(const Measurement &measurement)
+{
+    m_reference = measurement;
+    show();
+}
+
+void ReferenceCurves::clear()
+{
+    m_reference.reset();
+    show();
+}
+
+void ReferenceCurves::show()
+{
+    ChartCurve &a = m_chart->curve(m_firstCurve);
+    ChartCurve &b = m_chart->curve(m_firstCurve + 1);
+    a.resetBinding();
+    b.resetBinding();
+    m_a.clear();
+    m_b.clear();
+    if (m_reference) {
+        const Measurement::Curves drawn = m_reference->drawn();
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            m_a.append(DataRow{static_cast<double>(i), static_cast<double>(drawn.a[i])});
+            m_b.append(DataRow{static_cast<double>(i), static_cast<double>(drawn.b[i])});
+        }
+        for (ChartCurve *curve : {&a, &b}) {
+            curve->setFirstLine(0);
+            curve->setLastLine(static_cast<int>(drawn.size()) - 1);
+            curve->setXColumn(1);
+            curve->setYColumn(2);
+        }
+    }
+    m_chart->xAxis().setAutoScale(true);
+    m_chart->yAxis().setAutoScale(true);
+    m_chart->update();
+    m_clear->setEnabled(m_reference.has_value());
+    emit changed(m_reference);
+}

@@ -1,0 +1,238 @@
+#include "appcore/IdentificationTexts.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+const QString Missing = QStringLiteral("–");
+const QChar Minus(0x2212);
+
+QString fixed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return Missing;
+    // No sign on a value that rounds to zero.
+    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
+        value = 0.0;
+    return QLocale().toString(value, 'f', decimals);
+}
+
+// Three significant digits at least, never fewer than `minDecimals` decimals.
+QString significant(double value, int minDecimals = 0)
+{
+    if (!std::isfinite(value))
+        return Missing;
+    const double magnitude = std::abs(value);
+    int decimals = magnitude >= 100.0 ? 0 : magnitude >= 10.0 ? 1 : magnitude >= 1.0 ? 2 : 3;
+    if (magnitude > 0.0 && magnitude < 0.01)
+        decimals = 2 - static_cast<int>(std::floor(std::log10(magnitude)));
+    return fixed(value, std::max(decimals, minDecimals));
+}
+
+// Seconds for the transfer function, samples without the period.
+double inTimeUnit(double samples, std::optional<double> periodMs)
+{
+    return periodMs ? samples * *periodMs / 1000.0 : samples;
+}
+
+// Counts as they come; a gain per set-point with two decimals at least.
+QString gainText(double gain, double inputStep)
+{
+    return significant(gain / inputStep, inputStep == 1.0 ? 0 : 2);
+}
+
+} // namespace
+
+QString IdentificationTexts::methodName(IdentificationMethod method)
+{
+    using M = IdentificationMethod;
+    switch (method) {
+    case M::FirstOrderFit:
+        //: Least-squares fit of a first-order model with dead time.
+        return tr("MNČ: 1. řád se zpožděním");
+    case M::SecondOrderFit:
+        //: Least-squares fit of a second-order model with dead time.
+        return tr("MNČ: 2. řád se zpožděním");
+    case M::Smith:
+        return tr("Smith (28,3 %, 63,2 %)");
+    case M::SundaresanKrishnaswamy:
+        return tr("Sundaresan–Krishnaswamy (35,3 %, 85,3 %)");
+    case M::Broida:
+        return tr("Broida (28 %, 40 %)");
+    case M::Kupfmuller:
+        return tr("Küpfmüller (Tu, Tg)");
+    case M::Strejc:
+        return tr("Strejc");
+    case M::OvershootPeak:
+        return tr("Překmit a doba vrcholu");
+    }
+    return {};
+}
+
+QString IdentificationTexts::header(Column column)
+{
+    switch (column) {
+    case Gain:
+        return tr("K");
+    case TimeConstant:
+        return tr("T");
+    case DeadTime:
+        return tr("L");
+    case Order:
+        return tr("n");
+    case Damping:
+        return tr("ζ");
+    case NaturalFrequency:
+        return tr("ωn");
+    case Rms:
+        return tr("RMS");
+    case ColumnCount:
+        break;
+    }
+    return {};
+}
+
+QString IdentificationTexts::definition(Column column, std::optional<double> periodMs)
+{
+    switch (column) {
+    case Gain:
+        return tr("Zesílení: změna výstupu na jednotku změny žádané hodnoty, když měření začíná z klidu po "
+                  "spuštění; jinak skok výstupu v dílcích.");
+    case TimeConstant:
+        return periodMs ? tr("Časová konstanta.") : tr("Časová konstanta ve vzorcích (vz.).");
+    case DeadTime:
+        return periodMs ? tr("Dopravní zpoždění (u Küpfmüllera Tu, u Strejce zpoždění navíc).")
+                        : tr("Dopravní zpoždění ve vzorcích (u Küpfmüllera Tu, u Strejce zpoždění navíc).");
+    case Order:
+        return tr("Řád: počet stejných setrvačností podle Strejcovy tabulky.");
+    case Damping:
+        return tr("Poměrné tlumení.");
+    case NaturalFrequency:
+        return periodMs ? tr("Vlastní frekvence netlumených kmitů v rad/s.")
+                        : tr("Vlastní frekvence netlumených kmitů v radiánech na vzorek.");
+    case Rms:
+        return tr("Střední kvadratická odchylka modelu metody od změřené křivky, v dílcích.");
+    case ColumnCount:
+        break;
+    }
+    return {};
+}
+
+QString IdentificationTexts::note(IdentificationNote note)
+{
+    switch (note) {
+    case IdentificationNote::StepTooSmall:
+        return tr("Skok je menší než 2 dílky: křivku nelze identifikovat.");
+    case IdentificationNote::TooFewSamples:
+        return tr("Příliš málo vzorků pro proložení modelu.");
+    case IdentificationNote::Clipped:
+        return tr("Křivka dosahuje meze 0 nebo 255: může být oříznutá a hodnoty zkreslené.");
+    case IdentificationNote::Unsettled:
+        return tr("Křivka se do konce neustálila: poslední desetina se mění o více než 2 % skoku.");
+    case IdentificationNote::BroidaOutOfRange:
+        return tr("Broida: L/T je 0,25 nebo více, mimo rozsah platnosti metody.");
+    }
+    return {};
+}
+
+QString IdentificationTexts::time(double samples, std::optional<double> periodMs)
+{
+    if (!std::isfinite(samples))
+        return Missing;
+    if (!periodMs) {
+        //: "vz." abbreviates "vzorků", samples; %1 is the number
+        return tr("%1 vz.").arg(fixed(samples, 2));
+    }
+    const double ms = samples * *periodMs;
+    if (std::abs(ms) >= 1000.0)
+        return tr("%1 s").arg(significant(ms / 1000.0));
+    return tr("%1 ms").arg(significant(ms));
+}
+
+QString IdentificationTexts::cell(const MethodValues &values, Column column, std::optional<double> periodMs,
+                                  double inputStep)
+{
+    auto value = [](const std::optional<double> &v) { return v && std::isfinite(*v); };
+    switch (column) {
+    case Gain:
+        return value(values.gain) ? gainText(*values.gain, inputStep) : Missing;
+    case TimeConstant:
+        return value(values.timeConstant) ? time(*values.timeConstant, periodMs) : Missing;
+    case DeadTime:
+        return value(values.deadTime) ? time(*values.deadTime, periodMs) : Missing;
+    case Order:
+        return value(values.order) ? QLocale().toString(static_cast<int>(std::lround(*values.order))) : Missing;
+    case Damping:
+        return value(values.damping) ? fixed(*values.damping, 3) : Missing;
+    case NaturalFrequency:
+        if (!value(values.naturalFrequency))
+            return Missing;
+        if (periodMs)
+            return tr("%1 rad/s").arg(significant(*values.naturalFrequency / (*periodMs / 1000.0)));
+        return tr("%1 rad/vz.").arg(significant(*values.naturalFrequency));
+    case Rms:
+        return value(values.rms) ? fixed(*values.rms, 2) : Missing;
+    case ColumnCount:
+        break;
+    }
+    return Missing;
+}
+
+QString IdentificationTexts::transferFunction(const std::optional<ProcessModel> &model, const QString &motor,
+                                              std::optional<double> periodMs, double inputStep)
+{
+    if (!model)
+        return Missing;
+    const QString gain = gainText(model->gain, inputStep);
+    QString numerator = gain;
+    // A dead time under a hundredth of a sample is none.
+    if (model->deadTime >= 0.01)
+        numerator +=
+            QStringLiteral("·e^(%1%2 s)").arg(QString(Minus), significant(inTimeUnit(model->deadTime, periodMs)));
+    QString denominator;
+    if (model->kind == ProcessModel::Kind::FirstOrder) {
+        denominator = QStringLiteral("(%1 s + 1)").arg(significant(inTimeUnit(model->timeConstant, periodMs)));
+    } else {
+        // In time constants: s²/ωn² + 2ζ s/ωn + 1.
+        const double w = model->naturalFrequency / inTimeUnit(1.0, periodMs);
+        denominator =
+            QStringLiteral("(%1 s² + %2 s + 1)").arg(significant(1.0 / (w * w)), significant(2.0 * model->damping / w));
+    }
+    //: The model as a transfer function: %1 the motor (A, B), %2 its numerator, %3 its denominator.
+    QString text = tr("G_%1(s) = %2 / %3").arg(motor, numerator, denominator);
+    return text + QLatin1Char(' ') + (periodMs ? tr("(čas v s)") : tr("(čas ve vzorcích)"));
+}
+
+QString IdentificationTexts::level(double value)
+{
+    return fixed(value, 1);
+}
+
+QString IdentificationTexts::cursorTitle(int sample, std::optional<double> periodMs)
+{
+    if (!periodMs)
+        return tr("Vzorek %1").arg(sample);
+    //: The pointer's sample: %1 its index, %2 its time.
+    return tr("Vzorek %1 (%2)").arg(sample).arg(time(sample, periodMs));
+}
+
+std::optional<double> IdentificationTexts::parsePeriod(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double value = QLocale().toDouble(trimmed, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(QString(trimmed).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+    if (!ok || !(value > 0.0) || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString IdentificationTexts::periodText(std::optional<double> periodMs)
+{
+    return periodMs ? QLocale().toString(*periodMs, 'g', 12) : QString();
+}

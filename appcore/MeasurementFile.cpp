@@ -1,0 +1,53 @@
+#include "appcore/MeasurementFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString MeasurementFile::problem(SampleTableError kind)
+{
+    switch (kind) {
+    case SampleTableError::TooLarge:
+        return tr("soubor je větší než 1 MiB");
+    case SampleTableError::NotText:
+        return tr("není to text v UTF-8 (binární soubor?)");
+    case SampleTableError::NoHeader:
+        return tr("chybí záhlaví sample,motor_a,motor_b");
+    case SampleTableError::FieldCount:
+        return tr("řádek nemá právě tři pole");
+    case SampleTableError::NotWholeNumber:
+        return tr("pole není celé číslo");
+    case SampleTableError::ValueOutOfRange:
+        return tr("hodnota mimo 0–255");
+    case SampleTableError::IndexOutOfOrder:
+        return tr("čísla vzorků nejdou po sobě od 0");
+    case SampleTableError::TooFewRows:
+        return tr("méně než 2 řádky dat");
+    case SampleTableError::TooManyRows:
+        return tr("více než 100 řádků dat");
+    }
+    return {};
+}
+
+MeasurementFile::Read MeasurementFile::read(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, tr("Soubor %1 nelze otevřít: %2").arg(shown, file.errorString())};
+    // One byte past the limit tells a file that is too large without reading all of it.
+    const QByteArray bytes = file.read(static_cast<qint64>(SampleTableMaxBytes) + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, tr("Soubor %1 nelze otevřít: %2").arg(shown, file.errorString())};
+    auto result = readSampleTable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                  QFileInfo(path).fileName().toStdString());
+    if (auto *measurement = std::get_if<Measurement>(&result))
+        return {std::move(*measurement), {}};
+    const SampleTableProblem wrong = std::get<SampleTableProblem>(result);
+    if (wrong.line == 0)
+        return {std::nullopt, tr("Soubor %1 není tabulka měření: %2").arg(shown, problem(wrong.kind))};
+    //: %1 the file, %2 the line number, %3 what is wrong
+    return {
+        std::nullopt,
+        tr("Soubor %1 není tabulka měření: řádek %2: %3").arg(shown, QString::number(wrong.line), problem(wrong.kind))};
+}

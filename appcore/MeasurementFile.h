@@ -1,0 +1,26 @@
+#pragma once
+
+#include "link/Measurement.h"
+#include "link/SampleTableReader.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <optional>
+
+// A measurement read back from a CSV file, or the one sentence that says why it cannot be.
+class MeasurementFile {
+    Q_DECLARE_TR_FUNCTIONS(MeasurementFile)
+
+public:
+    struct Read {
+        std::optional<Measurement> measurement;
+        // Names the file, the line and what is wrong; empty when read.
+        QString error;
+    };
+
+    // The measurement's source is the file's name.
+    static Read read(const QString &path);
+    // What is wrong, in words: "hodnota mimo 0–255".
+    static QString problem(SampleTableError kind);
+};
