@@ -1,8 +1,24 @@
 #include "widgets/WindowPlacement.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
+
+namespace {
+
+// How much of `rect` the screens show; screens do not overlap.
+qint64 visibleArea(const QRect &rect)
+{
+    qint64 area = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect shown = screen->availableGeometry().intersected(rect);
+        area += qint64(shown.width()) * shown.height();
+    }
+    return area;
+}
+
+} // namespace
 
 std::optional<QRect> placementOnScreen(const std::optional<QRect> &remembered)
 {
@@ -10,8 +26,17 @@ std::optional<QRect> placementOnScreen(const std::optional<QRect> &remembered)
         return std::nullopt;
     for (const QScreen *screen : QGuiApplication::screens()) {
         const QRect available = screen->availableGeometry();
-        if (available.contains(remembered->topLeft()))
-            return QRect(remembered->topLeft(), remembered->size().boundedTo(available.size()));
+        if (!available.contains(remembered->topLeft()))
+            continue;
+        const QRect placed(remembered->topLeft(), remembered->size().boundedTo(available.size()));
+        // A corner on the screen is not enough (a laptop undocked from a larger screen): the
+        // whole title bar must be there to drag the window by, or most of the window.
+        const int titleHeight = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const QRect titleBar(placed.topLeft(), QSize(placed.width(), titleHeight));
+        const qint64 area = qint64(placed.width()) * placed.height();
+        if (available.contains(titleBar) || 2 * visibleArea(placed) > area)
+            return placed;
+        return std::nullopt;
     }
     return std::nullopt;
 }

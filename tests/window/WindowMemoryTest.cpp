@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -88,6 +89,41 @@ TEST_F(WindowMemoryTest, DamagedOrOffScreenSettingsMeanTheDefaultsWithoutABox)
         EXPECT_EQ(form->size(), QSize(743, 551));
         EXPECT_FALSE(form->Export->proposedPath(QStringLiteral("csv")).startsWith(QStringLiteral("/nonexistent")));
         EXPECT_EQ(takeErrorBox(), QString());
+    }
+}
+
+TEST_F(WindowMemoryTest, APlaceIsKeptOnlyWithItsTitleBarOrMostOfTheWindowOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char *name;
+        QRect place;
+        bool kept;
+    };
+    const Case cases[] = {
+        // An undocked laptop: the corner on the screen, 100 × 100 px of the window.
+        {"a corner on the screen", QRect(screen.right() - 99, screen.bottom() - 99, 500, 400), false},
+        {"the title bar on the screen, the bottom off it",
+         QRect(screen.left() + 10, screen.bottom() - 200, 500, 400), true},
+        {"most of the window on the screen, the title bar's end off it",
+         QRect(screen.right() - 399, screen.top() + 10, 500, 300), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettings(QStringLiteral("[General]\nwindow=%1 %2 %3 %4\n")
+                          .arg(c.place.x())
+                          .arg(c.place.y())
+                          .arg(c.place.width())
+                          .arg(c.place.height())
+                          .toUtf8());
+        restart();
+        if (c.kept) {
+            EXPECT_EQ(form->frameGeometry().topLeft(), c.place.topLeft());
+            EXPECT_EQ(form->size(), c.place.size());
+        } else {
+            EXPECT_TRUE(centred());
+            EXPECT_EQ(form->size(), QSize(743, 551));
+        }
     }
 }
 
