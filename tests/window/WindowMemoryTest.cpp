@@ -103,8 +103,8 @@ TEST_F(WindowMemoryTest, APlaceIsKeptOnlyWithItsTitleBarOrMostOfTheWindowOnTheSc
     const Case cases[] = {
         // An undocked laptop: the corner on the screen, 100 × 100 px of the window.
         {"a corner on the screen", QRect(screen.right() - 99, screen.bottom() - 99, 500, 400), false},
-        {"the title bar on the screen, the bottom off it",
-         QRect(screen.left() + 10, screen.bottom() - 200, 500, 400), true},
+        {"the title bar on the screen, the bottom off it", QRect(screen.left() + 10, screen.bottom() - 200, 500, 400),
+         true},
         {"most of the window on the screen, the title bar's end off it",
          QRect(screen.right() - 399, screen.top() + 10, 500, 300), true},
     };
