@@ -321,6 +321,7 @@ SetpointSource TForm1::sliderPositions()
 void TForm1::OtevriBClick(QObject *)
 {
     Journal->measurementEnded();
+    m_holdOpened = false;
     m_link->open(PortSelect->currentText());
     Settings().setLastPort(PortSelect->currentText());
     Readout->measurementCancelled();
@@ -353,6 +354,7 @@ void TForm1::MotorAChange(QObject *)
 void TForm1::PrechodBClick(QObject *)
 {
     Journal->measurementEnded();
+    m_holdOpened = false;
     m_link->trigger(sliderPositions());
     Readout->measurementStarted();
 }
@@ -360,6 +362,12 @@ void TForm1::PrechodBClick(QObject *)
 void TForm1::ComPortRxChar(QObject *, int)
 {
     m_link->receive();
+    if (m_holdOpened) {
+        // Still the journal's: its late pairs belong in its file.
+        if (Store.measurementComplete())
+            Journal->measurementDrawn(currentMeasurement());
+        return;
+    }
     Readout->recordsArrived();
     if (Store.measurementComplete())
         ShowStepResponse();
@@ -382,6 +390,9 @@ void TForm1::showMeasurement(const Measurement &measurement)
 
 void TForm1::showOpenedMeasurement(const Measurement &measurement, const QString &path)
 {
+    // A measurement still coming in replaces the file once it is complete; one complete already
+    // has had its turn.
+    m_holdOpened = Store.measurementComplete();
     ShowStepResponse(*Plot, ContainerA, ContainerB, measurement);
     Export->setMeasurement(measurement);
     Readout->measurementOpened(measurement, QFileInfo(path).fileName());

@@ -104,6 +104,9 @@ private:
     SetpointSource sliderPositions();
 
     bool m_placed = false;
+    // An opened file is on the chart over a live measurement that was complete already: its
+    // late pairs and stray bytes must not bring that one back.
+    bool m_holdOpened = false;
     std::unique_ptr<TabOrder> m_tabOrder;
     // Opening, triggering, decoding and closing, as the command line does them.
     std::unique_ptr<MeasurementLink> m_link;

@@ -1,8 +1,13 @@
+#include "journal/MeasurementOpening.h"
+#include "link/SampleTable.h"
 #include "readout/MeasurementPanel.h"
 #include "WindowFixture.h"
 #include "motor-sim/RecordFramer.h"
 
+#include <QAction>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -229,6 +234,50 @@ TEST_F(OpenWindowTest, RecordsAfterASilenceBringTheCountBack)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form->Readout->polling());
     EXPECT_TRUE(form->Readout->findChildren<QTimer *>().isEmpty());
+    EXPECT_EQ(takeErrorBox(), QString());
+}
+
+TEST_F(OpenWindowTest, AnOpenedFileStaysUntilTheRecordsMakeANewMeasurement)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    form->PrechodB->click();
+    pty.receiveUntilQuiet(100ms);
+    pty.send(measurement(sampleA, sampleB));
+    ASSERT_TRUE(waitFor([&] { return form->ContainerA.rowCount() == 80; }));
+
+    SampleStore fileStore;
+    for (int i = 0; i < SampleStore::PairsShown; ++i) {
+        fileStore.SamplesA[static_cast<std::size_t>(i)] = sampleB(i);
+        fileStore.SamplesB[static_cast<std::size_t>(i)] = sampleA(i);
+    }
+    fileStore.SampleCount = SampleStore::PairsShown;
+    const QString path = dir.filePath(QStringLiteral("soubor.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(sampleTable(Measurement(fileStore, std::nullopt, "COM1"), ',')));
+    }
+    form->Opening->setFileAsker([path](const QString &, const QString &) { return path; });
+    form->Opening->openAction()->trigger();
+    const QString opened = QStringLiteral("Otevřeno: soubor.csv");
+    ASSERT_EQ(form->Readout->status()->text().toStdString(), opened.toStdString());
+
+    // A stray byte and late pairs of the measurement shown before: the file stays.
+    pty.send(std::string(1, '\0'));
+    pty.send(record(1, 2) + record(3, 4));
+    ASSERT_TRUE(waitFor([&] { return Store.SampleCount == 82; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column(form->ContainerA, 2), expectedColumn(sampleB));
+    EXPECT_EQ(form->Readout->status()->text().toStdString(), opened.toStdString());
+
+    // A new trigger's measurement replaces it.
+    form->PrechodB->click();
+    pty.receiveUntilQuiet(100ms);
+    pty.send(measurement(sampleA, sampleB));
+    ASSERT_TRUE(waitFor([&] { return form->Readout->status()->text() == QStringLiteral("Hotovo"); }))
+        << form->Readout->status()->text().toStdString();
+    EXPECT_EQ(column(form->ContainerA, 2), expectedColumn(sampleA));
     EXPECT_EQ(takeErrorBox(), QString());
 }
 
