@@ -96,10 +96,8 @@ BENCHMARK(BM_Grab)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    repeatForMedians(argc, argv);
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.failed)
+    if (!runForMedians(argc, argv, reporter))
         return 1;
     const QByteArray platformName = QApplication::platformName().toUtf8();
     const char *platform = platformName.constData();

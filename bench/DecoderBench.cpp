@@ -122,10 +122,8 @@ BENCHMARK(BM_MemchrScan);
 
 int main(int argc, char **argv)
 {
-    repeatForMedians(argc, argv);
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.failed)
+    if (!runForMedians(argc, argv, reporter))
         return 1;
     const double mb = 1e6;
     const auto &decode = reporter.at("BM_DecodeMeasurements");

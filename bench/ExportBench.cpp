@@ -67,10 +67,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     for (const QSize size : Sizes)
         benchmark::RegisterBenchmark(benchmarkName(size).c_str(), copyAt, size)->Unit(benchmark::kMillisecond);
-    repeatForMedians(argc, argv);
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.failed)
+    if (!runForMedians(argc, argv, reporter))
         return 1;
     for (const QSize size : Sizes) {
         window().Plot->resize(size);

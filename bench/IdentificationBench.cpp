@@ -62,10 +62,8 @@ struct RmsError {
 
 int main(int argc, char **argv)
 {
-    repeatForMedians(argc, argv);
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.failed)
+    if (!runForMedians(argc, argv, reporter))
         return 1;
     std::printf("| identification of both curves of a measurement (motor-sim, set-points 100 and 150; median of 5) "
                 "| %.2f ms | | | ≤ 2 ms |\n",

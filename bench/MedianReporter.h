@@ -83,3 +83,12 @@ inline void repeatForMedians(int &argc, char **argv)
     benchmark::ReportUnrecognizedArguments(count, kept.data());
     argc = count;
 }
+
+// Runs the benchmarks the command line names, each repeated for its median, into `reporter`;
+// false when one failed.
+inline bool runForMedians(int &argc, char **argv, MedianReporter &reporter)
+{
+    repeatForMedians(argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return !reporter.failed;
+}

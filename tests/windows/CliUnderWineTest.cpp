@@ -3,6 +3,7 @@
 // and names the program in PRECHODOVKA_CLI_EXE (a Windows path).
 
 #include "motor-sim/Controller.h"
+#include "WineEnvironment.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,28 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
-
-QString fromEnvironment(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? QString::fromLocal8Bit(value) : QString();
-}
-
-// Windows's own words for an error number, as the serial port puts them into its messages.
-std::string systemText(DWORD error)
-{
-    wchar_t text[512] = {};
-    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                                          MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, 512, nullptr);
-    QString message = QString::fromWCharArray(text, static_cast<int>(length));
-    while (message.endsWith(QLatin1Char('\n')) || message.endsWith(QLatin1Char('\r')))
-        message.chop(1);
-    return message.toStdString();
-}
 
 struct Finished {
     int exitCode = -1;
@@ -46,7 +28,7 @@ struct Finished {
 Finished runCli(const QStringList &arguments)
 {
     QProcess cli;
-    cli.start(fromEnvironment("PRECHODOVKA_CLI_EXE"), arguments);
+    cli.start(QString::fromLocal8Bit(fromEnvironment("PRECHODOVKA_CLI_EXE")), arguments);
     if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit) {
         cli.kill();
         return {-1, {}, cli.readAllStandardError().toStdString()};
@@ -58,17 +40,17 @@ class CliUnderWine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (fromEnvironment("PRECHODOVKA_CLI_PORT").isEmpty() || fromEnvironment("PRECHODOVKA_CLI_EXE").isEmpty())
+        if (fromEnvironment("PRECHODOVKA_CLI_PORT").empty() || fromEnvironment("PRECHODOVKA_CLI_EXE").empty())
             GTEST_SKIP() << "run by tests/windows/run-under-wine.sh, which maps the simulator to a COM port";
     }
 };
 
 TEST_F(CliUnderWine, MeasuresOnAComPortWithTheModelsPairs)
 {
-    const Finished run =
-        runCli({QStringLiteral("measure"), fromEnvironment("PRECHODOVKA_CLI_PORT"), QStringLiteral("--a"),
-                QStringLiteral("100"), QStringLiteral("--b"), QStringLiteral("150"), QStringLiteral("--json"),
-                QStringLiteral("-"), QStringLiteral("--expect"), QStringLiteral("A.overshoot<=40")});
+    const Finished run = runCli(
+        {QStringLiteral("measure"), QString::fromLocal8Bit(fromEnvironment("PRECHODOVKA_CLI_PORT")),
+         QStringLiteral("--a"), QStringLiteral("100"), QStringLiteral("--b"), QStringLiteral("150"),
+         QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("--expect"), QStringLiteral("A.overshoot<=40")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const QJsonObject measurement = QJsonDocument::fromJson(QByteArray::fromStdString(run.out))
                                         .object()[QStringLiteral("measurements")]

@@ -13,6 +13,7 @@
 #include "WaitFor.h"
 #include "serial/WinSerialDevice.h"
 #include "WindowTest.h"
+#include "WineEnvironment.h"
 
 #include <QFile>
 #include <QTest>
@@ -20,19 +21,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string fromEnvironment(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? value : "";
-}
 
 // The bytes the simulator has received so far, read from its capture file.
 class Capture {
@@ -82,17 +76,6 @@ std::string burst(int a, int b, int pairs = 3)
 }
 
 const std::string Apply = ">N;";
-
-std::string systemText(DWORD error)
-{
-    wchar_t text[512] = {};
-    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                                          MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, 512, nullptr);
-    QString message = QString::fromWCharArray(text, static_cast<int>(length));
-    while (message.endsWith(QLatin1Char('\n')) || message.endsWith(QLatin1Char('\r')))
-        message.chop(1);
-    return message.toStdString();
-}
 
 // CPU time of this process so far, user and kernel.
 double cpuSeconds()
