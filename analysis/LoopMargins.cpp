@@ -1,0 +1,188 @@
+#include "analysis/LoopMargins.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+using std::numbers::pi;
+
+constexpr int BisectionSteps = 60;
+constexpr int GoldenSteps = 80;
+
+struct Sample {
+    double w = 0.0;
+    LoopPoint l;
+};
+
+double sensitivity(const LoopPoint &l)
+{
+    // |1 + L|^2 = 1 + 2 |L| cos(phase) + |L|^2
+    const double d = 1.0 + 2.0 * l.magnitude * std::cos(l.phase) + l.magnitude * l.magnitude;
+    return d > 0.0 ? 1.0 / std::sqrt(d) : std::numeric_limits<double>::infinity();
+}
+
+// The frequency in (lo, hi) where f changes sign, f(lo) and f(hi) of opposite signs; in log w.
+template <typename F>
+double bisect(const F &f, double lo, double hi)
+{
+    double a = std::log(lo), b = std::log(hi);
+    const bool rising = f(lo) < 0.0;
+    for (int i = 0; i < BisectionSteps && b - a > 1e-15; ++i) {
+        const double m = 0.5 * (a + b);
+        if ((f(std::exp(m)) < 0.0) == rising)
+            a = m;
+        else
+            b = m;
+    }
+    return std::exp(0.5 * (a + b));
+}
+
+} // namespace
+
+LoopMargins loopMargins(const FrequencyResponse &loop, FrequencyRange range)
+{
+    LoopMargins m;
+    const double decades = std::log10(range.max / range.min);
+    const auto n = static_cast<std::size_t>(std::max(2.0, std::ceil(decades * margins::PointsPerDecade) + 1.0));
+    std::vector<Sample> grid(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double w = range.min * std::pow(10.0, decades * static_cast<double>(i) / static_cast<double>(n - 1));
+        grid[i] = {w, loop(w)};
+    }
+
+    auto phaseAbove = [&](double w) { return loop(w).phase + pi; };
+    auto gainAbove = [&](double w) { return std::log(loop(w).magnitude); };
+
+    double leastPm = std::numeric_limits<double>::infinity();
+    double leastDm = std::numeric_limits<double>::infinity();
+    std::size_t peak = 0;
+    double peakS = sensitivity(grid[0].l);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const Sample &a = grid[i];
+        const Sample &b = grid[i + 1];
+        if (!m.phaseCrossover && a.l.phase > -pi && b.l.phase <= -pi) {
+            const double w = b.l.phase == -pi ? b.w : bisect(phaseAbove, a.w, b.w);
+            m.phaseCrossover = w;
+            m.gainMargin = 1.0 / loop(w).magnitude;
+        }
+        if ((a.l.magnitude >= 1.0) != (b.l.magnitude >= 1.0)) {
+            const double w = bisect(gainAbove, a.w, b.w);
+            const double pm = pi + loop(w).phase;
+            if (pm < leastPm) {
+                leastPm = pm;
+                m.phaseMargin = pm;
+                m.crossover = w;
+            }
+            leastDm = std::min(leastDm, pm > 0.0 ? pm / w : 0.0);
+        }
+        const double s = sensitivity(b.l);
+        if (s > peakS) {
+            peakS = s;
+            peak = i + 1;
+        }
+    }
+    if (m.crossover)
+        m.delayMargin = leastDm;
+
+    // Golden section on log w between the grid neighbours of the largest |S|.
+    double a = std::log(grid[peak == 0 ? 0 : peak - 1].w);
+    double b = std::log(grid[std::min(peak + 1, n - 1)].w);
+    const double g = (std::sqrt(5.0) - 1.0) / 2.0;
+    auto s = [&](double x) { return sensitivity(loop(std::exp(x))); };
+    double c = b - g * (b - a), d = a + g * (b - a);
+    double sc = s(c), sd = s(d);
+    for (int i = 0; i < GoldenSteps && b - a > 1e-14; ++i) {
+        if (sc > sd) {
+            b = d;
+            d = c;
+            sd = sc;
+            c = b - g * (b - a);
+            sc = s(c);
+        } else {
+            a = c;
+            c = d;
+            sc = sd;
+            d = a + g * (b - a);
+            sd = s(d);
+        }
+    }
+    m.maxSensitivity = peakS;
+    m.maxSensitivityFrequency = grid[peak].w;
+    const double best = std::max(sc, sd);
+    if (best > peakS) {
+        m.maxSensitivity = best;
+        m.maxSensitivityFrequency = std::exp(sc > sd ? c : d);
+    }
+    return m;
+}
+
+std::vector<BodePoint> bodeData(const FrequencyResponse &loop, FrequencyRange range, std::size_t points)
+{
+    points = std::max<std::size_t>(points, 2);
+    std::vector<BodePoint> data(points);
+    const double decades = std::log10(range.max / range.min);
+    for (std::size_t i = 0; i < points; ++i) {
+        const double w = range.min * std::pow(10.0, decades * static_cast<double>(i) / static_cast<double>(points - 1));
+        const LoopPoint l = loop(w);
+        data[i] = {w, l.magnitude, l.phase};
+    }
+    return data;
+}
+
+FrequencyResponse pidLoop(const ProcessModel &model, const PidGains &gains, double period)
+{
+    const double theta = model.deadTime + std::max(period, 0.0) / 2.0;
+    const double kpk = std::abs(gains.kp * model.gain);
+    const double ti = gains.ti;
+    const double td = gains.td;
+    const double n = tuning::DerivativeFilter;
+    const ProcessModel m = model;
+    return [=](double w) -> LoopPoint {
+        // The controller over Kp: 1 + 1/(j w Ti) + j w Td / (1 + j w Td / N). Its real part is at
+        // least 1, so its argument lies in (-90, 90) degrees and atan2 gives it unwrapped.
+        const std::complex<double> jw(0.0, w);
+        std::complex<double> c = 1.0 + 1.0 / (jw * ti);
+        if (td > 0.0)
+            c += jw * td / (1.0 + jw * td / n);
+        double magnitude = kpk * std::abs(c);
+        double phase = std::arg(c) - w * theta;
+        if (m.kind == ProcessModel::Kind::FirstOrder) {
+            magnitude /= std::hypot(1.0, w * m.timeConstant);
+            phase -= std::atan(w * m.timeConstant);
+        } else {
+            const double wn = m.naturalFrequency;
+            const double re = wn * wn - w * w;
+            const double im = 2.0 * m.damping * wn * w;
+            magnitude *= wn * wn / std::hypot(re, im);
+            phase -= std::atan2(im, re); // in [0, 180) degrees for w >= 0
+        }
+        return {magnitude, phase};
+    };
+}
+
+FrequencyRange pidLoopRange(const ProcessModel &model, const PidGains &gains, double period)
+{
+    const double theta = model.deadTime + std::max(period, 0.0) / 2.0;
+    std::vector<double> times{gains.ti};
+    if (theta > 0.0)
+        times.push_back(theta);
+    if (gains.td > 0.0)
+        times.push_back(gains.td / tuning::DerivativeFilter);
+    if (model.kind == ProcessModel::Kind::FirstOrder) {
+        times.push_back(model.timeConstant);
+    } else {
+        const double z = model.damping, wn = model.naturalFrequency;
+        times.push_back(1.0 / wn);
+        if (z > 1.0) { // the two lags
+            const double slow = (z + std::sqrt(z * z - 1.0)) / wn;
+            times.push_back(slow);
+            times.push_back(1.0 / (wn * wn * slow));
+        }
+    }
+    const auto [fast, slow] = std::minmax_element(times.begin(), times.end());
+    return {1e-3 / *slow, 1e3 / *fast};
+}

@@ -1,0 +1,176 @@
+#include "analysis/LoopPrediction.h"
+
+#include <Eigen/Core>
+#include <unsupported/Eigen/MatrixFunctions>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <span>
+
+namespace {
+
+// e^(M tau) of M = [A B; 0 0]: e^(A tau) top left, int_0^tau e^(A s) ds B top right.
+Eigen::Matrix3d holdExponential(const Eigen::Matrix2d &a, const Eigen::Vector2d &b, double tau)
+{
+    Eigen::Matrix3d m = Eigen::Matrix3d::Zero();
+    m.topLeftCorner<2, 2>() = a * tau;
+    m.topRightCorner<2, 1>() = b * tau;
+    return m.exp();
+}
+
+bool isFinite(double v)
+{
+    return std::isfinite(v);
+}
+
+} // namespace
+
+DiscretePlant::DiscretePlant(const ProcessModel &model, double h)
+{
+    // States: the output and (second order) its rate.
+    Eigen::Matrix2d a = Eigen::Matrix2d::Zero();
+    Eigen::Vector2d b = Eigen::Vector2d::Zero();
+    if (model.kind == ProcessModel::Kind::FirstOrder) {
+        a(0, 0) = -1.0 / model.timeConstant;
+        b(0) = model.gain / model.timeConstant;
+    } else {
+        const double wn = model.naturalFrequency;
+        a << 0.0, 1.0, -wn * wn, -2.0 * model.damping * wn;
+        b(1) = model.gain * wn * wn;
+    }
+    const double L = std::max(model.deadTime, 0.0);
+    const double whole = std::floor(L / h);
+    double f = L - whole * h;
+    if (f >= h) // rounding of L / h
+        f = 0.0;
+    const auto d = static_cast<std::size_t>(whole);
+
+    const Eigen::Matrix3d full = holdExponential(a, b, h);
+    const Eigen::Matrix3d rest = holdExponential(a, b, h - f);
+    const Eigen::Matrix3d first = holdExponential(a, b, f);
+    const Eigen::Vector2d g1 = rest.topLeftCorner<2, 2>() * first.topRightCorner<2, 1>();
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j)
+            phi_[static_cast<std::size_t>(2 * i + j)] = full(i, j);
+        gamma0_[static_cast<std::size_t>(i)] = rest(i, 2);
+        gamma1_[static_cast<std::size_t>(i)] = g1(i);
+    }
+    inputs_.assign(d + 2, 0.0);
+}
+
+void DiscretePlant::advance(double u)
+{
+    // Ring of the last d + 2 inputs: newest is u[k], the one after it (oldest) u[k-d-1].
+    const std::size_t n = inputs_.size();
+    newest_ = (newest_ + 1) % n;
+    inputs_[newest_] = u;
+    const double late = inputs_[(newest_ + n - (n - 2)) % n]; // u[k-d]
+    const double later = inputs_[(newest_ + 1) % n];          // u[k-d-1]
+    const double x0 = x_[0], x1 = x_[1];
+    x_[0] = phi_[0] * x0 + phi_[1] * x1 + gamma0_[0] * late + gamma1_[0] * later;
+    x_[1] = phi_[2] * x0 + phi_[3] * x1 + gamma0_[1] * late + gamma1_[1] * later;
+}
+
+bool LoopPrediction::has(PredictionNote note) const
+{
+    return std::find(notes.begin(), notes.end(), note) != notes.end();
+}
+
+std::optional<LoopPrediction> predictLoop(const ProcessModel &model, const PidGains &gains, double h,
+                                          const LoopSetup &setup)
+{
+    const double K = model.gain;
+    if (!(h > 0.0) || !(gains.ti > 0.0) || !(gains.td >= 0.0) || !(K != 0.0) || !isFinite(K) || !isFinite(gains.kp)
+        || !isFinite(gains.ti) || !isFinite(gains.td) || !isFinite(model.deadTime) || !isFinite(h)
+        || !isFinite(setup.initialValue) || !isFinite(setup.setpointStep))
+        return std::nullopt;
+    if (model.kind == ProcessModel::Kind::FirstOrder ? !(model.timeConstant > 0.0)
+                                                     : !(model.naturalFrequency > 0.0 && model.damping > 0.0))
+        return std::nullopt;
+    const std::optional<DiscretePid> pid = discretePid(gains, h);
+    if (!pid)
+        return std::nullopt;
+
+    LoopPrediction p;
+    p.period = h;
+    const double y0 = setup.initialValue;
+    const double step = setup.setpointStep;
+    const double r = y0 + step;
+    const double u0 = setup.initialInput.value_or(std::clamp(y0 / K, setup.outputMin, setup.outputMax));
+    const double load = setup.loadStep.value_or(prediction::LoadFraction * step / K);
+    const double band = prediction::SettleBand * std::abs(step);
+    p.setpoint = r;
+    p.load = load;
+
+    DiscretePlant plant(model, h);
+    double integral = u0;
+    double derivative = 0.0;
+    double previous = y0;
+    double disturbance = 0.0;
+    auto sample = [&]() {
+        const double y = y0 + plant.output();
+        const double e = r - y;
+        derivative = pid->ad * derivative - pid->bd * (y - previous);
+        previous = y;
+        const double v = pid->kp * e + integral + derivative;
+        const double u = std::clamp(v, setup.outputMin, setup.outputMax);
+        const double di = pid->kiH * e;
+        const bool heldUp = v > setup.outputMax && di > 0.0;
+        const bool heldDown = v < setup.outputMin && di < 0.0;
+        if (!setup.antiWindup || !(heldUp || heldDown))
+            integral += di;
+        if (u != v)
+            p.saturated = true;
+        p.time.push_back(static_cast<double>(p.output.size()) * h);
+        p.output.push_back(y);
+        p.controllerOutput.push_back(u);
+        plant.advance(u - u0 + disturbance);
+        return e;
+    };
+    // One phase: samples until settled as the namespace's rule says, or maxSamples. Returns
+    // whether it settled.
+    auto phase = [&](std::size_t least) {
+        std::size_t lastOutside = 0;
+        for (std::size_t k = 0; k < setup.maxSamples; ++k) {
+            const double e = sample();
+            if (!isFinite(e))
+                return false;
+            if (std::abs(e) > band)
+                lastOutside = k;
+            if (k >= 2 * lastOutside + 1 && k + 1 >= least)
+                return true;
+        }
+        return false;
+    };
+
+    if (!phase(1))
+        p.notes.push_back(PredictionNote::Unsettled);
+    p.loadStart = p.output.size();
+    disturbance = load;
+    if (!phase(p.loadStart))
+        p.notes.push_back(PredictionNote::LoadUnsettled);
+
+    const std::span<const double> y(p.output.data(), p.loadStart);
+    const std::span<const double> u(p.controllerOutput.data(), p.loadStart);
+    if (const StepFigures f = stepFigures(y); f.shape) {
+        StepShape s = *f.shape;
+        s.riseTime *= h;
+        s.settlingTime *= h;
+        p.shape = s;
+    }
+    double previousU = u0;
+    for (std::size_t k = 0; k < y.size(); ++k) {
+        p.iae += std::abs(r - y[k]) * h;
+        p.totalVariation += std::abs(u[k] - previousU);
+        previousU = u[k];
+        if (std::abs(u[k] - u0) > std::abs(p.outputPeak - u0) || k == 0)
+            p.outputPeak = u[k];
+    }
+    for (std::size_t k = p.loadStart; k < p.output.size(); ++k) {
+        const double e = std::abs(r - p.output[k]);
+        p.loadPeak = std::max(p.loadPeak, e);
+        p.loadIae += e * h;
+    }
+    return p;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "analysis/Identification.h"
+#include "analysis/StepFigures.h"
+#include "analysis/TuningRules.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+// The identified model under a PI/PID as the firmware would run it, sample by sample at period h.
+// Times in samples of the measurement, values in counts.
+//
+// The plant is the model discretised exactly for a zero-order hold (Astrom & Wittenmark, "Computer-
+// Controlled Systems", 2.3): with the dead time L = d h + f (d whole periods, 0 <= f < h) the input
+// held over a period reaches the plant as u[k-d-1] for the first f of it and u[k-d] for the rest,
+//   x[k+1] = Phi x[k] + Gamma1 u[k-d-1] + Gamma0 u[k-d],
+//   Phi = e^(A h), Gamma0 = int_0^(h-f) e^(A s) ds B, Gamma1 = e^(A (h-f)) int_0^f e^(A s) ds B,
+// so the outputs equal the continuous ones at the sampling instants, no Pade term anywhere. The
+// hold's own delay of about h/2 comes out of this by itself.
+class DiscretePlant {
+public:
+    // The model's initial value and gain are its own: output() is the deviation from the rest the
+    // plant starts in, for inputs given as deviations from the input it rested at.
+    DiscretePlant(const ProcessModel &model, double period);
+
+    double output() const { return x_[0]; }
+    // Holds u for one period.
+    void advance(double u);
+
+private:
+    std::array<double, 4> phi_{}; // row-major 2x2
+    std::array<double, 2> gamma0_{};
+    std::array<double, 2> gamma1_{};
+    std::array<double, 2> x_{};
+    std::vector<double> inputs_; // the last d + 2 inputs, a ring
+    std::size_t newest_ = 0;
+};
+
+// The loop's scenario. A set-point step of `setpointStep` counts from the plant at rest on
+// `initialValue`; once that has settled, a load step at the plant's input.
+struct LoopSetup {
+    double initialValue = 0.0;          // y0, counts
+    double setpointStep = 0.0;          // counts
+    std::optional<double> initialInput; // the input the plant rests at; y0 / K when absent
+    std::optional<double> loadStep;     // at the input; 10 % of the set-point step's input (0.1 step / K)
+    double outputMin = 0.0;             // the controller's output range: a set-point byte
+    double outputMax = 255.0;
+    bool antiWindup = true;        // no integration while the output is held in that direction
+    std::size_t maxSamples = 4000; // per phase, where a loop never settles
+};
+
+enum class PredictionNote {
+    Unsettled,     // the set-point step had not settled by maxSamples (an unstable or ringing loop)
+    LoadUnsettled, // nor the load step
+};
+
+// A phase ends once the output has stayed within SettleBand of |step| of the set-point as long as it
+// took to get there for good (and, for the load, at least as long as the set-point phase).
+namespace prediction {
+inline constexpr double SettleBand = 1e-3;
+inline constexpr double LoadFraction = 0.1;
+} // namespace prediction
+
+struct LoopPrediction {
+    double period = 1.0;
+    // Sample k at time k h: the process output and the controller's (held) output; the load acts
+    // from sample loadStart on.
+    std::vector<double> time;
+    std::vector<double> output;
+    std::vector<double> controllerOutput;
+    std::size_t loadStart = 0;
+    double setpoint = 0.0;
+    double load = 0.0;
+
+    // Set-point phase: the read-out's figures of the output (times in samples of the measurement),
+    // absent for a step under StepFigures::MinStep; IAE = sum |e| h; the controller output's
+    // largest excursion from its start (the value it reached) and its total variation sum |du|.
+    std::optional<StepShape> shape;
+    double iae = 0.0;
+    double outputPeak = 0.0;
+    double totalVariation = 0.0;
+    bool saturated = false; // the output was held at a limit at some sample
+    // Load phase: the largest |y - r| and IAE.
+    double loadPeak = 0.0;
+    double loadIae = 0.0;
+    std::vector<PredictionNote> notes;
+
+    bool has(PredictionNote note) const;
+};
+
+// Absent for h <= 0, Ti <= 0, a gain of 0 or a value that is not finite.
+std::optional<LoopPrediction> predictLoop(const ProcessModel &model, const PidGains &gains, double period,
+                                          const LoopSetup &setup);

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "analysis/Identification.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// PI and PID settings from the identified models of one motor. Units as the identification's:
+// times in samples, gains per unit of the plant's input (the caller divides the identified gain
+// by the input step where it knows it).
+//
+// Every rule is given in the ideal (parallel) form with a filtered derivative,
+//   C(s) = Kp (1 + 1/(Ti s) + Td s / (1 + Td s / N)),  N = 10,
+// and a rule published in series form, Kc (1 + 1/(tauI s)) (1 + tauD s), is converted:
+//   Kp = Kc (1 + tauD/tauI), Ti = tauI + tauD, Td = tauI tauD / (tauI + tauD).
+//
+// The controller runs at period h, whose zero-order hold delays by about h/2, so every rule takes
+// the dead time theta = L + h/2. With a = K theta / T and r = theta / T for the first-order model:
+// - SIMC (Skogestad 2003, "Simple analytic rules for model reduction and PID controller tuning"),
+//   closed-loop time constant tauC (default theta, "tight"; larger is smoother):
+//   PI from the first-order model: Kc = T / (K (tauC + theta)), tauI = min(T, 4 (tauC + theta)).
+//   PID from the second-order fit: overdamped (tau1 >= tau2) in series form
+//   Kc = tau1 / (K (tauC + theta)), tauI = min(tau1, 4 (tauC + theta)), tauD = tau2; underdamped
+//   by direct synthesis of the same closed loop: Kp = 2 zeta / (K wn (tauC + theta)),
+//   Ti = 2 zeta / wn, Td = 1 / (2 zeta wn).
+// - AMIGO (Astrom & Hagglund 2004, "Revisiting the Ziegler-Nichols step response method for PID
+//   control"): PI Kp = 0.15/K + (0.35 - theta T / (theta + T)^2) T / (K theta),
+//   Ti = 0.35 theta + 13 theta T^2 / (T^2 + 12 theta T + 7 theta^2);
+//   PID Kp = (0.2 + 0.45 T / theta) / K, Ti = theta (0.4 theta + 0.8 T) / (theta + 0.1 T),
+//   Td = 0.5 theta T / (0.3 theta + T).
+// - Lambda (lambda tuning, Dahlin 1968, as Astrom & Hagglund 2006 give it), lambda = tauC, the dead
+//   time in the denominator as a first-order Taylor term: PI Kp = T / (K (lambda + theta)),
+//   Ti = T; PID (Rivera, Morari & Skogestad 1986, "Internal model control. 4. PID controller
+//   design", the dead time as a first-order Pade term) Kp = (2T + theta) / (K (2 lambda + theta)),
+//   Ti = T + theta/2, Td = T theta / (2T + theta).
+// - IMC (Rivera, Morari & Skogestad 1986, table 1, Pade term throughout), lambda = tauC: PI
+//   Kp = (2T + theta) / (2 K lambda), Ti = T + theta/2, recommended for lambda > 1.7 theta; PID as
+//   the lambda PID above, recommended for lambda > 0.8 theta. Outside, noted.
+// - Ziegler-Nichols reaction curve (1942): PI Kp = 0.9/a, Ti = 3.33 theta; PID Kp = 1.2/a,
+//   Ti = 2 theta, Td = 0.5 theta. Noted for r outside 0.1 to 1.
+// - Cohen-Coon (1953): PI Kp = (T / (K theta)) (0.9 + r/12), Ti = theta (30 + 3r) / (9 + 20r);
+//   PID Kp = (T / (K theta)) (4/3 + r/4), Ti = theta (32 + 6r) / (13 + 8r), Td = 4 theta / (11 + 2r).
+//   Noted for r outside 0.1 to 1.
+// - Chien-Hrones-Reswick (1952), set-point response, 0 % overshoot: PI 0.35/a, 1.2T; PID 0.6/a, T,
+//   0.5 theta. 20 % overshoot: PI 0.6/a, T; PID 0.95/a, 1.4T, 0.47 theta. Noted for r outside
+//   0.1 to 1, where their tests lay.
+// Every rule but SIMC's PID takes the first-order model, and all of those were made for essentially
+// monotone step responses (AMIGO's authors say so outright): noted when the second-order fit
+// overshoots by more than the identification's 2 %, which the first-order model cannot show. None
+// divides by theta = 0 or K = 0: the settings are absent then, with a note.
+namespace tuning {
+
+inline constexpr double DerivativeFilter = 10.0; // N
+// Range of r = theta / T the reaction-curve rules (Ziegler-Nichols, Cohen-Coon, CHR) were made on.
+inline constexpr double ReactionCurveMinRatio = 0.1;
+inline constexpr double ReactionCurveMaxRatio = 1.0;
+// Rivera et al.'s recommended least lambda / theta for the IMC PI and PID.
+inline constexpr double ImcPiMinLambda = 1.7;
+inline constexpr double ImcPidMinLambda = 0.8;
+
+} // namespace tuning
+
+enum class TuningRule { Simc, Amigo, Lambda, Imc, ZieglerNichols, CohenCoon, ChrNoOvershoot, Chr20 };
+inline constexpr std::size_t TuningRuleCount = 8;
+inline constexpr std::array<TuningRule, TuningRuleCount> AllTuningRules{
+    TuningRule::Simc,           TuningRule::Amigo,     TuningRule::Lambda,         TuningRule::Imc,
+    TuningRule::ZieglerNichols, TuningRule::CohenCoon, TuningRule::ChrNoOvershoot, TuningRule::Chr20,
+};
+
+// The rule's name on the command line (simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20), and back.
+std::string_view tuningRuleKey(TuningRule rule);
+std::optional<TuningRule> tuningRuleFromKey(std::string_view key);
+
+enum class ControllerType { PI, PID };
+
+enum class TuningNote {
+    NoModel,           // the identification gave no model this rule takes
+    NoDeadTime,        // theta = 0 (no dead time and no period) where the rule divides by it
+    NoGain,            // the model's gain is 0
+    OutsideRange,      // the model or tauC lies outside the range the rule was published for
+    OvershootingPlant, // the rule took the first-order model of a plant that overshoots
+    BadClosedLoopTime, // tauC < 0 or not finite
+};
+
+// Ideal form, times in samples.
+struct PidGains {
+    double kp = 0.0;
+    double ti = 0.0;
+    double td = 0.0; // 0 for a PI
+};
+
+// Series form, where the rule is stated so.
+struct PidSeries {
+    double kc = 0.0;
+    double tauI = 0.0;
+    double tauD = 0.0;
+};
+
+struct TuningOptions {
+    double period = 1.0;                  // h, samples
+    std::optional<double> closedLoopTime; // tauC (lambda), samples; theta when absent
+};
+
+// The first- and second-order fits of one motor, gains per unit of input.
+struct TuningModels {
+    std::optional<ProcessModel> firstOrder;
+    std::optional<ProcessModel> secondOrder;
+};
+// The identification's fits, gains divided by the input step when it is known.
+TuningModels tuningModels(const CurveIdentification &identification, std::optional<double> inputStep);
+
+struct Tuning {
+    TuningRule rule = TuningRule::Simc;
+    ControllerType controller = ControllerType::PI;
+    std::optional<ProcessModel::Kind> modelKind; // which model the rule took
+    double deadTime = 0.0;                       // theta = L + h/2 it used
+    double closedLoopTime = 0.0;                 // tauC it used (SIMC, lambda, IMC)
+    std::optional<PidGains> gains;
+    std::optional<PidSeries> series;
+    std::vector<TuningNote> notes;
+
+    bool has(TuningNote note) const;
+};
+
+Tuning tune(TuningRule rule, ControllerType controller, const TuningModels &models, const TuningOptions &options = {});
+
+// Series form to ideal form.
+PidGains idealFromSeries(const PidSeries &series);
+
+// The coefficients the firmware runs at period h > 0, positional form with the derivative on the
+// measurement:
+//   u = Kp e + I + D;  I += ki_h e;  D = ad D - bd (y - y_prev)
+// with ad = Td / (Td + N h), bd = Kp Td N / (Td + N h), ki_h = Kp h / Ti; also Ki = Kp / Ti and
+// Kd = Kp Td. Absent for h <= 0 or Ti <= 0.
+struct DiscretePid {
+    double period = 1.0;
+    double kp = 0.0;
+    double ki = 0.0;
+    double kd = 0.0;
+    double kiH = 0.0;
+    double ad = 0.0;
+    double bd = 0.0;
+};
+std::optional<DiscretePid> discretePid(const PidGains &gains, double period);
