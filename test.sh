@@ -6,28 +6,61 @@
 #   FUZZ_SECONDS=N ./test.sh     fuzzes for N seconds instead of 60
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# Each stage's time, said at the end however the run ends, so that a slow one shows.
+stage_names=()
+stage_seconds=()
+stage_started=$SECONDS
+stage_name=""
+stage() {
+    if [[ -n "$stage_name" ]]; then
+        stage_names+=("$stage_name")
+        stage_seconds+=($((SECONDS - stage_started)))
+    fi
+    stage_name=$1
+    stage_started=$SECONDS
+}
+stage_times() {
+    local status=$? i
+    stage ""
+    echo "==== stage times"
+    for i in "${!stage_names[@]}"; do
+        printf '%6d s  %s\n' "${stage_seconds[$i]}" "${stage_names[$i]}"
+    done
+    printf '%6d s  in all\n' "$SECONDS"
+    return $status
+}
+trap stage_times EXIT
+
+stage "packages"
 source scripts/packages.sh
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" \
     "${PACKAGING_PACKAGES[@]}"
 
+stage "format check"
 # The sources as .clang-format lays them out; scripts/format.sh puts a file right.
 scripts/format.sh --check
 
 export QT_QPA_PLATFORM=offscreen
+stage "plain build"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-test -j2
+stage "plain tests"
 ctest --test-dir build-test --output-on-failure -j2 --timeout 300
 
+stage "fuzzing"
 fuzz/run.sh "${FUZZ_SECONDS:-60}"
 
 # Sanitized. Any report ends the process that made it. AddressSanitizer's and LeakSanitizer's
 # reports go to files, so that one from a child process (motor-sim) whose exit status no test
 # reads still fails the run; UndefinedBehaviorSanitizer's stay on stderr (next to ASan it
 # ignores log_path).
+stage "sanitized build"
 reports="$PWD/build-asan/sanitizer-reports"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRECHODOVKA_SANITIZE=ON \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-asan -j2
+stage "sanitized tests"
 rm -rf "$reports"
 mkdir -p "$reports"
 status=0
@@ -45,7 +78,9 @@ fi
 [[ $status -eq 0 ]] || exit "$status"
 
 # The Debian package, built in Release and checked as it installs (build-package/).
+stage "Debian package"
 scripts/package.sh deb
 tests/package/check-deb.sh
 
+stage "Windows build and tests under Wine (Qt for Windows too on the first run)"
 scripts/windows.sh test
