@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <numbers>
 
 namespace {
@@ -15,8 +17,7 @@ namespace {
 using identification::MaxDeadTime;
 using std::numbers::pi;
 
-// The settling band, also the least overshoot that counts.
-constexpr double Band = 0.02;
+using stepresponse::SettlingBand;
 
 // Strejc's table of n equal lags: n, Tu/T, Tg/T, Tu/Tg.
 struct StrejcRow {
@@ -112,27 +113,72 @@ LinearPart solveLinear(std::span<const double> y, const Eigen::VectorXd &f)
     return {ym - gain * fm, gain};
 }
 
-// The nonlinear parameters as Levenberg-Marquardt sees them: logarithms for what must stay
-// positive, the dead time clamped to its range.
-double clampedDeadTime(double l)
+// The nonlinear parameters as Levenberg-Marquardt sees them: each runs over the whole real line
+// and maps into its bounds by a logistic curve (on a logarithmic scale for what must stay
+// positive). Clamping instead leaves a flat cost and a zero gradient past the bound, and a search
+// that reaches it never comes back.
+struct Bounds {
+    double lo;
+    double hi;
+    bool logarithmic;
+};
+constexpr Bounds TimeConstantBounds{1e-2, 1e4, true};
+constexpr Bounds DampingBounds{1e-2, 50.0, true};
+constexpr Bounds FrequencyBounds{1e-4, 3.0, true};
+constexpr Bounds DeadTimeBounds{0.0, MaxDeadTime, false};
+
+double fromSearch(const Bounds &b, double x)
 {
-    return std::clamp(l, 0.0, std::nextafter(MaxDeadTime, 0.0));
+    const double s = 1.0 / (1.0 + std::exp(-x));
+    if (b.logarithmic)
+        return std::exp(std::log(b.lo) + (std::log(b.hi) - std::log(b.lo)) * s);
+    return b.lo + (b.hi - b.lo) * s;
 }
-double positive(double p, double lo, double hi)
+
+// Empty for a value that is not strictly inside its bounds (a NaN included).
+std::optional<double> toSearch(const Bounds &b, double v)
 {
-    return std::exp(std::clamp(p, std::log(lo), std::log(hi)));
+    if (!(v > b.lo && v < b.hi))
+        return std::nullopt;
+    const double s = b.logarithmic ? (std::log(v) - std::log(b.lo)) / (std::log(b.hi) - std::log(b.lo))
+                                   : (v - b.lo) / (b.hi - b.lo);
+    const double x = std::log(s / (1.0 - s));
+    return std::isfinite(x) ? std::optional(x) : std::nullopt;
 }
-double firstOrderT(double p)
+
+// A model's nonlinear parameters: T, L for the first order, zeta, wn, L for the second.
+using Shape = std::array<double, 3>;
+
+const Bounds &boundsOf(ProcessModel::Kind kind, std::size_t i)
 {
-    return positive(p, 1e-2, 1e4);
+    static constexpr std::array<Bounds, 3> first{TimeConstantBounds, DeadTimeBounds, DeadTimeBounds};
+    static constexpr std::array<Bounds, 3> second{DampingBounds, FrequencyBounds, DeadTimeBounds};
+    return kind == ProcessModel::Kind::FirstOrder ? first[i] : second[i];
 }
-double secondOrderZeta(double p)
+
+Eigen::Index parameterCount(ProcessModel::Kind kind)
 {
-    return positive(p, 1e-2, 50.0);
+    return kind == ProcessModel::Kind::FirstOrder ? 2 : 3;
 }
-double secondOrderWn(double p)
+
+std::optional<Eigen::VectorXd> searchPoint(ProcessModel::Kind kind, const Shape &p)
 {
-    return positive(p, 1e-4, 3.0);
+    Eigen::VectorXd x(parameterCount(kind));
+    for (Eigen::Index i = 0; i < x.size(); ++i) {
+        const auto v = toSearch(boundsOf(kind, std::size_t(i)), p[std::size_t(i)]);
+        if (!v)
+            return std::nullopt;
+        x[i] = *v;
+    }
+    return x;
+}
+
+Shape shapeAt(ProcessModel::Kind kind, const Eigen::VectorXd &x)
+{
+    Shape p{};
+    for (Eigen::Index i = 0; i < x.size(); ++i)
+        p[std::size_t(i)] = fromSearch(boundsOf(kind, std::size_t(i)), x[i]);
+    return p;
 }
 
 // The unit shapes at the samples 0..n-1, as firstOrderShape and secondOrderUnit give them.
@@ -188,15 +234,15 @@ void secondOrderSamples(double zeta, double wn, double L, Eigen::VectorXd &f)
     }
 }
 
-void fillShape(const ProcessModel::Kind kind, const Eigen::VectorXd &x, Eigen::VectorXd &f)
+void fillShape(ProcessModel::Kind kind, const Shape &p, Eigen::VectorXd &f)
 {
     if (kind == ProcessModel::Kind::FirstOrder)
-        firstOrderSamples(firstOrderT(x[0]), clampedDeadTime(x[1]), f);
+        firstOrderSamples(p[0], p[1], f);
     else
-        secondOrderSamples(secondOrderZeta(x[0]), secondOrderWn(x[1]), clampedDeadTime(x[2]), f);
+        secondOrderSamples(p[0], p[1], p[2], f);
 }
 
-// Residuals of the best offset and gain for the shape given by x.
+// Residuals of the best offset and gain for the shape at search point x.
 struct FitFunctor {
     using Scalar = double;
     enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
@@ -208,76 +254,180 @@ struct FitFunctor {
     ProcessModel::Kind kind;
     mutable Eigen::VectorXd f; // the shape, kept between calls
 
-    int inputs() const { return kind == ProcessModel::Kind::FirstOrder ? 2 : 3; }
+    int inputs() const { return static_cast<int>(parameterCount(kind)); }
     int values() const { return static_cast<int>(y.size()); }
+
+    LinearPart fill(const Shape &p) const
+    {
+        f.resize(values());
+        // A shape that is not finite explains nothing: the search then steps back from it.
+        if (std::all_of(p.begin(), p.end(), [](double v) { return std::isfinite(v); }))
+            fillShape(kind, p, f);
+        if (!f.allFinite())
+            f.setZero();
+        return solveLinear(y, f);
+    }
 
     int operator()(const Eigen::VectorXd &x, Eigen::VectorXd &residuals) const
     {
-        f.resize(values());
-        fillShape(kind, x, f);
-        const LinearPart lin = solveLinear(y, f);
+        const LinearPart lin = fill(shapeAt(kind, x));
         const Eigen::Map<const Eigen::VectorXd> v(y.data(), values());
         residuals = v - (lin.offset + lin.gain * f.array()).matrix();
         return 0;
     }
+
+    // The sum of squared residuals of a shape, in one pass over it: the scans call this
+    // thousands of times. yc is y less its mean, yy its sum of squares.
+    double cost(const Shape &p) const
+    {
+        f.resize(values());
+        fillShape(kind, p, f);
+        const auto n = static_cast<double>(values());
+        const double sf = f.sum();
+        const double sff = f.squaredNorm() - sf * sf / n;
+        const double sfy = f.dot(yc);
+        const double c = sff > 1e-12 * n ? yy - sfy * sfy / sff : yy;
+        return std::isfinite(c) ? c : std::numeric_limits<double>::infinity();
+    }
+
+    Eigen::VectorXd yc;
+    double yy = 0.0;
+    void centre()
+    {
+        const Eigen::Map<const Eigen::VectorXd> v(y.data(), values());
+        yc = v.array() - v.mean();
+        yy = yc.squaredNorm();
+    }
 };
+
+FitFunctor fitFunctor(std::span<const double> y, ProcessModel::Kind kind)
+{
+    FitFunctor functor{y, kind, {}, {}, 0.0};
+    functor.centre();
+    return functor;
+}
 
 struct Fit {
     ProcessModel model;
     double rms = 0.0;
 };
 
-Fit finishFit(std::span<const double> y, ProcessModel::Kind kind, const Eigen::VectorXd &x)
+Fit finishFit(const FitFunctor &functor, const Shape &p)
 {
-    Eigen::VectorXd f(static_cast<Eigen::Index>(y.size()));
-    fillShape(kind, x, f);
-    const LinearPart lin = solveLinear(y, f);
+    const LinearPart lin = functor.fill(p);
     ProcessModel m;
-    m.kind = kind;
+    m.kind = functor.kind;
     m.initialValue = lin.offset;
     m.gain = lin.gain;
-    if (kind == ProcessModel::Kind::FirstOrder) {
-        m.timeConstant = firstOrderT(x[0]);
-        m.deadTime = clampedDeadTime(x[1]);
+    if (m.kind == ProcessModel::Kind::FirstOrder) {
+        m.timeConstant = p[0];
+        m.deadTime = p[1];
     } else {
-        m.damping = secondOrderZeta(x[0]);
-        m.naturalFrequency = secondOrderWn(x[1]);
-        m.deadTime = clampedDeadTime(x[2]);
+        m.damping = p[0];
+        m.naturalFrequency = p[1];
+        m.deadTime = p[2];
     }
-    return {m, rmsAgainst(y, [&](double t) { return m.at(t); })};
+    return {m, rmsAgainst(functor.y, [&](double t) { return m.at(t); })};
 }
 
-// Levenberg-Marquardt from the two starts that fit best as they are; the best result.
-std::optional<Fit> bestFit(std::span<const double> y, ProcessModel::Kind kind, std::vector<Eigen::VectorXd> starts)
+// The dead times of a coarse scan, `per` in each sample's interval and none on a sample, where the
+// cost has a corner; up to the last that leaves a few samples to fit.
+std::vector<double> deadTimeScan(std::size_t n, int per)
 {
-    FitFunctor functor{y, kind, {}};
+    std::vector<double> scan;
+    const double last = std::min(MaxDeadTime - 1.0, static_cast<double>(n) - 4.0);
+    for (double L = 0.5 / per; L <= last; L += 1.0 / per)
+        scan.push_back(L);
+    return scan;
+}
+
+// The best shape of a grid at each dead time of a coarse scan, and of these the few at local
+// minima over the dead time, best first: the cost has a corner wherever the dead time passes a
+// sample, and a search started at one dead time rarely crosses many of them.
+std::vector<Shape> scanStarts(const FitFunctor &functor, const std::vector<Shape> &grid,
+                              const std::vector<double> &deadTimes, std::size_t keep)
+{
+    const std::size_t at = functor.kind == ProcessModel::Kind::FirstOrder ? 1 : 2;
+    std::vector<std::pair<double, Shape>> profile;
+    for (double L : deadTimes) {
+        std::pair<double, Shape> best{std::numeric_limits<double>::infinity(), {}};
+        for (Shape p : grid) {
+            p[at] = L;
+            if (const double c = functor.cost(p); c < best.first)
+                best = {c, p};
+        }
+        profile.push_back(best);
+    }
+    std::vector<std::pair<double, Shape>> minima;
+    for (std::size_t i = 0; i < profile.size(); ++i) {
+        const double c = profile[i].first;
+        if (std::isfinite(c) && (i == 0 || c <= profile[i - 1].first)
+            && (i + 1 == profile.size() || c <= profile[i + 1].first))
+            minima.push_back(profile[i]);
+    }
+    std::sort(minima.begin(), minima.end(), [](const auto &l, const auto &r) { return l.first < r.first; });
+    std::vector<Shape> starts;
+    for (std::size_t i = 0; i < std::min(keep, minima.size()); ++i)
+        starts.push_back(minima[i].second);
+    return starts;
+}
+
+// Levenberg-Marquardt from the scan's starts and the best two of the others (dropping any that
+// is not finite or not inside the bounds), then once more from the best result with its dead
+// time a sample earlier and later; the best result.
+std::optional<Fit> bestFit(std::span<const double> y, ProcessModel::Kind kind, const std::vector<Shape> &scanned,
+                           const std::vector<Shape> &others)
+{
+    const FitFunctor functor = fitFunctor(y, kind);
     std::vector<std::pair<double, Eigen::VectorXd>> ranked;
-    Eigen::VectorXd residuals;
-    for (const Eigen::VectorXd &x : starts) {
-        functor(x, residuals);
-        ranked.emplace_back(residuals.squaredNorm(), x);
+    for (const Shape &p : others) {
+        if (const auto x = searchPoint(kind, p); x) {
+            if (const double c = functor.cost(p); std::isfinite(c))
+                ranked.emplace_back(c, *x);
+        }
     }
     std::sort(ranked.begin(), ranked.end(), [](const auto &l, const auto &r) { return l.first < r.first; });
     ranked.resize(std::min<std::size_t>(ranked.size(), 2));
+    std::vector<Eigen::VectorXd> starts;
+    for (const auto &[cost, x] : ranked)
+        starts.push_back(x);
+    for (const Shape &p : scanned) {
+        if (const auto x = searchPoint(kind, p))
+            starts.push_back(*x);
+    }
 
     std::optional<Fit> best;
-    for (auto &[cost, x] : ranked) {
+    std::optional<Shape> bestShape;
+    auto search = [&](Eigen::VectorXd x) {
         Eigen::NumericalDiff<FitFunctor> numeric(functor);
         Eigen::LevenbergMarquardt<Eigen::NumericalDiff<FitFunctor>> lm(numeric);
-        lm.parameters.maxfev = 200;
-        lm.parameters.xtol = 1e-8;
-        lm.parameters.ftol = 1e-10;
+        lm.parameters.maxfev = 1000;
+        lm.parameters.xtol = 1e-12;
+        lm.parameters.ftol = 1e-14;
         lm.minimize(x);
-        const Fit fit = finishFit(y, kind, x);
-        if (std::isfinite(fit.rms) && (!best || fit.rms < best->rms))
+        const Shape p = shapeAt(kind, x);
+        const Fit fit = finishFit(functor, p);
+        if (std::isfinite(fit.rms) && (!best || fit.rms < best->rms)) {
             best = fit;
+            bestShape = p;
+        }
+    };
+    for (const Eigen::VectorXd &x : starts)
+        search(x);
+    if (!bestShape)
+        return best;
+    const std::size_t at = kind == ProcessModel::Kind::FirstOrder ? 1 : 2;
+    const Shape found = *bestShape;
+    // A first order's cost has the most corners to stall at, and its searches cost the least.
+    const std::vector<double> shifts = kind == ProcessModel::Kind::FirstOrder ? std::vector{-1.0, -0.5, 0.5, 1.0}
+                                                                              : std::vector{-1.0, 1.0};
+    for (double shift : shifts) {
+        Shape p = found;
+        p[at] += shift;
+        if (const auto x = searchPoint(kind, p))
+            search(*x);
     }
     return best;
-}
-
-bool finite(std::optional<double> v)
-{
-    return v && std::isfinite(*v);
 }
 
 // A first-order-plus-dead-time row from T and L, with its RMS.
@@ -291,6 +441,52 @@ MethodValues firstOrderRow(std::span<const double> y, double step, double T, dou
     row.deadTime = L;
     row.rms = rmsAgainst(y, [&](double t) { return y.front() + step * firstOrderShape(t, T, L); });
     return row;
+}
+
+// Whether the last tenth still moves by more than the settling band and by more than the noise
+// explains. The noise is read from the whole curve's third differences, which the step and a slow
+// ringing hardly move, with a count's rounding added; the tail moves by the rise of the line fitted
+// to it when its slope is beyond four standard errors, and by its farthest sample from that line
+// (ringing that a line misses) when that is beyond five standard deviations.
+bool unsettled(std::span<const double> y, double size)
+{
+    const std::size_t n = y.size();
+    std::vector<double> jerks;
+    for (std::size_t k = 3; k < n; ++k)
+        jerks.push_back(std::abs(y[k] - 3.0 * y[k - 1] + 3.0 * y[k - 2] - y[k - 3]));
+    // The mean of the smaller three quarters: a median of whole counts would jump by a count.
+    // For white noise of deviation s that mean is 0.5149 s sqrt 20 (a third difference has
+    // sqrt 20 times the noise's deviation).
+    double sigma = 0.0;
+    if (!jerks.empty()) {
+        const std::size_t kept = std::max<std::size_t>(1, jerks.size() * 3 / 4);
+        std::nth_element(jerks.begin(), jerks.begin() + static_cast<std::ptrdiff_t>(kept - 1), jerks.end());
+        double sum = 0.0;
+        for (std::size_t i = 0; i < kept; ++i)
+            sum += jerks[i];
+        sigma = sum / static_cast<double>(kept) / (0.5149 * std::sqrt(20.0));
+    }
+    const double noise = std::sqrt(sigma * sigma + 1.0 / 12.0);
+
+    const std::size_t m = std::min(n, std::max<std::size_t>(3, n / 10));
+    const std::span<const double> tail = y.last(m);
+    const double tm = 0.5 * static_cast<double>(m - 1);
+    double ym = 0.0;
+    for (double v : tail)
+        ym += v / static_cast<double>(m);
+    double sxx = 0.0, sxy = 0.0;
+    for (std::size_t k = 0; k < m; ++k) {
+        sxx += (static_cast<double>(k) - tm) * (static_cast<double>(k) - tm);
+        sxy += (static_cast<double>(k) - tm) * (tail[k] - ym);
+    }
+    const double slope = sxy / sxx;
+    const double band = SettlingBand * size;
+    if (std::abs(slope) * static_cast<double>(m - 1) > band && std::abs(slope) > 4.0 * noise / std::sqrt(sxx))
+        return true;
+    double farthest = 0.0;
+    for (std::size_t k = 0; k < m; ++k)
+        farthest = std::max(farthest, std::abs(tail[k] - ym - slope * (static_cast<double>(k) - tm)));
+    return farthest > band && farthest > 5.0 * noise;
 }
 
 bool clipped(std::span<const double> y)
@@ -321,12 +517,11 @@ CurveIdentification identifyCurve(std::span<const double> y)
 {
     using M = IdentificationMethod;
     CurveIdentification result;
-    const double step = y.empty() ? 0.0 : y.back() - y.front();
-    if (y.size() < 2 || !(std::abs(step) >= identification::MinStep && std::isfinite(step))
-        || !std::all_of(y.begin(), y.end(), [](double v) { return std::isfinite(v); })) {
+    if (!stepresponse::readable(y)) {
         result.notes.push_back(IdentificationNote::StepTooSmall);
         return result;
     }
+    const double step = y.back() - y.front();
     const std::size_t n = y.size();
     const double size = std::abs(step);
     const StepTravel z{y, step > 0 ? 1.0 : -1.0};
@@ -334,9 +529,7 @@ CurveIdentification identifyCurve(std::span<const double> y)
 
     if (clipped(y))
         result.notes.push_back(IdentificationNote::Clipped);
-    const std::size_t tail = std::max<std::size_t>(2, n / 10);
-    const auto [lo, hi] = std::minmax_element(y.end() - static_cast<std::ptrdiff_t>(tail), y.end());
-    if (*hi - *lo > Band * size)
+    if (unsettled(y, size))
         result.notes.push_back(IdentificationNote::Unsettled);
 
     // Two-point methods.
@@ -407,12 +600,9 @@ CurveIdentification identifyCurve(std::span<const double> y)
         }
     }
 
-    // Overshoot and peak time.
-    std::size_t peak = 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if (z(k) > z(peak))
-            peak = k;
-    }
+    // Overshoot and peak time, for an overshoot Mp the formula reads (0 < Mp < 1): a curve
+    // whose last sample lies in a trough can pass yf by more than its whole step.
+    const std::size_t peak = peakSample(z);
     double peakTime = static_cast<double>(peak);
     double peakTravel = z(peak);
     if (peak > 0 && peak + 1 < n) {
@@ -424,19 +614,17 @@ CurveIdentification identifyCurve(std::span<const double> y)
             peakTravel = b - 0.25 * (a - c) * offset;
         }
     }
-    const bool overshoots = peakTravel - size > identification::OvershootThreshold / 100.0 * size;
-    if (overshoots) {
-        const double lnMp = std::log((peakTravel - size) / size);
+    const double mp = (peakTravel - size) / size;
+    if (mp > identification::OvershootThreshold / 100.0 && mp < 1.0 && peakTime > 0.0) {
+        const double lnMp = std::log(mp);
         const double zeta = -lnMp / std::sqrt(pi * pi + lnMp * lnMp);
-        if (zeta < 1.0 && peakTime > 0.0) {
-            const double wn = pi / (peakTime * std::sqrt(1.0 - zeta * zeta));
-            MethodValues row;
-            row.gain = step;
-            row.damping = zeta;
-            row.naturalFrequency = wn;
-            row.rms = rmsAgainst(y, [&](double t) { return y.front() + step * secondOrderUnit(t, zeta, wn); });
-            result[M::OvershootPeak] = row;
-        }
+        const double wn = pi / (peakTime * std::sqrt(1.0 - zeta * zeta));
+        MethodValues row;
+        row.gain = step;
+        row.damping = zeta;
+        row.naturalFrequency = wn;
+        row.rms = rmsAgainst(y, [&](double t) { return y.front() + step * secondOrderUnit(t, zeta, wn); });
+        result[M::OvershootPeak] = row;
     }
 
     // Least-squares fits.
@@ -444,35 +632,50 @@ CurveIdentification identifyCurve(std::span<const double> y)
         result.notes.push_back(IdentificationNote::TooFewSamples);
         return result;
     }
-    std::vector<Eigen::VectorXd> firstStarts;
+    const std::vector<double> deadTimes = deadTimeScan(n, 1);
+    std::vector<Shape> firstStarts{{std::max(t(0.632), 0.5), 0.5, 0.0}};
     for (M m : {M::Smith, M::SundaresanKrishnaswamy}) {
-        const MethodValues &row = result[m];
-        if (finite(row.timeConstant) && finite(row.deadTime))
-            firstStarts.push_back(Eigen::Vector2d(std::log(std::max(*row.timeConstant, 0.2)),
-                                                  std::clamp(*row.deadTime, 0.0, MaxDeadTime - 1.0)));
+        if (const MethodValues &row = result[m]; row.timeConstant && row.deadTime)
+            firstStarts.push_back({*row.timeConstant, *row.deadTime, 0.0});
     }
-    if (firstStarts.empty())
-        firstStarts.push_back(Eigen::Vector2d(std::log(std::max(t(0.632), 0.5)), 0.0));
-    const std::optional<Fit> first = bestFit(y, ProcessModel::Kind::FirstOrder, firstStarts);
+    std::vector<Shape> firstGrid;
+    for (double T = 0.25; T < 300.0; T *= 1.6)
+        firstGrid.push_back({T, 0.0, 0.0});
+    const std::optional<Fit> first = bestFit(
+        y, ProcessModel::Kind::FirstOrder,
+        scanStarts(fitFunctor(y, ProcessModel::Kind::FirstOrder), firstGrid, deadTimeScan(n, 2), 5), firstStarts);
     if (!first)
         return result;
 
     const double T1 = first->model.timeConstant;
     const double L1 = first->model.deadTime;
-    std::vector<Eigen::VectorXd> secondStarts;
+    std::vector<Shape> secondStarts;
     if (const MethodValues &os = result[M::OvershootPeak]; os.damping) {
-        secondStarts.push_back(Eigen::Vector3d(std::log(*os.damping), std::log(*os.naturalFrequency), 0.0));
+        const double root = std::sqrt(1.0 - *os.damping * *os.damping);
+        secondStarts.push_back({*os.damping, *os.naturalFrequency, 0.5});
         // The same damping behind the first-order fit's dead time.
         if (peakTime > L1)
-            secondStarts.push_back(
-                Eigen::Vector3d(std::log(*os.damping),
-                                std::log(pi / ((peakTime - L1) * std::sqrt(1.0 - *os.damping * *os.damping))), L1));
+            secondStarts.push_back({*os.damping, pi / ((peakTime - L1) * root), L1});
     }
     // Non-oscillating starts: the lags' sum 2 zeta / wn spread over the first-order fit's time
     // constant and half its dead time.
-    for (double zeta : {0.7, 1.0, 2.0})
-        secondStarts.push_back(Eigen::Vector3d(std::log(zeta), std::log(2.0 * zeta / (T1 + 0.5 * L1)), 0.5 * L1));
-    const std::optional<Fit> second = bestFit(y, ProcessModel::Kind::SecondOrder, secondStarts);
+    for (double zeta : {0.7, 1.0, 2.0, 8.0})
+        secondStarts.push_back({zeta, 2.0 * zeta / (T1 + 0.5 * L1), 0.5 * L1});
+    std::vector<Shape> secondGrid;
+    for (double zeta : {0.05, 0.1, 0.2, 0.35, 0.6, 1.0, 1.7, 3.0}) {
+        for (double wn = 0.02; wn < 2.5; wn *= 1.4)
+            secondGrid.push_back({zeta, wn, 0.0});
+    }
+    // A second order starts later than its dead time, where a first order would see it start:
+    // the scan stops a few samples past the first-order fit's dead time.
+    std::vector<double> secondDeadTimes;
+    for (double L : deadTimes) {
+        if (L <= L1 + 4.0)
+            secondDeadTimes.push_back(L);
+    }
+    const std::optional<Fit> second = bestFit(
+        y, ProcessModel::Kind::SecondOrder,
+        scanStarts(fitFunctor(y, ProcessModel::Kind::SecondOrder), secondGrid, secondDeadTimes, 3), secondStarts);
 
     result.firstOrder = first->model;
     MethodValues &f1 = result[M::FirstOrderFit];
@@ -498,8 +701,7 @@ CurveIdentification identifyCurve(std::span<const double> y)
 
 CurveIdentification identifyCurve(std::span<const std::int32_t> samples)
 {
-    const std::vector<double> values(samples.begin(), samples.end());
-    return identifyCurve(std::span<const double>(values));
+    return identifyCurve(stepresponse::asDoubles(samples));
 }
 
 MeasurementIdentification identifyMeasurement(const Measurement &measurement)
@@ -516,7 +718,7 @@ InputSteps inputSteps(const Measurement &measurement)
         return steps;
     const Measurement::Curves drawn = measurement.drawn();
     const auto fromRest = [](std::span<const std::int32_t> samples, int setpoint) -> std::optional<double> {
-        if (samples.empty() || std::abs(samples.front()) >= identification::MinStep || setpoint <= 0)
+        if (samples.empty() || std::abs(samples.front()) >= stepresponse::MinStep || setpoint <= 0)
             return std::nullopt;
         return setpoint;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/StepTravel.h"
 #include "link/Measurement.h"
 
 #include <array>
@@ -18,8 +19,10 @@
 // t_p of a threshold is the first time the curve reaches it, on the straight line between the
 // last sample short of it and the first sample at or past it.
 //
-// Least-squares fits (gain K and offset solved in closed form for each trial of the rest,
-// which Eigen's Levenberg-Marquardt searches from the two-point estimates; 0 <= L < 40):
+// Least-squares fits (gain K and offset solved in closed form for each trial of the rest, which
+// Eigen's Levenberg-Marquardt searches, each parameter mapped smoothly into its bounds,
+// 0 <= L < 40; from the best points of a coarse scan over the dead time, the two best of the
+// classical estimates, and the best result's dead time a sample earlier and later):
 // - first order plus dead time: y = y0 + K (1 - e^(-(t - L)/T)) for t >= L, y0 before;
 // - second order plus dead time: y = y0 + K s(t - L) with s the unit step response of
 //   wn^2 / (s^2 + 2 zeta wn s + wn^2), underdamped (zeta < 1), critical and overdamped in one
@@ -37,7 +40,7 @@
 //   L = Tu - (Tu/T)_n T (the table's nearest ratio may exceed the curve's, so L can come out a
 //   little below 0: it is reported as the formula gives it);
 // - overshoot and peak time (only when the peak passes yf by more than 2 % of |step|, the
-//   settling band): Mp the overshoot as a fraction, tp the peak's time (the vertex of the
+//   settling band, and by less than |step|): Mp the overshoot as a fraction, tp the peak's time (the vertex of the
 //   parabola through the peak sample and its neighbours), zeta = -ln Mp / sqrt(pi^2 + ln^2 Mp),
 //   wn = pi / (tp sqrt(1 - zeta^2)).
 // Every row's RMS is the root mean square of the curve against the row's own model, in counts
@@ -47,18 +50,18 @@
 // (RMS2 <= 0.8 RMS1) or overshoots by more than 2 % itself (zeta < 0.78; the fit rather than
 // the peak sample, which noise lifts past the band); first order otherwise.
 //
-// No model and no value at all when |step| < 2 counts (or a sample is not finite). The fits
-// need at least MinFitSamples samples.
+// No model and no value at all when |step| < stepresponse::MinStep (or a sample is not
+// finite). The fits need at least MinFitSamples samples.
 namespace identification {
 
-inline constexpr double MinStep = 2.0;
 inline constexpr double MaxDeadTime = 40.0;
 inline constexpr std::size_t MinFitSamples = 8;
 // The model-choice rule: second order when RMS2 <= SecondOrderRmsRatio * RMS1.
 inline constexpr double SecondOrderRmsRatio = 0.8;
-// Overshoot in % of |step| beyond which the curve counts as overshooting.
-inline constexpr double OvershootThreshold = 2.0;
-// The damping below which a second order overshoots by more than that: e^(-pi z / sqrt(1 - z^2)).
+// Overshoot in % of |step| beyond which the curve counts as overshooting: the settling band.
+inline constexpr double OvershootThreshold = 100.0 * stepresponse::SettlingBand;
+// The damping below which a second order overshoots by more than that, where
+// e^(-pi z / sqrt(1 - z^2)) = Mp, that is z = -ln Mp / sqrt(pi^2 + ln^2 Mp).
 inline constexpr double OvershootDamping = 0.7797;
 
 } // namespace identification
@@ -111,7 +114,7 @@ enum class IdentificationNote {
     StepTooSmall,     // |step| < 2 counts: nothing to identify
     TooFewSamples,    // too short for the fits
     Clipped,          // the curve reaches 0 or 255 after its start
-    Unsettled,        // its last tenth still moves by more than 2 % of |step|
+    Unsettled,        // its last tenth still moves by more than 2 % of |step| and than noise explains
     BroidaOutOfRange, // Broida's own L/T is 0.25 or more
 };
 
@@ -138,7 +141,7 @@ struct MeasurementIdentification {
 MeasurementIdentification identifyMeasurement(const Measurement &measurement);
 
 // The step in each motor's input, where the measurement tells it: a trigger with set-point
-// u > 0 and a curve that starts from rest (|y0| < MinStep) stepped that input from 0 to u.
+// u > 0 and a curve that starts from rest (|y0| < stepresponse::MinStep) stepped that input from 0 to u.
 // A gain divided by it is the plant's gain per set-point count; without it gains stay in counts.
 struct InputSteps {
     std::optional<double> a;

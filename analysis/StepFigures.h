@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/StepTravel.h"
 #include "link/Measurement.h"
 
 #include <cstdint>
@@ -18,8 +19,8 @@
 // - Peak: the sample farthest in the step's direction (the minimum of a falling step) and the
 //   first sample where it occurs. Overshoot is how far the peak goes past yf, in % of |step|;
 //   0 when it never goes past.
-// - Settling time: let m be the last sample with |y - yf| > 2 % of |step| (a sample exactly on
-//   the band's edge is inside). Sample 0 is |step| from yf, so m exists and m < last. The
+// - Settling time: let m be the last sample with |y - yf| > 2 % of |step| (the settling band;
+//   a sample exactly on the band's edge is inside). Sample 0 is |step| from yf, so m exists and m < last. The
 //   settling time is where the straight line from sample m to sample m + 1 meets the edge of
 //   the band on sample m's side, a time in (m, m + 1].
 struct StepShape {
@@ -31,13 +32,10 @@ struct StepShape {
 };
 
 struct StepFigures {
-    // Below this many counts of |step| the figures say nothing about the motor (and a flat
-    // line would divide by zero), so there are none.
-    static constexpr double MinStep = 2.0;
-
     double initialValue = 0.0; // y0, the first sample (0 when there are none)
     double finalValue = 0.0;   // yf, the last sample (0 when there are none)
-    // Empty for fewer than two samples, |step| < MinStep, or a sample that is not finite.
+    // Empty for fewer than two samples, |step| < stepresponse::MinStep, or a sample that is
+    // not finite.
     std::optional<StepShape> shape;
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -262,6 +264,114 @@ TEST(Identification, NoisyBytesStayClose)
         EXPECT_NEAR(second.secondOrder->damping, 0.3, 0.008);
         EXPECT_NEAR(second.secondOrder->naturalFrequency, 0.25, 0.003);
         EXPECT_NEAR(second.secondOrder->deadTime, 2.0, 0.15);
+    }
+}
+
+// Second orders whose fit used to stall: lightly damped with a dead time, ending in a trough that
+// lies farther below the peak than the whole step (no overshoot reading then), and one whose
+// damping was clamped at its bound on the way.
+TEST(Identification, LightlyDampedSecondOrdersBehindADeadTime)
+{
+    struct Case {
+        const char *name;
+        double zeta, wn, L;
+        Placement at;
+    };
+    const Case cases[] = {
+        {"zeta 0.1, L 2.5", 0.1, 0.1, 2.5, {"", 20.0, 100.0}},
+        {"zeta 0.1, L 9, falling", 0.1, 0.1, 9.0, {"", 200.0, -100.0}},
+        {"zeta 0.2, L 9", 0.2, 0.1, 9.0, {"", 20.0, 100.0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Curve curve = makeCurve({"", [&](double t) { return underdamped(t, c.zeta, c.wn, c.L); }, true}, c.at);
+        const CurveIdentification id = identifyCurve(std::span<const double>(curve.samples));
+        ASSERT_TRUE(id.secondOrder && id.model);
+        EXPECT_NEAR(id.secondOrder->damping, c.zeta, 1e-4);
+        EXPECT_NEAR(id.secondOrder->naturalFrequency, c.wn, 1e-4);
+        EXPECT_NEAR(id.secondOrder->deadTime, c.L, 1e-3);
+        EXPECT_NEAR(id.secondOrder->gain, c.at.k, 1e-2);
+        EXPECT_LT(*id[M::SecondOrderFit].rms, 1e-3);
+        EXPECT_EQ(id.model->kind, ProcessModel::Kind::SecondOrder);
+        // An overshoot reading, where there is one, is a damping the formula can give.
+        if (const auto zeta = id[M::OvershootPeak].damping) {
+            EXPECT_GT(*zeta, 0.0);
+            EXPECT_LT(*zeta, 1.0);
+        }
+    }
+}
+
+// Small noisy steps behind a long dead time: the noise moves the two-point estimates' crossings
+// far from the plant's, so a fit started only from them stalls at another dead time. The fit is
+// the least-squares optimum, so it is at least as close to the samples as the plant that made
+// them.
+TEST(Identification, SmallNoisyStepsFitAtLeastAsWellAsTheirPlant)
+{
+    constexpr double L = 25.6, y0 = 120.0, k = 20.0;
+    std::mt19937 random(16);
+    std::normal_distribution<double> noise(0.0, 3.0);
+    for (int seed = 0; seed < 60; ++seed) {
+        SCOPED_TRACE(seed);
+        const double T = std::array{2.0, 8.0, 16.0}[std::size_t(seed % 3)];
+        std::vector<double> y;
+        for (int t = 0; t < Samples; ++t)
+            y.push_back(std::round(y0 + k * fopdt(t, T, L) + noise(random)));
+        double plant = 0.0;
+        for (int t = 0; t < Samples; ++t)
+            plant += std::pow(y[std::size_t(t)] - (y0 + k * fopdt(t, T, L)), 2);
+        plant = std::sqrt(plant / Samples);
+        const CurveIdentification id = identifyCurve(std::span<const double>(y));
+        if (id.has(IdentificationNote::StepTooSmall))
+            continue; // the noise took the step away
+        ASSERT_TRUE(id[M::FirstOrderFit].rms);
+        EXPECT_LE(*id[M::FirstOrderFit].rms, plant);
+    }
+}
+
+// The fit's overshoot rule and the reading's threshold are one: the damping whose overshoot is
+// the threshold, by zeta = -ln Mp / sqrt(pi^2 + ln^2 Mp).
+TEST(Identification, OvershootDampingIsTheThresholdsDamping)
+{
+    const double lnMp = std::log(identification::OvershootThreshold / 100.0);
+    EXPECT_NEAR(identification::OvershootDamping, -lnMp / std::sqrt(pi * pi + lnMp * lnMp), 1e-4);
+    const double zeta = identification::OvershootDamping;
+    EXPECT_NEAR(100.0 * std::exp(-pi * zeta / std::sqrt(1.0 - zeta * zeta)), identification::OvershootThreshold, 1e-3);
+}
+
+// Settled curves with noise keep quiet however the noise falls on their last tenth; curves still
+// drifting or ringing are noted through the same noise.
+TEST(Identification, UnsettledIsDriftBeyondTheNoise)
+{
+    struct Case {
+        std::string name;
+        std::function<double(double)> curve;
+        double sigma;
+        bool unsettled;
+    };
+    const std::vector<Case> cases{
+        {"first order settled, noise 1", [](double t) { return 20.0 + 100.0 * fopdt(t, 4.0, 3.0); }, 1.0, false},
+        {"second order settled, noise 1", [](double t) { return 20.0 + 100.0 * underdamped(t, 0.5, 0.3, 2.0); }, 1.0,
+         false},
+        {"small step settled, noise 1", [](double t) { return 120.0 + 20.0 * fopdt(t, 4.0, 3.0); }, 1.0, false},
+        {"falling settled, noise 3", [](double t) { return 230.0 - 200.0 * fopdt(t, 6.0, 0.0); }, 3.0, false},
+        {"still rising, rounded", [](double t) { return 20.0 + 200.0 * fopdt(t, 60.0, 3.0); }, 0.0, true},
+        {"still rising steadily, noise 1", [](double t) { return 20.0 + 2.5 * t; }, 1.0, true},
+        {"still falling steadily, noise 3", [](double t) { return 250.0 - 4.0 * std::max(t - 20.0, 0.0); }, 3.0, true},
+        {"still ringing, noise 1", [](double t) { return 60.0 + 100.0 * underdamped(t, 0.05, 0.25, 0.0); }, 1.0, true},
+    };
+    std::mt19937 random(17);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::normal_distribution<double> noise(0.0, 1.0);
+        int noted = 0;
+        for (int seed = 0; seed < 40; ++seed) {
+            std::vector<std::int32_t> y;
+            for (int t = 0; t < Samples; ++t)
+                y.push_back(static_cast<std::int32_t>(
+                    std::clamp(std::round(c.curve(t) + c.sigma * noise(random)), 0.0, 255.0)));
+            noted += identifyCurve(std::span<const std::int32_t>(y)).has(IdentificationNote::Unsettled);
+        }
+        EXPECT_EQ(noted, c.unsettled ? 40 : 0);
     }
 }
 
