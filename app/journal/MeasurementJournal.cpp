@@ -107,11 +107,12 @@ void MeasurementJournal::run(std::stop_token stop)
 void MeasurementJournal::write(const Job &job)
 {
     const QDir folder(m_folder);
-    const auto fail = [this](const QString &reason) {
+    const auto fail = [this, entry = job.entry](const QString &reason) {
         QMetaObject::invokeMethod(
             this,
-            [this, reason] {
-                if (!std::exchange(m_failing, true))
+            [this, entry, reason] {
+                // Late pairs of a measurement already reported lost say nothing new.
+                if (std::exchange(m_failedEntry, entry) != entry)
                     emit failed(m_folder, reason);
             },
             Qt::QueuedConnection);
@@ -148,7 +149,7 @@ void MeasurementJournal::write(const Job &job)
     QMetaObject::invokeMethod(
         this,
         [this, path] {
-            m_failing = false;
+            m_failedEntry = 0;
             emit written(path);
         },
         Qt::QueuedConnection);
