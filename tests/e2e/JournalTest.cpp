@@ -5,7 +5,7 @@
 // a window killed once its measurement is drawn leaves the file complete.
 #include "journal/HistoryWindow.h"
 #include "journal/MeasurementJournal.h"
-#include "journal/MeasurementOpening.h"
+#include "journal/MeasurementHistory.h"
 #include "readout/MeasurementPanel.h"
 #include "ModelMeasurement.h"
 #include "link/SampleTable.h"
@@ -155,12 +155,11 @@ TEST_F(JournalTest, AfterARestartTheHistoryListsTheMeasurement)
     form.reset();
     form = std::make_unique<TForm1>();
     form->show();
-    form->Opening->historyAction()->trigger();
-    HistoryWindow *history = form->Opening->history();
+    form->History->historyAction()->trigger();
+    HistoryWindow *history = form->History->window();
     ASSERT_EQ(history->list()->rowCount(), 1);
     EXPECT_EQ(QFileInfo(history->list()->entry(0).path).fileName(), MeasurementJournal::fileName(received, {}));
-    EXPECT_EQ(history->list()->entry(0).setpointA, 100);
-    EXPECT_EQ(history->list()->entry(0).setpointB, 150);
+    EXPECT_EQ(history->list()->entry(0).name.setpoints, (Setpoints{100, 150}));
     ASSERT_TRUE(history->list()->measurement(0));
     EXPECT_EQ(history->list()->measurement(0)->pairs().size(), 100u);
     EXPECT_TRUE(std::equal(received.pairs().a.begin(), received.pairs().a.end(),
