@@ -9,8 +9,9 @@ RegularFileOpen openRegularFile(QFile &file, QString &reason)
     // CreateFile neither waits on a named pipe nor on a device; GetFileType tells them from a
     // file on a disk before anything is read.
     const std::wstring name = file.fileName().toStdWString();
-    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         reason = qt_error_string(static_cast<int>(GetLastError()));
         return RegularFileOpen::Failed;

@@ -56,7 +56,8 @@ QString JournalListModel::timeText(const Entry &entry)
     if (!entry.name.dated())
         //: in the history's list, for a file whose name gives no real date
         return tr("bez data");
-    return entry.name.date.toString(QStringLiteral("yyyy-MM-dd ")) + entry.name.time.toString(QStringLiteral("HH:mm:ss"));
+    return entry.name.date.toString(QStringLiteral("yyyy-MM-dd "))
+         + entry.name.time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 void JournalListModel::read(const QString &folder)
@@ -94,8 +95,8 @@ void JournalListModel::fileWritten(const QString &path)
         return;
     const QString listed = m_folder + QLatin1Char('/') + written.fileName();
     m_files.erase(listed);
-    const auto found =
-        std::find_if(m_entries.begin(), m_entries.end(), [&listed](const Entry &entry) { return entry.path == listed; });
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&listed](const Entry &entry) { return entry.path == listed; });
     if (found != m_entries.end()) {
         // Rewritten with its late pairs.
         const int row = static_cast<int>(found - m_entries.begin());

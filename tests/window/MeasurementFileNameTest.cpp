@@ -59,8 +59,9 @@ TEST(MeasurementFileName, BuildsAndReadsBack)
         EXPECT_EQ(read->sequence, c.sequence);
     }
     // The export's suffixes.
-    EXPECT_EQ(MeasurementFileName::of(measurementOf(std::nullopt), drawn).toString(Precision::Minutes, QStringLiteral("png")),
-              QStringLiteral("prechodovka-2027-01-02-2305.png"));
+    EXPECT_EQ(
+        MeasurementFileName::of(measurementOf(std::nullopt), drawn).toString(Precision::Minutes, QStringLiteral("png")),
+        QStringLiteral("prechodovka-2027-01-02-2305.png"));
 }
 
 TEST(MeasurementFileName, NamesThatAreNoRealDateAreUndatedAndOthersNotTheRules)
