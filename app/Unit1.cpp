@@ -8,6 +8,7 @@
 #include "widgets/FittingFont.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/LanguageMenu.h"
+#include "journal/MeasurementHistory.h"
 #include "journal/MeasurementJournal.h"
 #include "journal/MeasurementOpening.h"
 #include "readout/ReferenceCurves.h"
@@ -107,7 +108,8 @@ TForm1::TForm1(QWidget *parent)
     connect(Journal, &MeasurementJournal::failed, this, [this](const QString &folder, const QString &reason) {
         Readout->setNote(tr("Deník měření se nevede: %1: %2").arg(QDir::toNativeSeparators(folder), reason));
     });
-    Opening = new MeasurementOpening(this, Plot, *Errors, Journal->folder());
+    Opening = new MeasurementOpening(this, Plot, *Errors);
+    History = new MeasurementHistory(this, Plot, Journal, Opening);
     Reference = new ReferenceCurves(this, Plot);
     connect(Opening, &MeasurementOpening::opened, this, &TForm1::showOpenedMeasurement);
     connect(Opening, &MeasurementOpening::referenceOpened, Reference, &ReferenceCurves::setReference);
@@ -205,6 +207,7 @@ void TForm1::retranslateUi()
     Export->retranslate();
     Identify->retranslate();
     Opening->retranslate();
+    History->retranslate();
     Reference->retranslate();
 }
 

@@ -17,9 +17,9 @@ class Chart;
 class ErrorBox;
 class LanguageMenu;
 class MeasurementJournal;
+class MeasurementHistory;
 class MeasurementOpening;
 class ReferenceCurves;
-class HistoryWindow;
 class MeasurementPanel;
 class PlantIdentification;
 class QCheckBox;
@@ -68,6 +68,8 @@ public:
     MeasurementJournal *Journal;
     // "Otevřít měření…", "Otevřít jako referenci…".
     MeasurementOpening *Opening;
+    // "Historie…": the journal's window.
+    MeasurementHistory *History;
     // The reference curves behind the live ones.
     ReferenceCurves *Reference;
 

@@ -1,5 +1,7 @@
 #include "appcore/MeasurementFile.h"
 
+#include "appcore/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +16,9 @@ QString MeasurementFile::problem(SampleTableError kind)
     case SampleTableError::NoHeader:
         return tr("chybí záhlaví sample,motor_a,motor_b");
     case SampleTableError::FieldCount:
-        return tr("řádek nemá právě tři pole");
+        return tr("řádek má méně než tři pole");
+    case SampleTableError::BeyondHeader:
+        return tr("řádek má hodnotu ve sloupci, který záhlaví nemá");
     case SampleTableError::NotWholeNumber:
         return tr("pole není celé číslo");
     case SampleTableError::ValueOutOfRange:
@@ -32,22 +36,32 @@ QString MeasurementFile::problem(SampleTableError kind)
 MeasurementFile::Read MeasurementFile::read(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
+    const auto cannotOpen = [&shown](const QString &why) {
+        return Read{std::nullopt, tr("Soubor %1 nelze otevřít: %2").arg(shown, why), tr("nelze otevřít: %1").arg(why)};
+    };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, tr("Soubor %1 nelze otevřít: %2").arg(shown, file.errorString())};
+    QString why;
+    switch (openRegularFile(file, why)) {
+    case RegularFileOpen::Opened:
+        break;
+    case RegularFileOpen::NotRegular:
+        //: the file is a FIFO, a device or a folder
+        return cannotOpen(tr("není to obyčejný soubor"));
+    case RegularFileOpen::Failed:
+        return cannotOpen(why);
+    }
     // One byte past the limit tells a file that is too large without reading all of it.
     const QByteArray bytes = file.read(static_cast<qint64>(SampleTableMaxBytes) + 1);
     if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, tr("Soubor %1 nelze otevřít: %2").arg(shown, file.errorString())};
+        return cannotOpen(file.errorString());
     auto result = readSampleTable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                   QFileInfo(path).fileName().toStdString());
     if (auto *measurement = std::get_if<Measurement>(&result))
-        return {std::move(*measurement), {}};
+        return {std::move(*measurement), {}, {}};
     const SampleTableProblem wrong = std::get<SampleTableProblem>(result);
-    if (wrong.line == 0)
-        return {std::nullopt, tr("Soubor %1 není tabulka měření: %2").arg(shown, problem(wrong.kind))};
-    //: %1 the file, %2 the line number, %3 what is wrong
-    return {
-        std::nullopt,
-        tr("Soubor %1 není tabulka měření: řádek %2: %3").arg(shown, QString::number(wrong.line), problem(wrong.kind))};
+    //: %1 the line number, %2 what is wrong
+    const QString reason = wrong.line == 0 ? problem(wrong.kind)
+                                           : tr("řádek %1: %2").arg(QString::number(wrong.line), problem(wrong.kind));
+    //: %1 the file, %2 the line and what is wrong
+    return {std::nullopt, tr("Soubor %1 není tabulka měření: %2").arg(shown, reason), reason};
 }

@@ -17,9 +17,12 @@ public:
         std::optional<Measurement> measurement;
         // Names the file, the line and what is wrong; empty when read.
         QString error;
+        // The same without the file: "řádek 3: hodnota mimo 0–255", "nelze otevřít: …".
+        QString reason;
     };
 
-    // The measurement's source is the file's name.
+    // The measurement's source is the file's name. Only a regular file (or a link to one) is
+    // read; a FIFO or a device is refused without waiting on it.
     static Read read(const QString &path);
     // What is wrong, in words: "hodnota mimo 0–255".
     static QString problem(SampleTableError kind);

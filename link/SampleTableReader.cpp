@@ -77,19 +77,46 @@ bool equalsIgnoringCase(std::string_view text, std::string_view lower)
     return true;
 }
 
-// The three fields of a line, or nothing when it has another number of them.
-std::optional<std::array<std::string_view, 3>> splitFields(std::string_view line, char separator)
+// A line's fields: the first three, how many there are and how many up to the last one that is
+// not empty (a spreadsheet ends the rows of a table with an empty column in ";;").
+struct Fields {
+    std::array<std::string_view, 3> first;
+    std::size_t count = 0;
+    std::size_t filled = 0;
+};
+
+Fields splitFields(std::string_view line, char separator)
 {
-    std::array<std::string_view, 3> fields;
-    for (std::size_t i = 0; i < 3; ++i) {
+    Fields fields;
+    while (true) {
         const std::size_t end = line.find(separator);
-        if ((end == std::string_view::npos) != (i == 2))
-            return std::nullopt;
-        fields[i] = trimmed(line.substr(0, end));
-        if (end != std::string_view::npos)
-            line.remove_prefix(end + 1);
+        const std::string_view field = trimmed(line.substr(0, end));
+        if (fields.count < fields.first.size())
+            fields.first[fields.count] = field;
+        ++fields.count;
+        if (!field.empty())
+            fields.filled = fields.count;
+        if (end == std::string_view::npos)
+            return fields;
+        line.remove_prefix(end + 1);
     }
-    return fields;
+}
+
+// The separator a first line "sep=;" names, as spreadsheets write it for one that is not their
+// default; nothing for any other line.
+std::optional<char> separatorLine(std::string_view line)
+{
+    if (line.size() < 5 || !equalsIgnoringCase(line.substr(0, 4), "sep="))
+        return std::nullopt;
+    const char separator = line[4];
+    const bool usable = separator == '\t'
+                     || (separator > ' ' && separator < 0x7F && separator != '"' && separator != '+' && separator != '-'
+                         && !(separator >= '0' && separator <= '9') && !(separator >= 'A' && separator <= 'Z')
+                         && !(separator >= 'a' && separator <= 'z'));
+    // A spreadsheet that saves the line back may give it the table's empty columns.
+    if (!usable || line.find_first_not_of(separator, 5) != std::string_view::npos)
+        return std::nullopt;
+    return separator;
 }
 
 // A whole number in decimal, with an optional sign; numbers too long for an int32 are out of
@@ -142,6 +169,9 @@ std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view b
 
     SampleStore store;
     char separator = 0;
+    // Columns the header names: those after its three are ignored, and so are empty ones after
+    // its last.
+    std::size_t columns = 0;
     int lineNumber = 0;
     while (!bytes.empty()) {
         ++lineNumber;
@@ -151,27 +181,37 @@ std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view b
         if (line.ends_with('\r'))
             line.remove_suffix(1);
 
-        if (separator == 0) {
-            // The header decides the separator: the first of the three after "sample".
-            const std::size_t at = line.find_first_of(",;\t");
-            if (at != std::string_view::npos)
-                separator = line[at];
-            const auto header = separator ? splitFields(line, separator) : std::nullopt;
-            if (!header || !equalsIgnoringCase((*header)[0], "sample") || !equalsIgnoringCase((*header)[1], "motor_a")
-                || !equalsIgnoringCase((*header)[2], "motor_b"))
+        if (columns == 0) {
+            if (lineNumber == 1) {
+                if (const auto named = separatorLine(line)) {
+                    separator = *named;
+                    continue;
+                }
+            }
+            // Else the header decides the separator: the first of the three after "sample".
+            if (separator == 0) {
+                const std::size_t at = line.find_first_of(",;\t");
+                separator = at == std::string_view::npos ? ',' : line[at];
+            }
+            const Fields header = splitFields(line, separator);
+            if (header.count < 3 || !equalsIgnoringCase(header.first[0], "sample")
+                || !equalsIgnoringCase(header.first[1], "motor_a") || !equalsIgnoringCase(header.first[2], "motor_b"))
                 return SampleTableProblem{SampleTableError::NoHeader, lineNumber};
+            columns = header.filled;
             continue;
         }
         if (blank(line, separator))
             continue;
         if (store.SampleCount == SampleStore::Capacity)
             return SampleTableProblem{SampleTableError::TooManyRows, lineNumber};
-        const auto fields = splitFields(line, separator);
-        if (!fields)
+        const Fields fields = splitFields(line, separator);
+        if (fields.count < 3)
             return SampleTableProblem{SampleTableError::FieldCount, lineNumber};
+        if (fields.filled > columns)
+            return SampleTableProblem{SampleTableError::BeyondHeader, lineNumber};
         std::array<std::int64_t, 3> values{};
         for (std::size_t i = 0; i < 3; ++i) {
-            switch (parseWhole((*fields)[i], values[i])) {
+            switch (parseWhole(fields.first[i], values[i])) {
             case Number::Whole:
                 break;
             case Number::NotWhole:
@@ -190,8 +230,8 @@ std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view b
         store.SamplesB[at] = static_cast<std::int32_t>(values[2]);
         ++store.SampleCount;
     }
-    if (separator == 0)
-        return SampleTableProblem{SampleTableError::NoHeader, 1};
+    if (columns == 0)
+        return SampleTableProblem{SampleTableError::NoHeader, std::max(lineNumber, 1)};
     if (store.SampleCount < 2)
         return SampleTableProblem{SampleTableError::TooFewRows, lineNumber};
     return Measurement(store, std::nullopt, std::move(source));

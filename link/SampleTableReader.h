@@ -11,8 +11,9 @@
 enum class SampleTableError {
     TooLarge,        // more bytes than any table of 100 rows can take
     NotText,         // a NUL, a control character or bytes that are not UTF-8
-    NoHeader,        // the first line is not "sample,motor_a,motor_b" (any case, , ; or tab)
-    FieldCount,      // a row without exactly three fields
+    NoHeader,        // the first line (after "sep=") does not begin "sample,motor_a,motor_b"
+    FieldCount,      // a row of fewer than three fields
+    BeyondHeader,    // a row with a value in a column the header does not have
     NotWholeNumber,  // a field that is not a whole number
     ValueOutOfRange, // a sample outside 0..255
     IndexOutOfOrder, // a row's index is not the one after the previous row's
@@ -32,7 +33,8 @@ struct SampleTableProblem {
 constexpr std::size_t SampleTableMaxBytes = 1024 * 1024;
 
 // Reads what sampleTable() writes and what spreadsheets make of it: UTF-8 with or without a
-// byte-order mark, '\n' or "\r\n", fields separated by ',', ';' or tab (as the header is),
-// the header in any case, blank lines ignored. The measurement holds the pairs in file order,
+// byte-order mark, '\n' or "\r\n", fields separated by ',', ';' or tab (as the header is, or
+// as a first line "sep=;" names), the header in any case, columns after its three ignored
+// (notes, or the empty ones of ";;"), blank lines ignored. The measurement holds the pairs in file order,
 // no trigger, and `source` as where they came from.
 std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view bytes, std::string source);

@@ -267,22 +267,6 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
         <translation>no trigger</translation>
     </message>
     <message>
-        <source>nečitelný</source>
-        <translation>unreadable</translation>
-    </message>
-    <message>
-        <source>Datum a čas</source>
-        <translation>Date and time</translation>
-    </message>
-    <message>
-        <source>Žád. A</source>
-        <translation>Set A</translation>
-    </message>
-    <message>
-        <source>Žád. B</source>
-        <translation>Set B</translation>
-    </message>
-    <message>
         <source>Historie měření</source>
         <translation>Measurement history</translation>
     </message>
@@ -513,6 +497,31 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
     </message>
 </context>
 <context>
+    <name>JournalListModel</name>
+    <message>
+        <source>bez data</source>
+        <extracomment>in the history&apos;s list, for a file whose name gives no real date</extracomment>
+        <translation>undated</translation>
+    </message>
+    <message>
+        <source>nečitelný: %1</source>
+        <extracomment>in the history&apos;s list: the file cannot be read, and why (the line and what is wrong)</extracomment>
+        <translation>unreadable: %1</translation>
+    </message>
+    <message>
+        <source>Datum a čas</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Žád. A</source>
+        <translation>Set A</translation>
+    </message>
+    <message>
+        <source>Žád. B</source>
+        <translation>Set B</translation>
+    </message>
+</context>
+<context>
     <name>MeasurementExport</name>
     <message>
         <source>Uložit data…</source>
@@ -580,10 +589,6 @@ Do you want to replace it?</translation>
         <translation>the header sample,motor_a,motor_b is missing</translation>
     </message>
     <message>
-        <source>řádek nemá právě tři pole</source>
-        <translation>the line does not have exactly three fields</translation>
-    </message>
-    <message>
         <source>pole není celé číslo</source>
         <translation>a field is not a whole number</translation>
     </message>
@@ -609,12 +614,37 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>Soubor %1 není tabulka měření: %2</source>
+        <extracomment>%1 the file, %2 the line and what is wrong</extracomment>
         <translation>File %1 is not a measurement table: %2</translation>
     </message>
     <message>
-        <source>Soubor %1 není tabulka měření: řádek %2: %3</source>
-        <extracomment>%1 the file, %2 the line number, %3 what is wrong</extracomment>
-        <translation>File %1 is not a measurement table: line %2: %3</translation>
+        <source>řádek má méně než tři pole</source>
+        <translation>the line has fewer than three fields</translation>
+    </message>
+    <message>
+        <source>řádek má hodnotu ve sloupci, který záhlaví nemá</source>
+        <translation>the line has a value in a column the header does not have</translation>
+    </message>
+    <message>
+        <source>nelze otevřít: %1</source>
+        <translation>cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>není to obyčejný soubor</source>
+        <extracomment>the file is a FIFO, a device or a folder</extracomment>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>řádek %1: %2</source>
+        <extracomment>%1 the line number, %2 what is wrong</extracomment>
+        <translation>line %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementHistory</name>
+    <message>
+        <source>Historie…</source>
+        <translation>History…</translation>
     </message>
 </context>
 <context>
@@ -633,10 +663,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Otevřít jako referenci…</source>
         <translation>Open as reference…</translation>
-    </message>
-    <message>
-        <source>Historie…</source>
-        <translation>History…</translation>
     </message>
     <message>
         <source>Data CSV (*.csv);;Všechny soubory (*)</source>

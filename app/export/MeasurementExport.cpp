@@ -4,6 +4,7 @@
 #include "widgets/ErrorBox.h"
 #include "export/MeasurementPicture.h"
 #include "link/SampleTable.h"
+#include "appcore/MeasurementFileName.h"
 #include "appcore/Settings.h"
 
 #include <QAction>
@@ -41,12 +42,6 @@ QAction *createAction(const QKeySequence &shortcut, QWidget *window, Chart *char
     window->addAction(action);
     chart->addAction(action);
     return action;
-}
-
-QDateTime triggerTime(const Measurement::Trigger &trigger)
-{
-    using namespace std::chrono;
-    return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(trigger.time.time_since_epoch()).count());
 }
 
 // "csv" of "Data CSV (*.csv)".
@@ -166,13 +161,8 @@ QString MeasurementExport::proposedPath(const Measurement &measurement, const QS
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         folder = !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
     }
-    const auto &trigger = measurement.trigger();
-    const QDateTime time = trigger ? triggerTime(*trigger) : QDateTime::currentDateTime();
-    QString name = QStringLiteral("prechodovka-") + time.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
-    if (trigger)
-        name += QStringLiteral("-A%1-B%2").arg(trigger->setpoints.a).arg(trigger->setpoints.b);
-    name += QLatin1Char('.') + extension;
-    return QDir(folder).filePath(name);
+    const MeasurementFileName name = MeasurementFileName::of(measurement, QDateTime::currentDateTime());
+    return QDir(folder).filePath(name.toString(MeasurementFileName::Precision::Minutes, extension));
 }
 
 FileChoice MeasurementExport::askFile(const QString &caption, const QString &proposedPath, const QStringList &filters)
@@ -271,7 +261,7 @@ void MeasurementExport::savePicture()
             generator.setDescription(tr("Motor A %1, motor B %2, %3")
                                          .arg(trigger->setpoints.a)
                                          .arg(trigger->setpoints.b)
-                                         .arg(triggerTime(*trigger).toString(Qt::ISODate)));
+                                         .arg(MeasurementFileName::triggerTime(*trigger).toString(Qt::ISODate)));
         }
         QPainter painter;
         made = painter.begin(&generator);

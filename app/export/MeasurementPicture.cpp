@@ -2,13 +2,13 @@
 
 #include "display/ChartSettings.h"
 #include "display/StepResponse.h"
+#include "appcore/MeasurementFileName.h"
 
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -43,9 +43,7 @@ int MeasurementPicture::layOutCaption(const Measurement &measurement, int width)
     for (int i = 0; i < m_chart.curveCount(); ++i)
         m_caption.push_back({m_chart.curve(i).color(), m_chart.curve(i).name(), {}, 0});
     if (const auto &trigger = measurement.trigger()) {
-        using namespace std::chrono;
-        const QDateTime time =
-            QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(trigger->time.time_since_epoch()).count());
+        const QDateTime time = MeasurementFileName::triggerTime(*trigger);
         m_caption.push_back(
             {{}, tr("Žádané hodnoty: A %1, B %2").arg(trigger->setpoints.a).arg(trigger->setpoints.b), {}, 0});
         //: How the caption writes the trigger's date and time, in QDateTime::toString()'s format.

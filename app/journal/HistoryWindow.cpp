@@ -2,7 +2,6 @@
 
 #include "chart/Chart.h"
 #include "display/ChartSettings.h"
-#include "appcore/MeasurementFile.h"
 #include "appcore/MeasurementTexts.h"
 #include "appcore/Settings.h"
 #include "analysis/StepFigures.h"
@@ -16,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -27,179 +25,30 @@
 
 namespace {
 
-// Rise, overshoot and settling of each motor, after the set-points.
-constexpr int FiguresPerMotor = 3;
-constexpr std::array<MeasurementTexts::Column, FiguresPerMotor> ListedFigures{
-    MeasurementTexts::Rise, MeasurementTexts::Overshoot, MeasurementTexts::Settling};
-
-// "2026-12-15 06:12:33" of the name's "2026-12-15-061233".
-QString timeText(const QString &stamp)
-{
-    return stamp.left(10) + QLatin1Char(' ') + stamp.mid(11, 2) + QLatin1Char(':') + stamp.mid(13, 2) + QLatin1Char(':')
-         + stamp.mid(15, 2);
-}
-
 QString setpointsText(const JournalListModel::Entry &entry)
 {
-    if (!entry.setpointA)
+    if (!entry.name.setpoints)
         return HistoryWindow::tr("bez spuštění");
-    return QStringLiteral("A%1 B%2").arg(*entry.setpointA).arg(*entry.setpointB);
+    return QStringLiteral("A%1 B%2").arg(entry.name.setpoints->a).arg(entry.name.setpoints->b);
+}
+
+// The legend's sample of a line: heavy for the wider pen, light for the thinner.
+QString legendLine(Qt::PenStyle style, int penWidth)
+{
+    const bool heavy = penWidth > 1;
+    switch (style) {
+    case Qt::DashLine:
+        return heavy ? QStringLiteral("╍╍") : QStringLiteral("╌╌");
+    case Qt::DotLine:
+        return heavy ? QStringLiteral("┉┉") : QStringLiteral("┈┈");
+    case Qt::DashDotDotLine:
+        return heavy ? QStringLiteral("━┉") : QStringLiteral("─┈");
+    default:
+        return heavy ? QStringLiteral("━━") : QStringLiteral("──");
+    }
 }
 
 } // namespace
-
-std::optional<JournalListModel::Entry> JournalListModel::entryOf(const QString &folder, const QString &fileName)
-{
-    static const QRegularExpression name(
-        QStringLiteral(R"(^prechodovka-(\d{4}-\d{2}-\d{2}-\d{6})(?:-A(\d{1,3})-B(\d{1,3}))?(?:-(\d{1,9}))?\.csv$)"));
-    const QRegularExpressionMatch match = name.match(fileName);
-    if (!match.hasMatch())
-        return std::nullopt;
-    Entry entry;
-    entry.path = folder + QLatin1Char('/') + fileName;
-    entry.stamp = match.captured(1);
-    if (match.hasCaptured(2)) {
-        entry.setpointA = match.captured(2).toInt();
-        entry.setpointB = match.captured(3).toInt();
-    }
-    if (match.hasCaptured(4))
-        entry.sequence = match.captured(4).toInt();
-    return entry;
-}
-
-JournalListModel::JournalListModel(QObject *parent)
-    : QAbstractTableModel(parent)
-{
-}
-
-void JournalListModel::read(const QString &folder)
-{
-    beginResetModel();
-    m_entries.clear();
-    m_measurements.clear();
-    // Names only: a folder of thousands lists in milliseconds.
-    const QStringList names = QDir(folder).entryList({QStringLiteral("prechodovka-*.csv")}, QDir::Files,
-                                                     QDir::Unsorted);
-    m_entries.reserve(static_cast<std::size_t>(names.size()));
-    for (const QString &fileName : names)
-        if (std::optional<Entry> entry = entryOf(folder, fileName))
-            m_entries.push_back(std::move(*entry));
-    // Newest first; of two in the same second, the later one (its suffix the higher) first.
-    std::sort(m_entries.begin(), m_entries.end(), [](const Entry &left, const Entry &right) {
-        if (left.stamp != right.stamp)
-            return left.stamp > right.stamp;
-        return left.sequence > right.sequence;
-    });
-    endResetModel();
-    emit checkedChanged();
-}
-
-const std::optional<Measurement> &JournalListModel::measurement(int row) const
-{
-    const QString &path = entry(row).path;
-    auto found = m_measurements.find(path);
-    if (found == m_measurements.end())
-        found = m_measurements.emplace(path, MeasurementFile::read(path).measurement).first;
-    return found->second;
-}
-
-std::vector<int> JournalListModel::checkedRows() const
-{
-    std::vector<int> rows;
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].checked)
-            rows.push_back(static_cast<int>(i));
-    return rows;
-}
-
-void JournalListModel::remove(int row)
-{
-    beginRemoveRows({}, row, row);
-    m_measurements.erase(entry(row).path);
-    m_entries.erase(m_entries.begin() + row);
-    endRemoveRows();
-    emit checkedChanged();
-}
-
-int JournalListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
-}
-
-int JournalListModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : FirstFigure + 2 * FiguresPerMotor;
-}
-
-QVariant JournalListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    const Entry &shown = entry(index.row());
-    const int column = index.column();
-    if (column == Checked)
-        return role == Qt::CheckStateRole ? QVariant(shown.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
-    if (role != Qt::DisplayRole)
-        return {};
-    switch (column) {
-    case Time:
-        return timeText(shown.stamp);
-    case SetpointA:
-        return shown.setpointA ? QVariant(*shown.setpointA) : QVariant(QStringLiteral("–"));
-    case SetpointB:
-        return shown.setpointB ? QVariant(*shown.setpointB) : QVariant(QStringLiteral("–"));
-    default:
-        break;
-    }
-    // The figures: the file is read when its row is first shown.
-    const std::optional<Measurement> &read = measurement(index.row());
-    if (!read)
-        return HistoryWindow::tr("nečitelný");
-    const MeasurementFigures figures = measurementFigures(*read);
-    const int figure = column - FirstFigure;
-    const QStringList row = MeasurementTexts::row(figure < FiguresPerMotor ? figures.a : figures.b);
-    return row.value(ListedFigures[static_cast<std::size_t>(figure % FiguresPerMotor)]);
-}
-
-bool JournalListModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || index.column() != Checked || role != Qt::CheckStateRole)
-        return false;
-    m_entries.at(static_cast<std::size_t>(index.row())).checked = value.toInt() == Qt::Checked;
-    emit dataChanged(index, index, {role});
-    emit checkedChanged();
-    return true;
-}
-
-Qt::ItemFlags JournalListModel::flags(const QModelIndex &index) const
-{
-    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.column() == Checked)
-        flags |= Qt::ItemIsUserCheckable;
-    return flags;
-}
-
-QVariant JournalListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case Checked:
-        return QString();
-    case Time:
-        return HistoryWindow::tr("Datum a čas");
-    case SetpointA:
-        return HistoryWindow::tr("Žád. A");
-    case SetpointB:
-        return HistoryWindow::tr("Žád. B");
-    default:
-        break;
-    }
-    const int figure = section - FirstFigure;
-    return QStringLiteral("%1 %2").arg(
-        MeasurementTexts::header(ListedFigures[static_cast<std::size_t>(figure % FiguresPerMotor)]),
-        figure < FiguresPerMotor ? QStringLiteral("A") : QStringLiteral("B"));
-}
 
 const std::vector<QColor> &HistoryWindow::colours()
 {
@@ -208,6 +57,18 @@ const std::vector<QColor> &HistoryWindow::colours()
         QColor(0x00, 0x72, 0xb2), QColor(0xe6, 0x9f, 0x00), QColor(0x00, 0x9e, 0x73), QColor(0xcc, 0x79, 0xa7),
         QColor(0xd5, 0x5e, 0x00), QColor(0x56, 0xb4, 0xe9), QColor(0x00, 0x00, 0x00)};
     return palette;
+}
+
+HistoryWindow::CurveStyle HistoryWindow::curveStyle(int style)
+{
+    // Motor A and motor B of one measurement in lines of their own, in two pairs; each pair
+    // once with the wider pen and once with the thinner: 28 measurements told apart.
+    static constexpr std::array<std::pair<Qt::PenStyle, Qt::PenStyle>, 2> Lines{
+        {{Qt::SolidLine, Qt::DashLine}, {Qt::DotLine, Qt::DashDotDotLine}}};
+    const auto count = static_cast<int>(colours().size());
+    const int variant = (style / count) % 4;
+    const auto &[a, b] = Lines[static_cast<std::size_t>(variant % 2)];
+    return {colours()[static_cast<std::size_t>(style % count)], a, b, variant < 2 ? 2 : 1};
 }
 
 HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
@@ -231,6 +92,8 @@ HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
     // The axes and texts as on the main chart; the curves are the checked measurements'.
     applyChartSettings(*m_chart, unused, unused);
     m_chart->removeAllCurves();
+    m_emptyX = m_chart->xAxis().range();
+    m_emptyY = m_chart->yAxis().range();
     m_legend = new QLabel;
     m_legend->setTextFormat(Qt::RichText);
     m_legend->setWordWrap(true);
@@ -328,6 +191,19 @@ void HistoryWindow::refresh()
         m_view->selectRow(0);
 }
 
+void HistoryWindow::fileWritten(const QString &path)
+{
+    const int selected = currentRow();
+    const QString selectedPath = selected >= 0 ? m_model->entry(selected).path : QString();
+    m_model->fileWritten(path);
+    // The selection stays on its file; a new row before it moves it down.
+    if (selected < 0 && m_model->rowCount() > 0)
+        m_view->selectRow(0);
+    for (int row = 0; selected >= 0 && row < m_model->rowCount(); ++row)
+        if (m_model->entry(row).path == selectedPath)
+            m_view->selectRow(row);
+}
+
 void HistoryWindow::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
@@ -368,17 +244,22 @@ void HistoryWindow::showChecked()
                                                 motor == 0 ? QStringLiteral("A") : QStringLiteral("B"))));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const JournalListModel::Entry &entry = m_model->entry(rows[i]);
-        const QColor colour = colours()[i % colours().size()];
-        const QString name = timeText(entry.stamp) + QLatin1Char(' ') + setpointsText(entry);
-        // Legend: a solid line for motor A, a dashed one for motor B.
-        legend
-            << QStringLiteral("<span style=\"color:%1\">━━ A ╍╍ B</span> %2").arg(colour.name(), name.toHtmlEscaped());
+        const CurveStyle style = curveStyle(entry.style);
+        const QString name = JournalListModel::timeText(entry) + QLatin1Char(' ') + setpointsText(entry);
+        legend << QStringLiteral("<span style=\"color:%1\">%2 A %3 B</span> %4")
+                      .arg(style.colour.name(), legendLine(style.motorA, style.penWidth),
+                           legendLine(style.motorB, style.penWidth), name.toHtmlEscaped());
         auto *header = new QTableWidgetItem(name);
-        header->setForeground(colour);
+        header->setForeground(style.colour);
         m_figures->setHorizontalHeaderItem(static_cast<int>(i), header);
-        const std::optional<Measurement> &measurement = m_model->measurement(rows[i]);
-        if (!measurement)
+        const MeasurementFile::Read &file = m_model->file(rows[i]);
+        if (!file.measurement) {
+            auto *item = new QTableWidgetItem(file.reason);
+            item->setToolTip(file.error);
+            m_figures->setItem(0, static_cast<int>(i), item);
             continue;
+        }
+        const Measurement *measurement = &*file.measurement;
         const MeasurementFigures figures = measurementFigures(*measurement);
         const Measurement::Curves drawn = measurement->drawn();
         for (int motor = 0; motor < 2; ++motor) {
@@ -394,9 +275,9 @@ void HistoryWindow::showChecked()
                 container->append(DataRow{static_cast<double>(k), static_cast<double>(samples[k])});
             ChartCurve &curve = m_chart->addCurve();
             curve.setContainer(container.get());
-            curve.setColor(colour);
-            curve.setPenWidth(2);
-            curve.setPenStyle(motor == 0 ? Qt::SolidLine : Qt::DashLine);
+            curve.setColor(style.colour);
+            curve.setPenWidth(style.penWidth);
+            curve.setPenStyle(motor == 0 ? style.motorA : style.motorB);
             curve.setName(QStringLiteral("%1 %2").arg(name, motor == 0 ? QStringLiteral("A") : QStringLiteral("B")));
             curve.setFirstLine(0);
             curve.setLastLine(static_cast<int>(samples.size()) - 1);
@@ -407,8 +288,14 @@ void HistoryWindow::showChecked()
     }
     m_legend->setText(legend.join(QStringLiteral("<br>")));
     m_legend->setVisible(!legend.isEmpty());
-    m_chart->xAxis().setAutoScale(true);
-    m_chart->yAxis().setAutoScale(true);
+    // With nothing to draw, the axes the window started with rather than the last curves'.
+    const bool empty = m_containers.empty();
+    m_chart->xAxis().setAutoScale(!empty);
+    m_chart->yAxis().setAutoScale(!empty);
+    if (empty) {
+        m_chart->xAxis().setRange(m_emptyX.min, m_emptyX.max);
+        m_chart->yAxis().setRange(m_emptyY.min, m_emptyY.max);
+    }
     m_chart->update();
 }
 

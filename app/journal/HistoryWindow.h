@@ -1,15 +1,13 @@
 #pragma once
 
+#include "chart/ChartAxis.h"
 #include "chart/DataContainer.h"
-#include "link/Measurement.h"
+#include "journal/JournalListModel.h"
 
-#include <QAbstractTableModel>
-#include <QDateTime>
+#include <QColor>
 #include <QWidget>
 
 #include <memory>
-#include <optional>
-#include <unordered_map>
 #include <vector>
 
 class Chart;
@@ -19,67 +17,33 @@ class QSplitter;
 class QTableView;
 class QTableWidget;
 
-// The journal's files as a list, newest first: date and time and set-points from each name
-// (the folder's listing is all that is read at first), the figures from the file itself once
-// its row is shown, and a check box per row.
-class JournalListModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    enum Column { Checked, Time, SetpointA, SetpointB, FirstFigure };
-
-    // What a journal file's name says: "prechodovka-2026-12-15-061233-A100-B150.csv".
-    struct Entry {
-        QString path;
-        // "2026-12-15-061233", as in the name: sorts as the times do, no parsing needed.
-        QString stamp;
-        std::optional<int> setpointA;
-        std::optional<int> setpointB;
-        // 1, or the suffix a clash of names gave it: "-2" came after.
-        int sequence = 1;
-        bool checked = false;
-    };
-    static std::optional<Entry> entryOf(const QString &folder, const QString &fileName);
-
-    explicit JournalListModel(QObject *parent = nullptr);
-
-    // Lists `folder` anew; nothing stays checked.
-    void read(const QString &folder);
-    const Entry &entry(int row) const { return m_entries.at(static_cast<std::size_t>(row)); }
-    // The measurement in the row's file; none when it cannot be read.
-    const std::optional<Measurement> &measurement(int row) const;
-    std::vector<int> checkedRows() const;
-    void remove(int row);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-signals:
-    void checkedChanged();
-
-private:
-    std::vector<Entry> m_entries;
-    // Read on first use, by path: rows come and go as files are moved to the trash.
-    mutable std::unordered_map<QString, std::optional<Measurement>> m_measurements;
-};
-
 // "Historie…": the journal's measurements, the checked ones drawn together on a chart of its
 // own in colours told apart also by colour-blind eyes, with a legend and their figures side by
-// side; a measurement can go back into the main window or to the system's trash.
+// side; a measurement can go back into the main window or to the system's trash. Files the
+// journal writes while it is open join the list.
 class HistoryWindow : public QWidget {
     Q_OBJECT
 public:
-    // Colours for the checked measurements in turn (Okabe and Ito's palette).
+    // Colours for the checked measurements (Okabe and Ito's palette).
     static const std::vector<QColor> &colours();
+    // How a checked measurement is drawn: each colour once, then each again with other lines.
+    struct CurveStyle {
+        QColor colour;
+        Qt::PenStyle motorA;
+        Qt::PenStyle motorB;
+        int penWidth;
+
+        bool operator==(const CurveStyle &) const = default;
+    };
+    static CurveStyle curveStyle(int style);
 
     explicit HistoryWindow(QString folder, QWidget *parent = nullptr);
     ~HistoryWindow() override;
 
-    // Reads the folder anew.
+    // Reads the folder anew; what is checked stays checked.
     void refresh();
+    // The journal has written `path`.
+    void fileWritten(const QString &path);
 
     JournalListModel *list() const { return m_model; }
     QTableView *view() const { return m_view; }
@@ -117,5 +81,8 @@ private:
     QLabel *m_trashError;
     QSplitter *m_splitter;
     std::vector<std::unique_ptr<DataContainer>> m_containers;
+    // The axes as they are with nothing checked.
+    ValueRange m_emptyX;
+    ValueRange m_emptyY;
     bool m_placed = false;
 };

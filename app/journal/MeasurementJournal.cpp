@@ -1,5 +1,6 @@
 #include "journal/MeasurementJournal.h"
 
+#include "appcore/MeasurementFileName.h"
 #include "link/SampleTable.h"
 
 #include <QDir>
@@ -11,12 +12,6 @@
 #include <utility>
 
 namespace {
-
-QDateTime triggerTime(const Measurement::Trigger &trigger)
-{
-    using namespace std::chrono;
-    return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(trigger.time.time_since_epoch()).count());
-}
 
 // Whether `later` is `earlier` drawn again, with the same or more pairs.
 bool continues(const Measurement &earlier, const Measurement &later)
@@ -52,12 +47,7 @@ MeasurementJournal::~MeasurementJournal()
 
 QString MeasurementJournal::fileName(const Measurement &measurement, const QDateTime &drawnAt)
 {
-    const auto &trigger = measurement.trigger();
-    const QDateTime time = trigger ? triggerTime(*trigger) : drawnAt;
-    QString name = QStringLiteral("prechodovka-") + time.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    if (trigger)
-        name += QStringLiteral("-A%1-B%2").arg(trigger->setpoints.a).arg(trigger->setpoints.b);
-    return name + QStringLiteral(".csv");
+    return MeasurementFileName::of(measurement, drawnAt).toString(MeasurementFileName::Precision::Seconds);
 }
 
 void MeasurementJournal::measurementDrawn(const Measurement &measurement)
@@ -117,11 +107,12 @@ void MeasurementJournal::run(std::stop_token stop)
 void MeasurementJournal::write(const Job &job)
 {
     const QDir folder(m_folder);
-    const auto fail = [this](const QString &reason) {
+    const auto fail = [this, entry = job.entry](const QString &reason) {
         QMetaObject::invokeMethod(
             this,
-            [this, reason] {
-                if (!std::exchange(m_failing, true))
+            [this, entry, reason] {
+                // Late pairs of a measurement already reported lost say nothing new.
+                if (std::exchange(m_failedEntry, entry) != entry)
                     emit failed(m_folder, reason);
             },
             Qt::QueuedConnection);
@@ -132,11 +123,12 @@ void MeasurementJournal::write(const Job &job)
     }
     QString path = m_writtenPath;
     if (job.entry != m_writtenEntry) {
-        const QString name = fileName(job.measurement, job.drawnAt);
-        path = folder.filePath(name);
-        const QString base = QFileInfo(name).completeBaseName();
-        for (int n = 2; QFileInfo::exists(path); ++n)
-            path = folder.filePath(QStringLiteral("%1-%2.csv").arg(base).arg(n));
+        MeasurementFileName name = MeasurementFileName::of(job.measurement, job.drawnAt);
+        path = folder.filePath(name.toString(MeasurementFileName::Precision::Seconds));
+        while (QFileInfo::exists(path)) {
+            ++name.sequence;
+            path = folder.filePath(name.toString(MeasurementFileName::Precision::Seconds));
+        }
     }
     const std::string table = sampleTable(job.measurement, ',');
     // Unbuffered and in a loop, as the export writes: a write cut short by a full disk returns
@@ -157,7 +149,7 @@ void MeasurementJournal::write(const Job &job)
     QMetaObject::invokeMethod(
         this,
         [this, path] {
-            m_failing = false;
+            m_failedEntry = 0;
             emit written(path);
         },
         Qt::QueuedConnection);

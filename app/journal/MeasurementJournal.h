@@ -15,8 +15,8 @@
 // data folder, named like the export (date, time with seconds, set-points; "-2", "-3" … on a
 // clash). The file is written when the chart loads and again as late pairs come, on a thread
 // of its own so that the chart's paint never waits for the disk; each write replaces the file
-// whole (a temporary file, flushed to disk, renamed). A write that fails is reported and the
-// measurement goes on.
+// whole (a temporary file, flushed to disk, renamed). A write that fails is reported for each
+// measurement it loses, and the measurement goes on.
 class MeasurementJournal : public QObject {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ public:
 signals:
     // On the journal's thread's behalf, in the thread that made the journal.
     void written(const QString &path);
-    // Once, at the first write that fails after the last one that worked.
+    // For each measurement whose file cannot be written, until a write works again.
     void failed(const QString &folder, const QString &reason);
 
 private:
@@ -64,7 +64,8 @@ private:
     int m_entry = 0;
     Measurement m_drawn;
     QDateTime m_drawnAt;
-    bool m_failing = false;
+    // The entry reported lost last; 0 once a write has worked.
+    int m_failedEntry = 0;
 
     std::mutex m_mutex;
     std::condition_variable_any m_wake;

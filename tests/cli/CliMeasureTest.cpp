@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <string_view>
 #include <thread>
@@ -255,6 +257,19 @@ TEST(CliMeasure, AFileThatIsNoSampleTableExitsWithThreeAndSaysWhereItWentWrong)
     const auto missing = cli.run({QStringLiteral("analyze"), folder.filePath(QStringLiteral("none.csv"))});
     EXPECT_EQ(missing.exitCode, 3);
     EXPECT_NE(missing.err.find("none.csv nelze otevřít: "), std::string::npos) << missing.err;
+
+    // Nothing that is not a regular file is waited on: a FIFO no one writes, a link to it.
+    const QString fifo = folder.filePath(QStringLiteral("fifo.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = folder.filePath(QStringLiteral("link.csv"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    for (const QString &special : {fifo, link}) {
+        CliProcess analyze;
+        const auto run = analyze.run({QStringLiteral("analyze"), special}, std::chrono::seconds(10));
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.err,
+                  "prechodovka-cli: Soubor " + special.toStdString() + " nelze otevřít: není to obyčejný soubor\n");
+    }
 }
 
 TEST(CliMeasure, RepeatedMeasurementsEachStepFromRestAndGoToNumberedFiles)

@@ -1,10 +1,11 @@
 // The journal of measurements against motor-sim, in a data folder of the test's own: the file
 // holds every pair received, late ones included, by the time the next measurement starts or
-// the port closes; a folder that cannot be written costs the journal, never the measurement;
+// the port closes; a folder that cannot be written costs the journal, never the measurement,
+// and each measurement it loses says so;
 // a window killed once its measurement is drawn leaves the file complete.
 #include "journal/HistoryWindow.h"
 #include "journal/MeasurementJournal.h"
-#include "journal/MeasurementOpening.h"
+#include "journal/MeasurementHistory.h"
 #include "readout/MeasurementPanel.h"
 #include "ModelMeasurement.h"
 #include "link/SampleTable.h"
@@ -154,12 +155,11 @@ TEST_F(JournalTest, AfterARestartTheHistoryListsTheMeasurement)
     form.reset();
     form = std::make_unique<TForm1>();
     form->show();
-    form->Opening->historyAction()->trigger();
-    HistoryWindow *history = form->Opening->history();
+    form->History->historyAction()->trigger();
+    HistoryWindow *history = form->History->window();
     ASSERT_EQ(history->list()->rowCount(), 1);
     EXPECT_EQ(QFileInfo(history->list()->entry(0).path).fileName(), MeasurementJournal::fileName(received, {}));
-    EXPECT_EQ(history->list()->entry(0).setpointA, 100);
-    EXPECT_EQ(history->list()->entry(0).setpointB, 150);
+    EXPECT_EQ(history->list()->entry(0).name.setpoints, (Setpoints{100, 150}));
     ASSERT_TRUE(history->list()->measurement(0));
     EXPECT_EQ(history->list()->measurement(0)->pairs().size(), 100u);
     EXPECT_TRUE(std::equal(received.pairs().a.begin(), received.pairs().a.end(),
@@ -179,26 +179,32 @@ protected:
     }
 };
 
-TEST_F(UnwritableJournalTest, MeasurementGoesOnAndTheReadOutSaysWhyOnce)
+TEST_F(UnwritableJournalTest, EveryMeasurementLostSaysSoUntilAWriteWorksAgain)
 {
     SimulatedController controller({QStringLiteral("--fast")});
     openPort(controller.path());
     ASSERT_TRUE(portOpenState());
-    ASSERT_TRUE(measure());
-    EXPECT_TRUE(containersHoldTheModel(form->ContainerA, form->ContainerB, 100, 150));
     QLabel *status = form->Readout->status();
-    ASSERT_TRUE(waitFor([&] { return status->text().contains(QStringLiteral("Deník")); }));
-    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Hotovo · Deník měření se nevede: ")))
-        << status->text().toStdString();
-    EXPECT_TRUE(status->text().contains(QDir::toNativeSeparators(folder))) << status->text().toStdString();
-    EXPECT_EQ(takeErrorBox(), QString());
+    const QString lost = QStringLiteral("Hotovo · Deník měření se nevede: %1: ").arg(QDir::toNativeSeparators(folder));
+    for (int measurement = 1; measurement <= 3; ++measurement) {
+        SCOPED_TRACE(measurement);
+        ASSERT_TRUE(measure());
+        // Only the first steps from rest, as the model does.
+        if (measurement == 1) {
+            EXPECT_TRUE(containersHoldTheModel(form->ContainerA, form->ContainerB, 100, 150));
+        }
+        ASSERT_TRUE(waitFor([&] { return Store.SampleCount == 100; }));
+        form->Journal->measurementEnded();
+        EXPECT_TRUE(waitFor([&] { return status->text().startsWith(lost); })) << status->text().toStdString();
+        EXPECT_EQ(takeErrorBox(), QString());
+    }
 
-    // The next measurement draws and says nothing more about it.
-    form->Journal->measurementEnded();
-    ASSERT_TRUE(waitFor([&] { return Store.SampleCount == 100; }));
-    form->StartB->click();
+    // The folder can be made again: the next measurement is journalled and says nothing more.
+    ASSERT_TRUE(QFile::remove(data.filePath(QStringLiteral("file"))));
     ASSERT_TRUE(measure());
+    ASSERT_TRUE(waitFor([&] { return Store.SampleCount == 100; }));
     form->Journal->measurementEnded();
+    ASSERT_TRUE(waitFor([&] { return journalFiles(folder).size() == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(status->text(), QStringLiteral("Hotovo"));
     EXPECT_TRUE(controller.stop());

@@ -1,4 +1,5 @@
 // Export of measurements the window received over a pseudo-terminal, through its keys and menus.
+#include "journal/MeasurementHistory.h"
 #include "journal/MeasurementOpening.h"
 #include "readout/ReferenceCurves.h"
 #include "ExportSupport.h"
@@ -444,7 +445,7 @@ TEST_F(ExportTest, RightClickOnTheChartOffersTheActionsAndTheWheelStillScrollsTh
     // The export commands first, then the model and the identification, then opening, the
     // history and the reference; after a separator, the language submenu. Only "Zrušit
     // referenci" waits for a reference.
-    const QList<QAction *> files{form->Opening->openAction(), form->Opening->historyAction(),
+    const QList<QAction *> files{form->Opening->openAction(), form->History->historyAction(),
                                  form->Opening->openReferenceAction(), form->Reference->setAction(),
                                  form->Reference->clearAction()};
     ASSERT_EQ(offered.size(), 12);

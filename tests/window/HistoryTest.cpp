@@ -1,11 +1,12 @@
 // "Historie…" over a journal folder of the test's making: the list newest first with its
-// figures, the checked measurements drawn together in distinct colours with their figures side
-// by side, opening one in the main window, moving one to the trash, and the window's place
-// kept for the next time.
+// figures, undated names last and broken files with their reason, the checked measurements
+// drawn together each in a style of its own that it keeps, with their figures side by side,
+// measurements the journal writes joining an open window, opening one in the main window,
+// moving one to the trash, and the window's place kept for the next time.
 #include "chart/Chart.h"
 #include "journal/HistoryWindow.h"
 #include "journal/MeasurementJournal.h"
-#include "journal/MeasurementOpening.h"
+#include "journal/MeasurementHistory.h"
 #include "readout/MeasurementPanel.h"
 #include "appcore/MeasurementTexts.h"
 #include "link/SampleTable.h"
@@ -13,12 +14,16 @@
 #include "WindowTest.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QTest>
 #include <QDir>
 #include <QLabel>
 #include <QTableView>
 #include <QTableWidget>
 
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -61,8 +66,8 @@ protected:
 
     HistoryWindow *openHistory()
     {
-        form->Opening->historyAction()->trigger();
-        return form->Opening->history();
+        form->History->historyAction()->trigger();
+        return form->History->window();
     }
 
     QString cell(HistoryWindow *history, int row, int column)
@@ -70,10 +75,24 @@ protected:
         return history->list()->data(history->list()->index(row, column), Qt::DisplayRole).toString();
     }
 
-    void check(HistoryWindow *history, int row)
+    void check(HistoryWindow *history, int row, bool checked = true)
     {
-        history->list()->setData(history->list()->index(row, JournalListModel::Checked), Qt::Checked,
-                                 Qt::CheckStateRole);
+        history->list()->setData(history->list()->index(row, JournalListModel::Checked),
+                                 checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+
+    // How the chart draws each checked measurement, by its file: colour, motor A's line, width.
+    using Drawn = std::map<QString, std::tuple<QRgb, Qt::PenStyle, int>>;
+    Drawn drawn(HistoryWindow *history)
+    {
+        Drawn styles;
+        const std::vector<int> rows = history->list()->checkedRows();
+        EXPECT_EQ(history->chart()->curveCount(), 2 * static_cast<int>(rows.size()));
+        for (std::size_t i = 0; i < rows.size() && 2 * static_cast<int>(i) < history->chart()->curveCount(); ++i) {
+            const ChartCurve &a = history->chart()->curve(2 * static_cast<int>(i));
+            styles[history->list()->entry(rows[i]).path] = {a.color().rgb(), a.penStyle(), a.penWidth()};
+        }
+        return styles;
     }
 
     QString folder;
@@ -83,7 +102,7 @@ TEST_F(HistoryTest, ListsTheJournalNewestFirstWithSetpointsAndFigures)
 {
     HistoryWindow *history = openHistory();
     ASSERT_TRUE(history->isVisible());
-    EXPECT_EQ(form->Opening->historyAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    EXPECT_EQ(form->History->historyAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
     ASSERT_EQ(history->list()->rowCount(), 4);
     const QStringList times{QStringLiteral("2026-12-16 09:00:00"), QStringLiteral("2026-12-15 06:12:33"),
                             QStringLiteral("2026-12-15 06:12:33"), QStringLiteral("2026-12-14 23:59:59")};
@@ -136,6 +155,118 @@ TEST_F(HistoryTest, CheckedMeasurementsAreDrawnTogetherInDistinctColoursWithFigu
     check(history, 0);
     history->list()->setData(history->list()->index(0, JournalListModel::Checked), Qt::Unchecked, Qt::CheckStateRole);
     EXPECT_EQ(chart->curveCount(), 4);
+}
+
+TEST_F(HistoryTest, EachCheckedMeasurementKeepsAStyleOfItsOwn)
+{
+    // 20 measurements, a minute apart.
+    for (int minute = 0; minute < 16; ++minute)
+        write(QStringLiteral("prechodovka-2026-11-01-10") + QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0'))
+                  + QStringLiteral("00-A%1-B9.csv").arg(minute * 10),
+              stepTo(minute * 10, 9));
+    HistoryWindow *history = openHistory();
+    ASSERT_EQ(history->list()->rowCount(), 20);
+    for (int row = 0; row < 20; ++row)
+        check(history, row);
+    const Drawn all = drawn(history);
+    std::set<std::tuple<QRgb, Qt::PenStyle, int>> distinct;
+    for (const auto &[path, style] : all)
+        distinct.insert(style);
+    EXPECT_EQ(distinct.size(), 20u);
+    // Motor B of each in a line of its own, never motor A's.
+    for (int i = 0; i < history->chart()->curveCount(); i += 2)
+        EXPECT_NE(history->chart()->curve(i).penStyle(), history->chart()->curve(i + 1).penStyle()) << i;
+    // The palette's colours first, each once.
+    std::set<QRgb> firstSeven;
+    for (int row = 0; row < 7; ++row)
+        firstSeven.insert(history->chart()->curve(2 * row).color().rgb());
+    EXPECT_EQ(firstSeven.size(), 7u);
+
+    // Unchecked, or gone to the trash: the others keep theirs, and the next checked takes the
+    // style that came free.
+    const QString unchecked = history->list()->entry(2).path;
+    check(history, 2, false);
+    const QString removed = history->list()->entry(5).path;
+    history->list()->remove(5);
+    Drawn expected = all;
+    expected.erase(unchecked);
+    expected.erase(removed);
+    EXPECT_EQ(drawn(history), expected);
+    check(history, 2);
+    EXPECT_EQ(drawn(history).at(unchecked), all.at(unchecked));
+}
+
+TEST_F(HistoryTest, BrokenFilesSayWhyAndNamesWithoutARealDateComeLast)
+{
+    write(QStringLiteral("prechodovka-2026-99-99-999999-A999-B999.csv"), stepTo(10, 20));
+    const QString broken = QDir(folder).filePath(QStringLiteral("prechodovka-2026-12-13-100000-A1-B2.csv"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("sample,motor_a,motor_b\n0,1,2\n1,300,2\n");
+    }
+    HistoryWindow *history = openHistory();
+    ASSERT_EQ(history->list()->rowCount(), 6);
+    EXPECT_EQ(cell(history, 5, JournalListModel::Time), QStringLiteral("bez data"));
+    EXPECT_EQ(cell(history, 5, JournalListModel::SetpointA), QStringLiteral("–"));
+    EXPECT_EQ(cell(history, 4, JournalListModel::Time), QStringLiteral("2026-12-13 10:00:00"));
+    const QModelIndex reason = history->list()->index(4, JournalListModel::FirstFigure);
+    EXPECT_EQ(reason.data(Qt::DisplayRole).toString(), QStringLiteral("nečitelný: řádek 3: hodnota mimo 0–255"));
+    EXPECT_EQ(reason.data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Soubor %1 není tabulka měření: řádek 3: hodnota mimo 0–255")
+                  .arg(QDir::toNativeSeparators(broken)));
+    // Checked, it draws nothing and its column of figures says why.
+    check(history, 4);
+    EXPECT_EQ(history->chart()->curveCount(), 0);
+    ASSERT_EQ(history->figures()->columnCount(), 1);
+    ASSERT_NE(history->figures()->item(0, 0), nullptr);
+    EXPECT_EQ(history->figures()->item(0, 0)->text(), QStringLiteral("řádek 3: hodnota mimo 0–255"));
+}
+
+TEST_F(HistoryTest, AnOpenWindowTakesInWhatTheJournalWritesAndKeepsItsChecks)
+{
+    HistoryWindow *history = openHistory();
+    const ValueRange emptyX = history->chart()->xAxis().range();
+    const ValueRange emptyY = history->chart()->yAxis().range();
+    check(history, 1);
+    check(history, 3);
+    const Drawn before = drawn(history);
+    ASSERT_EQ(before.size(), 2u);
+
+    // The newest, on top, drawn with 85 pairs and then with its late ones.
+    SampleStore store;
+    for (int i = 0; i < 100; ++i)
+        store.SamplesA[static_cast<std::size_t>(i)] = store.SamplesB[static_cast<std::size_t>(i)] = std::min(i, 70);
+    store.SampleCount = 85;
+    const Measurement::Trigger trigger{{7, 8},
+                                       std::chrono::system_clock::time_point(std::chrono::milliseconds(
+                                           QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)).toMSecsSinceEpoch()))};
+    form->showMeasurement(Measurement(store, trigger, "COM1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history->list()->rowCount() == 5; }));
+    EXPECT_EQ(cell(history, 0, JournalListModel::SetpointA), QStringLiteral("7"));
+    EXPECT_EQ(drawn(history), before);
+    check(history, 0);
+    EXPECT_EQ(history->list()->measurement(0)->pairs().size(), 85u);
+    store.SampleCount = 100;
+    form->showMeasurement(Measurement(store, trigger, "COM1"));
+    form->Journal->measurementEnded();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(history->list()->rowCount(), 5);
+    EXPECT_EQ(history->list()->measurement(0)->pairs().size(), 100u);
+
+    // Ctrl+H again reads the folder anew and keeps what is checked and drawn.
+    const Drawn three = drawn(history);
+    openHistory();
+    EXPECT_EQ(history->list()->rowCount(), 5);
+    EXPECT_EQ(drawn(history), three);
+
+    // Nothing checked: the axes as the window started.
+    for (const int row : history->list()->checkedRows())
+        check(history, row, false);
+    EXPECT_EQ(history->chart()->xAxis().range().min, emptyX.min);
+    EXPECT_EQ(history->chart()->xAxis().range().max, emptyX.max);
+    EXPECT_EQ(history->chart()->yAxis().range().min, emptyY.min);
+    EXPECT_EQ(history->chart()->yAxis().range().max, emptyY.max);
 }
 
 TEST_F(HistoryTest, OpensAMeasurementInTheMainWindowAndMovesOneToTheTrash)

@@ -5,7 +5,7 @@
 
 #include "chart/Chart.h"
 #include "journal/HistoryWindow.h"
-#include "journal/MeasurementOpening.h"
+#include "journal/MeasurementHistory.h"
 #include "appcore/Language.h"
 #include "widgets/LanguageMenu.h"
 #include "identification/PlantIdentification.h"
@@ -118,8 +118,8 @@ int saveHistory(TForm1 &form, const QString &output)
             return;
         }
         poll.stop();
-        form.Opening->historyAction()->trigger();
-        HistoryWindow *history = form.Opening->history();
+        form.History->historyAction()->trigger();
+        HistoryWindow *history = form.History->window();
         history->resize(1260, 700);
         history->refresh();
         for (int row = 0; row < 3; ++row)
