@@ -1,5 +1,6 @@
 // Command lines that prechodovka-cli refuses, and what it answers without a port.
 #include "serial/AvailablePorts.h"
+#include "appcore/PortTexts.h"
 #include "CliProcess.h"
 
 #include <QJsonArray>
@@ -115,9 +116,10 @@ TEST(CliPorts, ListsThePortsTheWindowWouldList)
     std::string lines;
     QJsonArray expected;
     for (const AvailablePort &port : present) {
-        lines += port.name + (port.description.empty() ? "" : "\t" + port.description) + "\n";
+        const QString description = PortTexts::description(port);
+        lines += port.name + (description.isEmpty() ? "" : "\t" + description.toStdString()) + "\n";
         expected.append(QJsonObject{{QStringLiteral("name"), QString::fromStdString(port.name)},
-                                    {QStringLiteral("description"), QString::fromStdString(port.description)}});
+                                    {QStringLiteral("description"), description}});
     }
     CliProcess cli;
     const auto plain = cli.run({QStringLiteral("ports")});
