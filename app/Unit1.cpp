@@ -8,9 +8,11 @@
 #include "widgets/FittingFont.h"
 #include "widgets/HandlerGuard.h"
 #include "widgets/LanguageMenu.h"
+#include "journal/HistoryWindow.h"
 #include "journal/MeasurementJournal.h"
 #include "journal/MeasurementOpening.h"
 #include "readout/ReferenceCurves.h"
+#include "appcore/SamplePeriod.h"
 #include "appcore/Settings.h"
 #include "widgets/WindowPlacement.h"
 #include "readout/MeasurementPanel.h"
@@ -100,9 +102,15 @@ TForm1::TForm1(QWidget *parent)
     createComponents(client);
     Errors = new ErrorBox(this);
     Export = new MeasurementExport(this, Plot, *Errors);
-    Identify = new PlantIdentification(this, Plot);
-    Readout->setSamplePeriod(Identify->samplePeriod());
-    connect(Identify, &PlantIdentification::samplePeriodChanged, Readout, &MeasurementPanel::setSamplePeriod);
+    Period = new SamplePeriodSetting(this);
+    Identify = new PlantIdentification(this, Plot, Period);
+    Readout->setSamplePeriod(Period->value());
+    connect(Period, &SamplePeriodSetting::changed, Readout, &MeasurementPanel::setSamplePeriod);
+    // The history window, once made, follows it too; it reads it from the settings when made.
+    connect(Period, &SamplePeriodSetting::changed, this, [this](std::optional<double> periodMs) {
+        if (auto *history = findChild<HistoryWindow *>())
+            history->setSamplePeriod(periodMs);
+    });
     Journal = new MeasurementJournal(MeasurementJournal::defaultFolder(), this);
     connect(Journal, &MeasurementJournal::failed, this, [this](const QString &folder, const QString &reason) {
         Readout->setNote(tr("Deník měření se nevede: %1: %2").arg(QDir::toNativeSeparators(folder), reason));

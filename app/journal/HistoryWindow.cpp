@@ -157,8 +157,15 @@ QVariant JournalListModel::data(const QModelIndex &index, int role) const
         return HistoryWindow::tr("nečitelný");
     const MeasurementFigures figures = measurementFigures(*read);
     const int figure = column - FirstFigure;
-    const QStringList row = MeasurementTexts::row(figure < FiguresPerMotor ? figures.a : figures.b);
+    const QStringList row = MeasurementTexts::row(figure < FiguresPerMotor ? figures.a : figures.b, m_periodMs);
     return row.value(ListedFigures[static_cast<std::size_t>(figure % FiguresPerMotor)]);
+}
+
+void JournalListModel::setSamplePeriod(std::optional<double> periodMs)
+{
+    m_periodMs = periodMs;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, FirstFigure), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 bool JournalListModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -214,7 +221,9 @@ HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_folder(std::move(folder))
     , m_model(new JournalListModel(this))
+    , m_periodMs(Settings().samplePeriod())
 {
+    m_model->setSamplePeriod(m_periodMs);
     m_view = new QTableView;
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -382,7 +391,7 @@ void HistoryWindow::showChecked()
         const MeasurementFigures figures = measurementFigures(*measurement);
         const Measurement::Curves drawn = measurement->drawn();
         for (int motor = 0; motor < 2; ++motor) {
-            const QStringList row = MeasurementTexts::row(motor == 0 ? figures.a : figures.b);
+            const QStringList row = MeasurementTexts::row(motor == 0 ? figures.a : figures.b, m_periodMs);
             for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
                 auto *item = new QTableWidgetItem(row.value(column));
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -410,6 +419,13 @@ void HistoryWindow::showChecked()
     m_chart->xAxis().setAutoScale(true);
     m_chart->yAxis().setAutoScale(true);
     m_chart->update();
+}
+
+void HistoryWindow::setSamplePeriod(std::optional<double> periodMs)
+{
+    m_periodMs = periodMs;
+    m_model->setSamplePeriod(periodMs);
+    showChecked();
 }
 
 void HistoryWindow::moveToTrash()

@@ -49,6 +49,8 @@ public:
     const std::optional<Measurement> &measurement(int row) const;
     std::vector<int> checkedRows() const;
     void remove(int row);
+    // Times of the figures in ms by this period; none: in samples.
+    void setSamplePeriod(std::optional<double> periodMs);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -62,6 +64,7 @@ signals:
 
 private:
     std::vector<Entry> m_entries;
+    std::optional<double> m_periodMs;
     // Read on first use, by path: rows come and go as files are moved to the trash.
     mutable std::unordered_map<QString, std::optional<Measurement>> m_measurements;
 };
@@ -80,6 +83,8 @@ public:
 
     // Reads the folder anew.
     void refresh();
+    // How long a sample lasts: the figures' times in ms; none, in samples. The settings' at first.
+    void setSamplePeriod(std::optional<double> periodMs);
 
     JournalListModel *list() const { return m_model; }
     QTableView *view() const { return m_view; }
@@ -118,4 +123,5 @@ private:
     QSplitter *m_splitter;
     std::vector<std::unique_ptr<DataContainer>> m_containers;
     bool m_placed = false;
+    std::optional<double> m_periodMs;
 };
