@@ -53,6 +53,11 @@ TEST(CliUsage, EachBadCommandLineExitsWithTwoAndSaysWhy)
         {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
                   QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("--json"), QStringLiteral("-")}),
          "Na standardní výstup může jít jen jedno z -o a --json."},
+        // The period field's limits: a positive number of ms, an hour at most.
+        {{QStringLiteral("analyze"), QStringLiteral("x.csv"), QStringLiteral("--period"), QStringLiteral("3600001")},
+         "Hodnota --period musí být kladný počet ms: 3600001"},
+        {{QStringLiteral("analyze"), QStringLiteral("x.csv"), QStringLiteral("--period"), QStringLiteral("inf")},
+         "Hodnota --period musí být kladný počet ms: inf"},
         {{QStringLiteral("measure")}, "Chybí port."},
         {{QStringLiteral("analyze")}, "Chybí soubor."},
         {{QStringLiteral("analyze"), QStringLiteral("x.csv"), QStringLiteral("--repeat"), QStringLiteral("2")},
