@@ -12,6 +12,7 @@
 #include "journal/MeasurementJournal.h"
 #include "journal/MeasurementOpening.h"
 #include "readout/ReferenceCurves.h"
+#include "appcore/SamplePeriod.h"
 #include "appcore/Settings.h"
 #include "widgets/WindowPlacement.h"
 #include "readout/MeasurementPanel.h"
@@ -101,15 +102,17 @@ TForm1::TForm1(QWidget *parent)
     createComponents(client);
     Errors = new ErrorBox(this);
     Export = new MeasurementExport(this, Plot, *Errors);
-    Identify = new PlantIdentification(this, Plot);
-    Readout->setSamplePeriod(Identify->samplePeriod());
-    connect(Identify, &PlantIdentification::samplePeriodChanged, Readout, &MeasurementPanel::setSamplePeriod);
+    Period = new SamplePeriodSetting(this);
+    Identify = new PlantIdentification(this, Plot, Period);
+    Readout->setSamplePeriod(Period->value());
+    connect(Period, &SamplePeriodSetting::changed, Readout, &MeasurementPanel::setSamplePeriod);
     Journal = new MeasurementJournal(MeasurementJournal::defaultFolder(), this);
     connect(Journal, &MeasurementJournal::failed, this, [this](const QString &folder, const QString &reason) {
         Readout->setNote(tr("Deník měření se nevede: %1: %2").arg(QDir::toNativeSeparators(folder), reason));
     });
     Opening = new MeasurementOpening(this, Plot, *Errors);
     History = new MeasurementHistory(this, Plot, Journal, Opening);
+    connect(Period, &SamplePeriodSetting::changed, History, &MeasurementHistory::setSamplePeriod);
     Reference = new ReferenceCurves(this, Plot);
     connect(Opening, &MeasurementOpening::opened, this, &TForm1::showOpenedMeasurement);
     connect(Opening, &MeasurementOpening::referenceOpened, Reference, &ReferenceCurves::setReference);

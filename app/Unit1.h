@@ -22,6 +22,7 @@ class MeasurementOpening;
 class ReferenceCurves;
 class MeasurementPanel;
 class PlantIdentification;
+class SamplePeriodSetting;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -59,8 +60,9 @@ public:
     MeasurementPanel *Readout;
     // Saving and copying the drawn measurement: actions, shortcuts, the chart's context menu.
     MeasurementExport *Export;
-    // The identified models on the chart, the identification window, the chart's cursor and
-    // the sample period.
+    // How long a sample lasts: the read-out, the identification and the history show times by it.
+    SamplePeriodSetting *Period;
+    // The identified models on the chart, the identification window and the chart's cursor.
     PlantIdentification *Identify;
     // "Jazyk / Language" in the chart's context menu.
     LanguageMenu *Languages;

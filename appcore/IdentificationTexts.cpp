@@ -1,34 +1,24 @@
 #include "appcore/IdentificationTexts.h"
 
+#include "appcore/NumberFormat.h"
+
 #include <QLocale>
 
 #include <cmath>
 
 namespace {
 
-const QString Missing = QStringLiteral("–");
+const QString &Missing = NumberFormat::Missing;
 const QChar Minus(0x2212);
 
 QString fixed(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return Missing;
-    // No sign on a value that rounds to zero.
-    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
-        value = 0.0;
-    return QLocale().toString(value, 'f', decimals);
+    return NumberFormat::fixed(value, decimals);
 }
 
-// Three significant digits at least, never fewer than `minDecimals` decimals.
 QString significant(double value, int minDecimals = 0)
 {
-    if (!std::isfinite(value))
-        return Missing;
-    const double magnitude = std::abs(value);
-    int decimals = magnitude >= 100.0 ? 0 : magnitude >= 10.0 ? 1 : magnitude >= 1.0 ? 2 : 3;
-    if (magnitude > 0.0 && magnitude < 0.01)
-        decimals = 2 - static_cast<int>(std::floor(std::log10(magnitude)));
-    return fixed(value, std::max(decimals, minDecimals));
+    return NumberFormat::significant(value, NumberFormat::Unit::None, minDecimals).text();
 }
 
 // Seconds for the transfer function, samples without the period.
@@ -139,16 +129,7 @@ QString IdentificationTexts::note(IdentificationNote note)
 
 QString IdentificationTexts::time(double samples, std::optional<double> periodMs)
 {
-    if (!std::isfinite(samples))
-        return Missing;
-    if (!periodMs) {
-        //: "vz." abbreviates "vzorků", samples; %1 is the number
-        return tr("%1 vz.").arg(fixed(samples, 2));
-    }
-    const double ms = samples * *periodMs;
-    if (std::abs(ms) >= 1000.0)
-        return tr("%1 s").arg(significant(ms / 1000.0));
-    return tr("%1 ms").arg(significant(ms));
+    return NumberFormat::modelTime(samples, periodMs).text();
 }
 
 QString IdentificationTexts::cell(const MethodValues &values, Column column, std::optional<double> periodMs,
@@ -170,8 +151,10 @@ QString IdentificationTexts::cell(const MethodValues &values, Column column, std
         if (!value(values.naturalFrequency))
             return Missing;
         if (periodMs)
-            return tr("%1 rad/s").arg(significant(*values.naturalFrequency / (*periodMs / 1000.0)));
-        return tr("%1 rad/vz.").arg(significant(*values.naturalFrequency));
+            return NumberFormat::significant(*values.naturalFrequency / (*periodMs / 1000.0),
+                                             NumberFormat::Unit::RadiansPerSecond)
+                .text();
+        return NumberFormat::significant(*values.naturalFrequency, NumberFormat::Unit::RadiansPerSample).text();
     case Rms:
         return value(values.rms) ? fixed(*values.rms, 2) : Missing;
     case ColumnCount:
@@ -216,23 +199,4 @@ QString IdentificationTexts::cursorTitle(int sample, std::optional<double> perio
         return tr("Vzorek %1").arg(sample);
     //: The pointer's sample: %1 its index, %2 its time.
     return tr("Vzorek %1 (%2)").arg(sample).arg(time(sample, periodMs));
-}
-
-std::optional<double> IdentificationTexts::parsePeriod(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    double value = QLocale().toDouble(trimmed, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(QString(trimmed).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
-    if (!ok || !(value > 0.0) || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-QString IdentificationTexts::periodText(std::optional<double> periodMs)
-{
-    return periodMs ? QLocale().toString(*periodMs, 'g', 12) : QString();
 }

@@ -9,8 +9,8 @@
 
 // What the identification says, in the chosen language: the methods' names, the table's
 // columns, the notes, values with their units and the model as a transfer function. Times are
-// in samples, or in ms and s when the sample period is known; numbers follow the default
-// locale (decimal comma in Czech); an absent value reads "–".
+// in samples, or in ms and s when the sample period is known; numbers as NumberFormat writes
+// them.
 class IdentificationTexts {
     Q_DECLARE_TR_FUNCTIONS(IdentificationTexts)
 
@@ -31,15 +31,10 @@ public:
     static QString transferFunction(const std::optional<ProcessModel> &model, const QString &motor,
                                     std::optional<double> periodMs, double inputStep);
 
-    // A time given in samples: "6,2 vz.", or with the period "62 ms" / "1,25 s".
+    // A model's time given in samples: "6,20 vz.", or with the period "62,0 ms" / "1,25 s".
     static QString time(double samples, std::optional<double> periodMs);
     // A value at full precision for the pointer's read-out, one decimal.
     static QString level(double value);
     // The pointer's read-out at sample k: its index (and time), then each line given.
     static QString cursorTitle(int sample, std::optional<double> periodMs);
-
-    // The period as the operator types it ("10", "2,5", "2.5"); none when empty or not a
-    // positive number.
-    static std::optional<double> parsePeriod(const QString &text);
-    static QString periodText(std::optional<double> periodMs);
 };

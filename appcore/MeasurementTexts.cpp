@@ -1,23 +1,12 @@
 #include "appcore/MeasurementTexts.h"
 
-#include <QLocale>
+#include "appcore/NumberFormat.h"
 
 #include <cmath>
 
 namespace {
 
-const QString Missing = QStringLiteral("–");
-
-QString decimal(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return Missing;
-    QString text = QLocale().toString(value, 'f', decimals);
-    // -0.04 with one decimal would read "-0,0": no sign on a zero.
-    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
-        text = QLocale().toString(0.0, 'f', decimals);
-    return text;
-}
+const QString &Missing = NumberFormat::Missing;
 
 } // namespace
 
@@ -92,49 +81,34 @@ QStringList MeasurementTexts::row(const StepFigures &figures, std::optional<doub
     return cells;
 }
 
-QStringList MeasurementTexts::difference(const StepFigures &live, const StepFigures &reference)
+QStringList MeasurementTexts::difference(const StepFigures &live, const StepFigures &reference,
+                                         std::optional<double> periodMs)
 {
-    const auto signedText = [](double value, QString text) {
-        if (value > 0 && std::isfinite(value))
-            text.prepend(QLatin1Char('+'));
-        return text;
-    };
-    const double initial = live.initialValue - reference.initialValue;
-    const double final = live.finalValue - reference.finalValue;
-    QStringList cells{signedText(initial, level(initial)), signedText(final, level(final)), Missing, Missing, Missing};
+    QStringList cells{NumberFormat::withSign(NumberFormat::level(live.initialValue - reference.initialValue)),
+                      NumberFormat::withSign(NumberFormat::level(live.finalValue - reference.finalValue)), Missing,
+                      Missing, Missing};
     if (live.shape && reference.shape) {
-        const double rise = live.shape->riseTime - reference.shape->riseTime;
-        const double overshoot = live.shape->overshoot - reference.shape->overshoot;
-        const double settling = live.shape->settlingTime - reference.shape->settlingTime;
-        cells[Rise] = signedText(rise, samples(rise));
-        cells[Overshoot] = signedText(overshoot, percent(overshoot));
-        cells[Settling] = signedText(settling, samples(settling));
+        cells[Rise] =
+            NumberFormat::withSign(NumberFormat::time(live.shape->riseTime - reference.shape->riseTime, periodMs));
+        cells[Overshoot] =
+            NumberFormat::withSign(NumberFormat::percent(live.shape->overshoot - reference.shape->overshoot));
+        cells[Settling] = NumberFormat::withSign(
+            NumberFormat::time(live.shape->settlingTime - reference.shape->settlingTime, periodMs));
     }
     return cells;
 }
 
 QString MeasurementTexts::level(double value)
 {
-    return decimal(value, std::isfinite(value) && value == std::floor(value) ? 0 : 1);
+    return NumberFormat::level(value).text();
 }
 
 QString MeasurementTexts::samples(double value, std::optional<double> periodMs)
 {
-    if (!std::isfinite(value))
-        return Missing;
-    if (periodMs) {
-        const double ms = value * *periodMs;
-        if (std::abs(ms) >= 1000.0)
-            return tr("%1 s").arg(decimal(ms / 1000.0, 2));
-        return tr("%1 ms").arg(decimal(ms, std::abs(ms) < 100.0 ? 1 : 0));
-    }
-    //: "vz." abbreviates "vzorků", samples; %1 is the number
-    return tr("%1 vz.").arg(decimal(value, 1));
+    return NumberFormat::time(value, periodMs).text();
 }
 
 QString MeasurementTexts::percent(double value)
 {
-    if (!std::isfinite(value))
-        return Missing;
-    return tr("%1 %").arg(decimal(value, 0));
+    return NumberFormat::percent(value).text();
 }

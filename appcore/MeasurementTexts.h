@@ -10,8 +10,8 @@
 #include <optional>
 
 // What the read-out says, in the chosen language: the progress line and the cells of the
-// figures' table. Numbers follow the default locale (decimal comma in Czech). A value that is
-// not finite, or a figure a step too small has not got, reads "–", never "nan".
+// figures' table, their numbers as NumberFormat writes them. A figure a step too small has not
+// got reads "–".
 class MeasurementTexts {
     Q_DECLARE_TR_FUNCTIONS(MeasurementTexts)
 
@@ -27,8 +27,10 @@ public:
     static QString definition(Column column);
     // One motor's row, in column order; times in samples, or in ms and s with the sample period.
     static QStringList row(const StepFigures &figures, std::optional<double> periodMs = std::nullopt);
-    // How `live` differs from `reference`, column by column, signed: "+0,4 vz.", "−3 %".
-    static QStringList difference(const StepFigures &live, const StepFigures &reference);
+    // How `live` differs from `reference`, column by column, signed: "+0,4 vz.", "-3 %"; times as
+    // in row().
+    static QStringList difference(const StepFigures &live, const StepFigures &reference,
+                                  std::optional<double> periodMs = std::nullopt);
 
     // A level (y0, yf) as an integer when whole, else with one decimal.
     static QString level(double value);

@@ -1,5 +1,7 @@
 #include "appcore/Settings.h"
 
+#include "appcore/SamplePeriod.h"
+
 #include <cmath>
 
 namespace {
@@ -52,14 +54,14 @@ std::optional<double> Settings::samplePeriod() const
 {
     bool ok = false;
     const double ms = read(SamplePeriodKey).toString().toDouble(&ok);
-    if (!ok || !(ms > 0.0) || !std::isfinite(ms))
+    if (!ok || !SamplePeriod::acceptable(ms))
         return std::nullopt;
     return ms;
 }
 
 void Settings::setSamplePeriod(std::optional<double> milliseconds)
 {
-    if (milliseconds && *milliseconds > 0.0 && std::isfinite(*milliseconds))
+    if (milliseconds && SamplePeriod::acceptable(*milliseconds))
         m_file.setValue(QLatin1String(SamplePeriodKey), QString::number(*milliseconds, 'g', 17));
     else
         m_file.remove(QLatin1String(SamplePeriodKey));

@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include "appcore/SamplePeriod.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -246,7 +248,7 @@ std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments
         options.timeout = std::chrono::milliseconds(std::max<long long>(1, std::llround(*seconds * 1000.0)));
     }
     if (parser.isSet(command.period)) {
-        options.periodMs = positiveNumber(parser.value(command.period), 3600.0 * 1000.0);
+        options.periodMs = SamplePeriod::parse(parser.value(command.period));
         if (!options.periodMs)
             return QCoreApplication::translate("CliOptions", "Hodnota --period musí být kladný počet ms: %1")
                 .arg(parser.value(command.period));

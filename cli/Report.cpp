@@ -1,6 +1,7 @@
 #include "cli/Report.h"
 
 #include "appcore/MeasurementTexts.h"
+#include "appcore/NumberFormat.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,45 +20,53 @@ QString motorName(Motor motor)
     return motor == Motor::A ? QStringLiteral("A") : QStringLiteral("B");
 }
 
-// A time as the table shows it: in samples as the read-out does, or in ms.
-QString time(double value, std::optional<double> periodMs)
+// A value as the window shows it: the read-out's times for the step's figures, the
+// identification's for the model's; times in ms with the period.
+NumberFormat::Shown shown(const MeasuredValues &values, Motor motor, Quantity quantity, std::optional<double> periodMs)
 {
-    if (!periodMs)
-        return MeasurementTexts::samples(value);
-    if (!std::isfinite(value))
-        return QStringLiteral("–");
-    //: A time in milliseconds; %1 is the number
-    return QCoreApplication::translate("Report", "%1 ms").arg(QLocale().toString(value, 'f', 1));
-}
-
-QString decimals(double value, int count)
-{
-    return QLocale().toString(value, 'f', count);
-}
-
-QString shown(Quantity quantity, std::optional<double> value, std::optional<double> periodMs)
-{
-    if (!value || !std::isfinite(*value))
-        return QStringLiteral("–");
+    using Unit = NumberFormat::Unit;
+    const std::optional<double> value = values.value(motor, quantity);
+    const double v = value ? *value : std::numeric_limits<double>::quiet_NaN();
     switch (quantityInfo(quantity).unit) {
     case QuantityInfo::Unit::Time:
-        return time(*value, periodMs);
+        if (quantity == Quantity::Rise || quantity == Quantity::Settling)
+            return periodMs ? NumberFormat::milliseconds(v) : NumberFormat::time(v, std::nullopt);
+        return periodMs ? NumberFormat::modelMilliseconds(v) : NumberFormat::modelTime(v, std::nullopt);
     case QuantityInfo::Unit::Percent:
-        return QCoreApplication::translate("Report", "%1 %").arg(decimals(*value, 1));
+        return NumberFormat::percent(v);
     case QuantityInfo::Unit::Ratio:
-        return decimals(*value, 3);
+        return {v, 3, Unit::None};
     case QuantityInfo::Unit::PerTime:
-        return periodMs ? QCoreApplication::translate("Report", "%1 rad/ms").arg(decimals(*value, 4))
-                        //: Radians per sample; "vz." abbreviates "vzorek", a sample
-                        : QCoreApplication::translate("Report", "%1 rad/vz.").arg(decimals(*value, 4));
+        // Per ms the values are small: four decimals, as the limits on them are written.
+        return periodMs ? NumberFormat::significant(v, Unit::RadiansPerMs, 4)
+                        : NumberFormat::significant(v, Unit::RadiansPerSample);
     case QuantityInfo::Unit::Counts:
         if (quantity == Quantity::Rms)
-            return decimals(*value, 2);
+            return {v, 2, Unit::None};
+        // Per set-point count, as the identification window gives it, when the step is known.
         if (quantity == Quantity::Gain)
-            return decimals(*value, 2);
-        return MeasurementTexts::level(*value);
+            return NumberFormat::significant(v, Unit::None, values.inputStep(motor) ? 2 : 0);
+        return NumberFormat::level(v);
     }
-    return {};
+    return {v, 0, Unit::None};
+}
+
+// The value of a verdict's line: as the table gives it where that rounding tells the verdict
+// too, else with the digits that tell it ("5,325 vz." against "rise<=5.3", not "5,3 vz.").
+QString verdictValue(const NumberFormat::Shown &value, const Expectation &expectation, bool verdict)
+{
+    const auto tells = [&](const NumberFormat::Shown &shown) {
+        return expectation.holdsFor(shown.rounded()) == verdict;
+    };
+    if (!std::isfinite(value.value) || tells(value))
+        return value.text();
+    // Six significant digits say it in all but the closest calls; a double has no more than 17.
+    for (int digits = 6; digits <= 17; ++digits) {
+        const NumberFormat::Shown precise = value.precise(digits);
+        if (tells(precise))
+            return precise.text();
+    }
+    return value.precise(17).text();
 }
 
 // Rows of cells as columns, each padded to its widest cell.
@@ -177,14 +187,9 @@ QString humanReport(const JudgedMeasurement &judged, const QList<Expectation> &e
     for (Motor motor : {Motor::A, Motor::B}) {
         const QString name = QCoreApplication::translate("Report", "Motor %1").arg(motorName(motor));
         QStringList row{name};
-        for (Quantity quantity : columnsShown) {
-            const std::optional<double> value = judged.values.value(motor, quantity);
-            // The read-out's own cell: the same rounding as the window.
-            if (quantity == Quantity::Overshoot && value)
-                row << MeasurementTexts::percent(*value);
-            else
-                row << shown(quantity, value, periodMs);
-        }
+        // The read-out's own cells.
+        for (Quantity quantity : columnsShown)
+            row << shown(judged.values, motor, quantity, periodMs).text();
         figures << row;
 
         const auto &model = judged.values.identification(motor).model;
@@ -194,7 +199,7 @@ QString humanReport(const JudgedMeasurement &judged, const QList<Expectation> &e
                                        : QCoreApplication::translate("Report", "2. řád")};
         for (Quantity quantity : {Quantity::Gain, Quantity::TimeConstant, Quantity::DeadTime, Quantity::Damping,
                                   Quantity::NaturalFrequency, Quantity::Rms})
-            modelRow << shown(quantity, judged.values.value(motor, quantity), periodMs);
+            modelRow << shown(judged.values, motor, quantity, periodMs).text();
         models << modelRow;
     }
     text += columns(figures) + columns(models);
@@ -204,13 +209,13 @@ QString humanReport(const JudgedMeasurement &judged, const QList<Expectation> &e
         widest = std::max(widest, static_cast<int>(expectation.text.size()));
     for (int i = 0; i < expectations.size(); ++i) {
         const Expectation &expectation = expectations[i];
-        const std::optional<double> value = judged.values.value(expectation.motor, expectation.quantity);
         //: The verdict of an expectation that holds; scripts may look for it
         const QString verdict = judged.verdicts[i] ? QCoreApplication::translate("Report", "ok")
                                                    : QCoreApplication::translate("Report", "FAIL");
         text += QStringLiteral("%1  %2  %3\n")
                     .arg(expectation.text.leftJustified(widest), verdict.leftJustified(4),
-                         shown(expectation.quantity, value, periodMs));
+                         verdictValue(shown(judged.values, expectation.motor, expectation.quantity, periodMs),
+                                      expectation, judged.verdicts[i]));
     }
     return text;
 }

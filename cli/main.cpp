@@ -4,6 +4,7 @@
 #include "appcore/Language.h"
 #include "cli/MeasureRun.h"
 #include "appcore/MeasurementFile.h"
+#include "appcore/PortTexts.h"
 #include "cli/Report.h"
 #include "link/SampleTable.h"
 #include "appcore/Settings.h"
@@ -64,7 +65,7 @@ int listPorts(const CliOptions &options)
         QJsonArray list;
         for (const AvailablePort &port : ports)
             list.append(QJsonObject{{QStringLiteral("name"), QString::fromStdString(port.name)},
-                                    {QStringLiteral("description"), QString::fromStdString(port.description)}});
+                                    {QStringLiteral("description"), PortTexts::description(port)}});
         const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("ports"), list}}).toJson();
         if (const auto error = writeOutput(options.jsonOutput, json)) {
             sayError(*error);
@@ -75,8 +76,8 @@ int listPorts(const CliOptions &options)
     QString text;
     for (const AvailablePort &port : ports) {
         text += QString::fromStdString(port.name);
-        if (!port.description.empty())
-            text += QLatin1Char('\t') + QString::fromStdString(port.description);
+        if (const QString description = PortTexts::description(port); !description.isEmpty())
+            text += QLatin1Char('\t') + description;
         text += QLatin1Char('\n');
     }
     if (!options.quiet)

@@ -2,20 +2,9 @@
 
 #include "chart/Chart.h"
 #include "chart/DataContainer.h"
+#include "display/CurveLoader.h"
 
 #include <stdexcept>
-
-namespace {
-
-void bindSamples(ChartCurve& curve, int rows)
-{
-    curve.setFirstLine(0);
-    curve.setLastLine(rows - 1);
-    curve.setXColumn(1); // sample index
-    curve.setYColumn(2); // sample value
-}
-
-} // namespace
 
 void ShowStepResponse(Chart& Plot, DataContainer& ContainerA, DataContainer& ContainerB, const Measurement& measurement)
 {
@@ -30,16 +19,9 @@ void ShowStepResponse(Chart& Plot, DataContainer& ContainerA, DataContainer& Con
             curve.resetBinding();
     }
 
-    ContainerA.clear();
-    ContainerB.clear();
     const Measurement::Curves drawn = measurement.drawn();
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        ContainerA.append(DataRow{static_cast<double>(i), static_cast<double>(drawn.a[i])});
-        ContainerB.append(DataRow{static_cast<double>(i), static_cast<double>(drawn.b[i])});
-    }
-
-    bindSamples(Plot.curve(0), static_cast<int>(drawn.size()));
-    bindSamples(Plot.curve(1), static_cast<int>(drawn.size()));
+    loadSamples(Plot.curve(0), ContainerA, drawn.a);
+    loadSamples(Plot.curve(1), ContainerB, drawn.b);
     Plot.xAxis().setAutoScale(true);
     Plot.yAxis().setAutoScale(true);
 }

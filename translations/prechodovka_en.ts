@@ -261,6 +261,14 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
     </message>
 </context>
 <context>
+    <name>HandlerGuard</name>
+    <message>
+        <source>Neznámá chyba</source>
+        <extracomment>An exception that carries no message of its own reached the error box</extracomment>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
     <name>HistoryWindow</name>
     <message>
         <source>bez spuštění</source>
@@ -420,27 +428,6 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
         <translation>Broida: L/T is 0.25 or more, outside the method&apos;s range.</translation>
     </message>
     <message>
-        <source>%1 vz.</source>
-        <extracomment>&quot;vz.&quot; abbreviates &quot;vzorků&quot;, samples; %1 is the number</extracomment>
-        <translation>%1 smp.</translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <translation>%1 s</translation>
-    </message>
-    <message>
-        <source>%1 ms</source>
-        <translation>%1 ms</translation>
-    </message>
-    <message>
-        <source>%1 rad/s</source>
-        <translation>%1 rad/s</translation>
-    </message>
-    <message>
-        <source>%1 rad/vz.</source>
-        <translation>%1 rad/smp.</translation>
-    </message>
-    <message>
         <source>G_%1(s) = %2 / %3</source>
         <extracomment>The model as a transfer function: %1 the motor (A, B), %2 its numerator, %3 its denominator.</extracomment>
         <translation>G_%1(s) = %2 / %3</translation>
@@ -494,6 +481,19 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
         <source>%1, %2, motor %3: %4</source>
         <extracomment>A cell for screen readers: %1 the method, %2 the column, %3 the motor, %4 the value.</extracomment>
         <translation>%1, %2, motor %3: %4</translation>
+    </message>
+    <message>
+        <source>Perioda musí být kladné číslo nejvýše %1 ms; platí dál %2.</source>
+        <extracomment>%1 the largest period, in ms</extracomment>
+        <translation>The period must be a positive number of at most %1 ms; %2 stays in force.</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>časy ve vzorcích</source>
+        <translation>times in samples</translation>
     </message>
 </context>
 <context>
@@ -773,22 +773,49 @@ Do you want to replace it?</translation>
         <source>Ustálení: čas od prvního vzorku, od kterého odezva zůstane v pásmu ±2 % skoku kolem konečné hodnoty, ve vzorcích (vz.).</source>
         <translation>Settling: the time from the first sample after which the response stays within ±2 % of the step around the final value, in samples (smp.).</translation>
     </message>
+</context>
+<context>
+    <name>ModelCurves</name>
+    <message>
+        <source>Model A</source>
+        <translation>Model A</translation>
+    </message>
+    <message>
+        <source>Model B</source>
+        <translation>Model B</translation>
+    </message>
+</context>
+<context>
+    <name>NumberFormat</name>
     <message>
         <source>%1 vz.</source>
         <extracomment>&quot;vz.&quot; abbreviates &quot;vzorků&quot;, samples; %1 is the number</extracomment>
         <translation>%1 smp.</translation>
     </message>
     <message>
-        <source>%1 %</source>
-        <translation>%1 %</translation>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
     </message>
     <message>
         <source>%1 s</source>
         <translation>%1 s</translation>
     </message>
     <message>
-        <source>%1 ms</source>
-        <translation>%1 ms</translation>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1 rad/vz.</source>
+        <extracomment>Radians per sample; &quot;vz.&quot; abbreviates &quot;vzorek&quot;, a sample</extracomment>
+        <translation>%1 rad/smp.</translation>
+    </message>
+    <message>
+        <source>%1 rad/s</source>
+        <translation>%1 rad/s</translation>
+    </message>
+    <message>
+        <source>%1 rad/ms</source>
+        <translation>%1 rad/ms</translation>
     </message>
 </context>
 <context>
@@ -801,13 +828,18 @@ Do you want to replace it?</translation>
         <source>Identifikace…</source>
         <translation>Identification…</translation>
     </message>
+</context>
+<context>
+    <name>PortTexts</name>
     <message>
-        <source>Model A</source>
-        <translation>Model A</translation>
+        <source>sériové číslo %1</source>
+        <extracomment>A USB adapter&apos;s serial number in the list of ports</extracomment>
+        <translation>serial number %1</translation>
     </message>
     <message>
-        <source>Model B</source>
-        <translation>Model B</translation>
+        <source>týž port jako COM%1</source>
+        <extracomment>An on-board serial port that the list also offers by its COM name</extracomment>
+        <translation>the same port as COM%1</translation>
     </message>
 </context>
 <context>
@@ -832,15 +864,6 @@ Do you want to replace it?</translation>
 <context>
     <name>Report</name>
     <message>
-        <source>%1 ms</source>
-        <extracomment>A time in milliseconds; %1 is the number</extracomment>
-        <translation>%1 ms</translation>
-    </message>
-    <message>
-        <source>%1 %</source>
-        <translation>%1 %</translation>
-    </message>
-    <message>
         <source>%1: A %2, B %3, %4, %5 dvojic
 </source>
         <translation>%1: A %2, B %3, %4, %5 pairs
@@ -864,15 +887,6 @@ Do you want to replace it?</translation>
     <message>
         <source>FAIL</source>
         <translation>FAIL</translation>
-    </message>
-    <message>
-        <source>%1 rad/ms</source>
-        <translation>%1 rad/ms</translation>
-    </message>
-    <message>
-        <source>%1 rad/vz.</source>
-        <extracomment>Radians per sample; &quot;vz.&quot; abbreviates &quot;vzorek&quot;, a sample</extracomment>
-        <translation>%1 rad/smp.</translation>
     </message>
     <message>
         <source>Model</source>

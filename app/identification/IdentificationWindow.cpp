@@ -2,6 +2,7 @@
 
 #include "display/CurveColours.h"
 #include "appcore/IdentificationTexts.h"
+#include "appcore/SamplePeriod.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,8 +11,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -52,14 +55,13 @@ IdentificationWindow::IdentificationWindow(QWidget *parent)
     periodRow->addWidget(m_periodUnit);
     periodRow->addStretch(1);
     layout->addLayout(periodRow);
-    connect(m_period, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const std::optional<double> period = IdentificationTexts::parsePeriod(text);
-        if (period == m_periodMs)
-            return;
-        m_periodMs = period;
-        fill();
-        emit periodEdited(period);
+    connect(m_period, &QLineEdit::textEdited, this, &IdentificationWindow::periodTyped);
+    // What is left in the field when it is done with is the period in force.
+    connect(m_period, &QLineEdit::editingFinished, this, [this] {
+        if (m_periodRefused)
+            showPeriod();
     });
+    m_period->installEventFilter(this);
 
     for (int motor = 0; motor < Motors; ++motor) {
         const auto m = static_cast<std::size_t>(motor);
@@ -86,12 +88,14 @@ IdentificationWindow::IdentificationWindow(QWidget *parent)
         }
         for (int column = 0; column < Columns; ++column)
             table->setHorizontalHeaderItem(column, new QTableWidgetItem);
+        table->installEventFilter(this);
         m_tables[m] = table;
         m_titles[m]->setBuddy(table);
         layout->addWidget(table);
 
         m_models[m] = new QLabel(this);
         m_models[m]->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        m_models[m]->installEventFilter(this);
         layout->addWidget(m_models[m]);
         m_notes[m] = new QLabel(this);
         m_notes[m]->setWordWrap(true);
@@ -113,6 +117,8 @@ void IdentificationWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        // The language's own decimal separator.
+        showPeriod();
         fill();
     }
     QWidget::changeEvent(event);
@@ -124,7 +130,7 @@ void IdentificationWindow::retranslate()
     m_periodLabel->setText(tr("Perioda vzorkování:"));
     //: Shown in the empty period field: times are then in samples.
     m_period->setPlaceholderText(tr("vzorky"));
-    m_period->setToolTip(tr("Délka jednoho vzorku v milisekundách; prázdné pole: časy ve vzorcích."));
+    showPeriodState();
     for (int motor = 0; motor < Motors; ++motor) {
         const auto m = static_cast<std::size_t>(motor);
         m_titles[m]->setText(tr("Motor %1").arg(motorLetter(motor)));
@@ -147,10 +153,45 @@ void IdentificationWindow::display(const Shown &shown, std::optional<double> per
 
 void IdentificationWindow::setPeriod(std::optional<double> periodMs)
 {
-    if (periodMs != m_periodMs || IdentificationTexts::parsePeriod(m_period->text()) != periodMs) {
+    if (periodMs != m_periodMs || m_periodRefused || SamplePeriod::parse(m_period->text()) != periodMs) {
         m_periodMs = periodMs;
-        m_period->setText(IdentificationTexts::periodText(periodMs));
+        showPeriod();
         fill();
+    }
+}
+
+void IdentificationWindow::periodTyped(const QString &text)
+{
+    const std::optional<double> period = SamplePeriod::parse(text);
+    // Refused: the field says so and the last good period stays in force.
+    m_periodRefused = !period && !text.trimmed().isEmpty();
+    showPeriodState();
+    if (m_periodRefused || period == m_periodMs)
+        return;
+    m_periodMs = period;
+    fill();
+    emit periodEdited(period);
+}
+
+void IdentificationWindow::showPeriod()
+{
+    m_periodRefused = false;
+    m_period->setText(SamplePeriod::text(m_periodMs));
+    showPeriodState();
+}
+
+void IdentificationWindow::showPeriodState()
+{
+    m_period->setProperty("refused", m_periodRefused);
+    m_period->setStyleSheet(m_periodRefused ? QStringLiteral("QLineEdit { border: 2px solid #d00000; }") : QString());
+    if (m_periodRefused) {
+        //: %1 the largest period, in ms
+        m_period->setToolTip(
+            tr("Perioda musí být kladné číslo nejvýše %1 ms; platí dál %2.")
+                .arg(QLocale().toString(SamplePeriod::LargestMs, 'f', 0),
+                     m_periodMs ? tr("%1 ms").arg(SamplePeriod::text(m_periodMs)) : tr("časy ve vzorcích")));
+    } else {
+        m_period->setToolTip(tr("Délka jednoho vzorku v milisekundách; prázdné pole: časy ve vzorcích."));
     }
 }
 
@@ -217,10 +258,26 @@ QString IdentificationWindow::tableText() const
 
 void IdentificationWindow::copy()
 {
-    // The period field copies its own selection.
-    if (m_period->hasFocus() && m_period->hasSelectedText()) {
-        m_period->copy();
-        return;
-    }
     QApplication::clipboard()->setText(tableText());
+}
+
+bool IdentificationWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The field, the tables and the labels take Ctrl+C for themselves, and copy nothing where
+    // nothing is selected: there it is the window's copy. The key is claimed before it can
+    // become a shortcut, then copies.
+    const bool copyKey = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+                      && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy);
+    if (copyKey) {
+        const bool selected = watched == m_period             ? m_period->hasSelectedText()
+                            : qobject_cast<QLabel *>(watched) ? static_cast<QLabel *>(watched)->hasSelectedText()
+                                                              : false;
+        if (!selected) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                copy();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -14,8 +14,10 @@ class QTableWidget;
 // "Identifikace": for motors A and B a table with a row per method and the columns K, T, L, n,
 // ζ, ωn and RMS, the chosen model as a transfer function and the notes; above them the sample
 // period. A window of its own beside the main one, showing what it is given (the owner gives it
-// every new measurement's identification). Ctrl+C copies both tables as tab-separated text;
-// every cell tells screen readers its method, column and motor with its value.
+// every new measurement's identification). Ctrl+C copies both tables as tab-separated text,
+// wherever the focus is, unless it is on a selected text; every cell tells screen readers its
+// method, column and motor with its value. The period field refuses what is not a period
+// (SamplePeriod): a red frame and a tooltip, and the last good period stays in force.
 class IdentificationWindow : public QWidget {
     Q_OBJECT
 public:
@@ -41,13 +43,18 @@ public:
     QString tableText() const;
 
 signals:
-    // The operator changed the period in the field (none when emptied).
+    // The operator typed another period in the field (none when emptied).
     void periodEdited(std::optional<double> periodMs);
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void periodTyped(const QString &text);
+    // The period in force in the field, in the language's notation.
+    void showPeriod();
+    void showPeriodState();
     void retranslate();
     void fill();
     void copy();
@@ -61,4 +68,6 @@ private:
     QLabel *m_periodUnit;
     Shown m_shown;
     std::optional<double> m_periodMs;
+    // The field holds what cannot be a period: framed red until it is one or is left.
+    bool m_periodRefused = false;
 };

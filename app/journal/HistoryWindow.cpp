@@ -75,7 +75,9 @@ HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_folder(std::move(folder))
     , m_model(new JournalListModel(this))
+    , m_periodMs(Settings().samplePeriod())
 {
+    m_model->setSamplePeriod(m_periodMs);
     m_view = new QTableView;
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -263,7 +265,7 @@ void HistoryWindow::showChecked()
         const MeasurementFigures figures = measurementFigures(*measurement);
         const Measurement::Curves drawn = measurement->drawn();
         for (int motor = 0; motor < 2; ++motor) {
-            const QStringList row = MeasurementTexts::row(motor == 0 ? figures.a : figures.b);
+            const QStringList row = MeasurementTexts::row(motor == 0 ? figures.a : figures.b, m_periodMs);
             for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
                 auto *item = new QTableWidgetItem(row.value(column));
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -297,6 +299,13 @@ void HistoryWindow::showChecked()
         m_chart->yAxis().setRange(m_emptyY.min, m_emptyY.max);
     }
     m_chart->update();
+}
+
+void HistoryWindow::setSamplePeriod(std::optional<double> periodMs)
+{
+    m_periodMs = periodMs;
+    m_model->setSamplePeriod(periodMs);
+    showChecked();
 }
 
 void HistoryWindow::moveToTrash()

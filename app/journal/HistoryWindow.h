@@ -44,6 +44,8 @@ public:
     void refresh();
     // The journal has written `path`.
     void fileWritten(const QString &path);
+    // How long a sample lasts: the figures' times in ms; none, in samples. The settings' at first.
+    void setSamplePeriod(std::optional<double> periodMs);
 
     JournalListModel *list() const { return m_model; }
     QTableView *view() const { return m_view; }
@@ -85,4 +87,5 @@ private:
     ValueRange m_emptyX;
     ValueRange m_emptyY;
     bool m_placed = false;
+    std::optional<double> m_periodMs;
 };

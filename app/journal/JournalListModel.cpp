@@ -184,8 +184,15 @@ QVariant JournalListModel::data(const QModelIndex &index, int role) const
         return column == FirstFigure ? tr("nečitelný: %1").arg(read.reason) : QString();
     const MeasurementFigures figures = measurementFigures(*read.measurement);
     const int figure = column - FirstFigure;
-    const QStringList row = MeasurementTexts::row(figure < FiguresPerMotor ? figures.a : figures.b);
+    const QStringList row = MeasurementTexts::row(figure < FiguresPerMotor ? figures.a : figures.b, m_periodMs);
     return row.value(ListedFigures[static_cast<std::size_t>(figure % FiguresPerMotor)]);
+}
+
+void JournalListModel::setSamplePeriod(std::optional<double> periodMs)
+{
+    m_periodMs = periodMs;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, FirstFigure), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 bool JournalListModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -42,6 +42,8 @@ public:
     const std::optional<Measurement> &measurement(int row) const { return file(row).measurement; }
     std::vector<int> checkedRows() const;
     void remove(int row);
+    // Times of the figures in ms by this period; none: in samples.
+    void setSamplePeriod(std::optional<double> periodMs);
     // "2026-12-15 06:12:33", or that the name gives no date.
     static QString timeText(const Entry &entry);
 
@@ -58,6 +60,7 @@ signals:
 private:
     QString m_folder;
     std::vector<Entry> m_entries;
+    std::optional<double> m_periodMs;
     // Read on first use, by path: rows come and go as files are moved to the trash.
     mutable std::unordered_map<QString, MeasurementFile::Read> m_files;
 };

@@ -39,6 +39,12 @@ void MeasurementHistory::retranslate()
     m_history->setText(tr("Historie…"));
 }
 
+void MeasurementHistory::setSamplePeriod(std::optional<double> periodMs)
+{
+    if (m_historyWindow)
+        m_historyWindow->setSamplePeriod(periodMs);
+}
+
 HistoryWindow *MeasurementHistory::window()
 {
     if (!m_historyWindow) {

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class Chart;
 class HistoryWindow;
 class MeasurementJournal;
@@ -17,6 +19,8 @@ public:
     MeasurementHistory(QWidget *window, Chart *chart, MeasurementJournal *journal, MeasurementOpening *opening);
 
     void retranslate();
+    // The history's times follow the sample period; a window made later reads it from the settings.
+    void setSamplePeriod(std::optional<double> periodMs);
 
     QAction *historyAction() const { return m_history; }
     // Made when first asked for, its list read each time it is shown.

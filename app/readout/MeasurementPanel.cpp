@@ -33,6 +33,16 @@ StepFigures widestFigures()
     return figures;
 }
 
+// A step at rest at zero: what the widest figures differ from by all of themselves.
+StepFigures noFigures()
+{
+    StepFigures figures;
+    figures.initialValue = 0;
+    figures.finalValue = 0;
+    figures.shape = StepShape{0.0, 0.0, 0.0, 0, 0.0};
+    return figures;
+}
+
 QLabel *createCell(QWidget *parent, const QColor &colour, Qt::Alignment alignment)
 {
     auto *cell = new QLabel(parent);
@@ -148,16 +158,23 @@ bool MeasurementPanel::fits(const QFont &font) const
     const QFontMetrics metrics(font);
     const auto *grid = static_cast<const QGridLayout *>(layout());
     const QMargins margins = grid->contentsMargins();
-    const QStringList widest = MeasurementTexts::row(widestFigures(), m_periodMs);
+    // With a reference the differences are as wide, and signed either way.
+    std::vector<QStringList> widest{MeasurementTexts::row(widestFigures(), m_periodMs)};
+    if (m_reference) {
+        const StepFigures none = noFigures();
+        widest.push_back(MeasurementTexts::difference(none, widestFigures(), m_periodMs));
+        widest.push_back(MeasurementTexts::difference(widestFigures(), none, m_periodMs));
+    }
     // The motor's letter, then each figure's column after a gap; the stretch column behind them,
     // which the progress line spans, has its gap too.
     int width = margins.left() + margins.right() + metrics.horizontalAdvance(QStringLiteral("M"))
               + grid->horizontalSpacing();
     for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
         const auto c = static_cast<MeasurementTexts::Column>(column);
-        width += grid->horizontalSpacing()
-               + std::max(metrics.horizontalAdvance(MeasurementTexts::header(c)),
-                          metrics.horizontalAdvance(widest[column]));
+        int columnWidth = metrics.horizontalAdvance(MeasurementTexts::header(c));
+        for (const QStringList &row : widest)
+            columnWidth = std::max(columnWidth, metrics.horizontalAdvance(row[column]));
+        width += grid->horizontalSpacing() + columnWidth;
     }
     const int lines = m_reference ? LinesWithReference : Lines;
     const int height = margins.top() + margins.bottom() + lines * metrics.height()
@@ -327,7 +344,8 @@ void MeasurementPanel::showFigures()
         const std::array<const StepFigures *, Motors> references{&reference.a, &reference.b};
         for (int motor = 0; motor < Motors; ++motor) {
             const auto m = static_cast<std::size_t>(motor);
-            const QStringList row = drawn ? MeasurementTexts::difference(*motors[m], *references[m]) : QStringList();
+            const QStringList row = drawn ? MeasurementTexts::difference(*motors[m], *references[m], m_periodMs)
+                                          : QStringList();
             for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
                 differenceCell(motor, column)->setText(row.value(column));
         }

@@ -1,19 +1,19 @@
 #include "readout/ReferenceCurves.h"
 
 #include "chart/Chart.h"
+#include "display/CurveColours.h"
+#include "display/CurveLoader.h"
 
 #include <QAction>
-
-// Darker than the live red and lime, and dashed and thinner: told apart without colour too.
-const QColor ReferenceCurves::MotorA{0x99, 0x00, 0x00};
-const QColor ReferenceCurves::MotorB{0x00, 0x80, 0x00};
 
 ReferenceCurves::ReferenceCurves(QWidget *window, Chart *chart)
     : QObject(window)
     , m_chart(chart)
     , m_firstCurve(chart->curveCount())
 {
-    for (const auto &[container, colour] : {std::pair{&m_a, MotorA}, std::pair{&m_b, MotorB}}) {
+    // Darker than the live red and lime, and dashed and thinner: told apart without colour too.
+    for (const auto &[container, colour] :
+         {std::pair{&m_a, CurveColours::ReferenceA}, std::pair{&m_b, CurveColours::ReferenceB}}) {
         ChartCurve &curve = chart->addCurve();
         curve.setContainer(container);
         curve.setColor(colour);
@@ -67,22 +67,15 @@ void ReferenceCurves::show()
 {
     ChartCurve &a = m_chart->curve(m_firstCurve);
     ChartCurve &b = m_chart->curve(m_firstCurve + 1);
-    a.resetBinding();
-    b.resetBinding();
-    m_a.clear();
-    m_b.clear();
     if (m_reference) {
         const Measurement::Curves drawn = m_reference->drawn();
-        for (std::size_t i = 0; i < drawn.size(); ++i) {
-            m_a.append(DataRow{static_cast<double>(i), static_cast<double>(drawn.a[i])});
-            m_b.append(DataRow{static_cast<double>(i), static_cast<double>(drawn.b[i])});
-        }
-        for (ChartCurve *curve : {&a, &b}) {
-            curve->setFirstLine(0);
-            curve->setLastLine(static_cast<int>(drawn.size()) - 1);
-            curve->setXColumn(1);
-            curve->setYColumn(2);
-        }
+        loadSamples(a, m_a, drawn.a);
+        loadSamples(b, m_b, drawn.b);
+    } else {
+        a.resetBinding();
+        b.resetBinding();
+        m_a.clear();
+        m_b.clear();
     }
     m_chart->xAxis().setAutoScale(true);
     m_chart->yAxis().setAutoScale(true);

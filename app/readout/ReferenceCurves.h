@@ -17,9 +17,6 @@ class QWidget;
 class ReferenceCurves : public QObject {
     Q_OBJECT
 public:
-    static const QColor MotorA;
-    static const QColor MotorB;
-
     ReferenceCurves(QWidget *window, Chart *chart);
 
     void retranslate();

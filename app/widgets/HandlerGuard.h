@@ -2,6 +2,8 @@
 
 #include "widgets/ErrorBox.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 #include <utility>
 
@@ -15,6 +17,7 @@ void runGuarded(ErrorBox &errors, Handler &&handler) noexcept
     } catch (const std::exception &error) {
         errors.show(QString::fromUtf8(error.what()));
     } catch (...) {
-        errors.show(QStringLiteral("Unknown error"));
+        //: An exception that carries no message of its own reached the error box
+        errors.show(QCoreApplication::translate("HandlerGuard", "Neznámá chyba"));
     }
 }

@@ -1,5 +1,7 @@
 #include "widgets/PortComboBox.h"
 
+#include "appcore/PortTexts.h"
+
 PortComboBox::PortComboBox(QWidget *parent)
     : QComboBox(parent)
     , m_source(availablePorts)
@@ -31,8 +33,8 @@ void PortComboBox::refreshPorts()
         if (findText(name, Qt::MatchFixedString) >= 0)
             continue;
         addItem(name);
-        if (!port.description.empty())
-            setItemData(count() - 1, QString::fromStdString(port.description), Qt::ToolTipRole);
+        if (const QString description = PortTexts::description(port); !description.isEmpty())
+            setItemData(count() - 1, description, Qt::ToolTipRole);
     }
     m_appended = count() - given;
 

@@ -51,36 +51,38 @@ std::string attribute(const fs::path &file)
 
 // The USB device a terminal belongs to is the nearest directory above its device that has an
 // idVendor; the interface and the port in between have none.
-std::string usbDescription(const fs::path &device, const fs::path &sysfs)
+void describeUsb(AvailablePort &port, const fs::path &device, const fs::path &sysfs)
 {
     std::error_code error;
     const fs::path top = fs::weakly_canonical(sysfs, error);
     fs::path dir = fs::canonical(device, error);
     if (error)
-        return {};
+        return;
     for (; dir.has_relative_path() && dir != top; dir = dir.parent_path()) {
         if (!fs::exists(dir / "idVendor", error))
             continue;
-        std::string text;
         for (const std::string &part : {attribute(dir / "product"), attribute(dir / "manufacturer")}) {
             if (!part.empty())
-                text += (text.empty() ? "" : ", ") + part;
+                port.description += (port.description.empty() ? "" : ", ") + part;
         }
-        if (const std::string serial = attribute(dir / "serial"); !serial.empty())
-            text += (text.empty() ? "" : ", ") + ("serial number " + serial);
-        return text;
+        port.serialNumber = attribute(dir / "serial");
+        return;
     }
-    return {};
 }
 
-std::string describe(const std::string &name, const fs::path &device, const fs::path &sysfs)
+AvailablePort describe(const std::string &name, const fs::path &device, const fs::path &sysfs)
 {
+    AvailablePort port{name, {}, {}, {}};
     if (isUartName(name)) {
         // The port box also offers it by its other name, which means the same device.
         const unsigned long number = stemAndNumber(name).second;
-        return number < 256 ? "the same port as COM" + std::to_string(number + 1) : std::string();
+        if (number < 256)
+            port.sameAs = AvailablePort::OtherName{AvailablePort::OtherName::Kind::Com,
+                                                   static_cast<unsigned>(number + 1)};
+        return port;
     }
-    return usbDescription(device, sysfs);
+    describeUsb(port, device, sysfs);
+    return port;
 }
 
 // The serial core tells the port's type in sysfs, which spares opening the port: an open
@@ -120,7 +122,7 @@ std::vector<AvailablePort> listSysfsPorts(const SysfsPortSources &sources)
             continue;
         if (isUartName(name) && !uartPresent(entry->path(), sources.dev / name, sources.uartPresent))
             continue;
-        ports.push_back({name, describe(name, device, sources.sysfs)});
+        ports.push_back(describe(name, device, sources.sysfs));
     }
     std::sort(ports.begin(), ports.end(), listedBefore);
     return ports;

@@ -23,5 +23,6 @@ struct SysfsPortSources {
 // The terminals under <sysfs>/class/tty that have a device behind them (virtual consoles and
 // pseudo-terminals have none) and a node under <dev>, ttyS* only where the UART is real: by
 // the port type in sysfs where the kernel gives it, otherwise by asking uartPresent.
-// USB adapters are described by their product, manufacturer and serial number.
+// USB adapters are described by their product, manufacturer and serial number; a UART by its COM
+// name.
 std::vector<AvailablePort> listSysfsPorts(const SysfsPortSources &sources);

@@ -97,7 +97,8 @@ std::vector<AvailablePort> availablePorts()
     std::vector<AvailablePort> ports;
     for (const std::wstring &name : announcedPorts()) {
         const auto description = friendly.find(name);
-        ports.push_back({toUtf8(name), description == friendly.end() ? std::string() : toUtf8(description->second)});
+        ports.push_back(
+            {toUtf8(name), description == friendly.end() ? std::string() : toUtf8(description->second), {}, {}});
     }
     std::sort(ports.begin(), ports.end(), listedBefore);
     ports.erase(std::unique(ports.begin(), ports.end()), ports.end());

@@ -93,30 +93,33 @@ struct ExpectationCase {
 TEST(CliMeasure, ExpectationsDecideTheExitStatus)
 {
     const ExpectationCase cases[] = {
-        {{QStringLiteral("A.overshoot<=40")}, {}, 0, "A.overshoot<=40  ok    37,0 %"},
-        {{QStringLiteral("A.overshoot<30")}, {}, 1, "A.overshoot<30  FAIL  37,0 %"},
+        {{QStringLiteral("A.overshoot<=40")}, {}, 0, "A.overshoot<=40  ok    37 %"},
+        {{QStringLiteral("A.overshoot<30")}, {}, 1, "A.overshoot<30  FAIL  37 %"},
         {{QStringLiteral("B.rise<35")}, {}, 0, "B.rise<35  ok    31,9 vz."},
         {{QStringLiteral("B.rise<30")}, {}, 1, "B.rise<30  FAIL  31,9 vz."},
+        // The table's rounding would say 5,3 and hide why: the digits that tell it.
+        {{QStringLiteral("A.rise<=5.3")}, {}, 1, "A.rise<=5.3  FAIL  5,325 vz."},
+        {{QStringLiteral("A.rise>=5.33")}, {}, 1, "A.rise>=5.33  FAIL  5,3 vz."},
         {{QStringLiteral("A.final=100±2")}, {}, 0, "A.final=100±2  ok    100"},
         {{QStringLiteral("A.final=95+-2")}, {}, 1, "A.final=95+-2  FAIL  100"},
-        {{QStringLiteral("b.OVERSHOOT==0")}, {}, 0, "b.OVERSHOOT==0  ok    0,0 %"},
+        {{QStringLiteral("b.OVERSHOOT==0")}, {}, 0, "b.OVERSHOOT==0  ok    0 %"},
         {{QStringLiteral("A.peak>=130"), QStringLiteral("A.settling<40")}, {}, 1, "A.settling<40  FAIL  45,0 vz."},
         // With the sample period, times are in ms.
         {{QStringLiteral("B.rise<=320")},
          {QStringLiteral("--period"), QStringLiteral("10")},
          0,
-         "B.rise<=320  ok    319,5 ms"},
+         "B.rise<=320  ok    319 ms"},
         {{QStringLiteral("B.rise<=35")},
          {QStringLiteral("--period"), QStringLiteral("10")},
          1,
-         "B.rise<=35  FAIL  319,5 ms"},
+         "B.rise<=35  FAIL  319 ms"},
         // The model identified: motor-sim's A is a second order of zeta 0.3 and 1/wn 4 samples.
         {{QStringLiteral("A.zeta<=0.35"), QStringLiteral("B.zeta>=0.7")}, {}, 0, "B.zeta>=0.7   ok    1,196"},
         {{QStringLiteral("A.zeta>0.5")}, {}, 1, "A.zeta>0.5  FAIL  0,300"},
-        {{QStringLiteral("A.T<=9"), QStringLiteral("A.wn=0.25±0.005")}, {}, 0, "A.T<=9           ok    4,0 vz."},
+        {{QStringLiteral("A.T<=9"), QStringLiteral("A.wn=0.25±0.005")}, {}, 0, "A.T<=9           ok    4,00 vz."},
         {{QStringLiteral("A.T<=9")}, {QStringLiteral("--period"), QStringLiteral("10")}, 1, "A.T<=9  FAIL  40,0 ms"},
         // From rest to set-point 100: the gain per set-point count, as the window shows it.
-        {{QStringLiteral("A.K=1±0.02")}, {}, 0, "A.K=1±0.02  ok    1,00"},
+        {{QStringLiteral("A.K=1±0.02")}, {}, 0, "A.K=1±0.02  ok    1,000"},
         // No expectation: nothing to fail.
         {{}, {}, 0, "Motor A  0        100    5,3 vz.   37 %     45,0 vz."},
     };
@@ -214,7 +217,7 @@ TEST(CliMeasure, TheWindowsSamplePeriodGivesTimesInMsUnlessPeriodSaysOtherwise)
         std::string line;
     } cases[] = {
         {{}, "A.rise<60  ok    53,3 ms"},
-        {{QStringLiteral("--period"), QStringLiteral("20")}, "A.rise<60  FAIL  106,5 ms"},
+        {{QStringLiteral("--period"), QStringLiteral("20")}, "A.rise<60  FAIL  107 ms"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,5 +1,6 @@
 // Command lines that prechodovka-cli refuses, and what it answers without a port.
 #include "serial/AvailablePorts.h"
+#include "appcore/PortTexts.h"
 #include "CliProcess.h"
 
 #include <QJsonArray>
@@ -52,6 +53,11 @@ TEST(CliUsage, EachBadCommandLineExitsWithTwoAndSaysWhy)
         {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
                   QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("--json"), QStringLiteral("-")}),
          "Na standardní výstup může jít jen jedno z -o a --json."},
+        // The period field's limits: a positive number of ms, an hour at most.
+        {{QStringLiteral("analyze"), QStringLiteral("x.csv"), QStringLiteral("--period"), QStringLiteral("3600001")},
+         "Hodnota --period musí být kladný počet ms: 3600001"},
+        {{QStringLiteral("analyze"), QStringLiteral("x.csv"), QStringLiteral("--period"), QStringLiteral("inf")},
+         "Hodnota --period musí být kladný počet ms: inf"},
         {{QStringLiteral("measure")}, "Chybí port."},
         {{QStringLiteral("analyze")}, "Chybí soubor."},
         {{QStringLiteral("analyze"), QStringLiteral("x.csv"), QStringLiteral("--repeat"), QStringLiteral("2")},
@@ -115,9 +121,10 @@ TEST(CliPorts, ListsThePortsTheWindowWouldList)
     std::string lines;
     QJsonArray expected;
     for (const AvailablePort &port : present) {
-        lines += port.name + (port.description.empty() ? "" : "\t" + port.description) + "\n";
+        const QString description = PortTexts::description(port);
+        lines += port.name + (description.isEmpty() ? "" : "\t" + description.toStdString()) + "\n";
         expected.append(QJsonObject{{QStringLiteral("name"), QString::fromStdString(port.name)},
-                                    {QStringLiteral("description"), QString::fromStdString(port.description)}});
+                                    {QStringLiteral("description"), description}});
     }
     CliProcess cli;
     const auto plain = cli.run({QStringLiteral("ports")});

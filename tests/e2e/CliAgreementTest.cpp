@@ -4,6 +4,7 @@
 #include "HexBytes.h"
 #include "readout/MeasurementPanel.h"
 #include "appcore/MeasurementTexts.h"
+#include "appcore/SamplePeriod.h"
 #include "link/SampleTable.h"
 #include "SimulatedController.h"
 #include "WindowFixture.h"
@@ -68,17 +69,29 @@ TEST_F(WindowTest, TheCommandLineSendsAndReadsAsTheWindowDoes)
     const auto analyzed = analyze.run({QStringLiteral("analyze"), saved.fileName()});
     ASSERT_EQ(analyzed.exitCode, 0) << analyzed.err;
 
-    for (const std::string *table : {&run.out, &analyzed.out}) {
+    const auto expectReadoutCells = [&](const std::string &table) {
         for (int motor = 0; motor < 2; ++motor) {
             QStringList cells;
             for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
                 cells << form->Readout->cell(motor, column)->text();
             SCOPED_TRACE(cells.join(QLatin1Char('|')).toStdString());
             // The table's row of this motor, cells apart by two spaces or more, the motor's name first.
-            const QString line = QString::fromStdString(*table).section(QLatin1Char('\n'), motor + 2, motor + 2);
-            EXPECT_EQ(line.split(QRegularExpression(QStringLiteral("\\s{2,}"))).mid(1), cells) << *table;
+            const QString line = QString::fromStdString(table).section(QLatin1Char('\n'), motor + 2, motor + 2);
+            EXPECT_EQ(line.split(QRegularExpression(QStringLiteral("\\s{2,}"))).mid(1), cells) << table;
         }
-    }
+    };
+    expectReadoutCells(run.out);
+    expectReadoutCells(analyzed.out);
+
+    // With the sample period both give times, in the same words: "450 ms", not "450,0 ms".
+    form->Period->setValue(10.0);
+    ASSERT_TRUE(form->Readout->cell(0, MeasurementTexts::Settling)->text().endsWith(QStringLiteral(" ms")));
+    CliProcess timed;
+    const auto inMs =
+        timed.run({QStringLiteral("analyze"), saved.fileName(), QStringLiteral("--period"), QStringLiteral("10")});
+    ASSERT_EQ(inMs.exitCode, 0) << inMs.err;
+    expectReadoutCells(inMs.out);
+    form->Period->setValue(std::nullopt);
     form->ZavriB->click();
     EXPECT_TRUE(forWindow.stop());
 }

@@ -10,12 +10,17 @@
 
 void PrintTo(const AvailablePort &port, std::ostream *out)
 {
-    *out << '{' << port.name << ", \"" << port.description << "\"}";
+    *out << '{' << port.name << ", \"" << port.description << "\", \"" << port.serialNumber << '"';
+    if (port.sameAs)
+        *out << ", COM" << port.sameAs->number;
+    *out << '}';
 }
 
 namespace {
 
 namespace fs = std::filesystem;
+using Com = AvailablePort::OtherName;
+using Kind = Com::Kind;
 
 // Answers for the UARTs named real, and notes every node it was asked about.
 struct ProbeRecord {
@@ -45,12 +50,12 @@ TEST(SysfsPortList, ListsTerminalsWithHardwareInNaturalOrder)
 
     ProbeRecord probe{{"ttyS0", "ttyS10"}, {}};
     const std::vector<AvailablePort> expected{
-        {"ttyACM0", "Arduino Uno, Arduino (www.arduino.cc), serial number 85736323838351F0E1A1"},
-        {"ttyS0", "the same port as COM1"},
-        {"ttyS10", "the same port as COM11"},
-        {"ttyUSB0", "FT232R USB UART, FTDI, serial number A50285BI"},
-        {"ttyUSB2", ""},
-        {"ttyUSB10", "USB-Serial Controller"},
+        {"ttyACM0", "Arduino Uno, Arduino (www.arduino.cc)", "85736323838351F0E1A1", {}},
+        {"ttyS0", "", "", Com{Kind::Com, 1}},
+        {"ttyS10", "", "", Com{Kind::Com, 11}},
+        {"ttyUSB0", "FT232R USB UART, FTDI", "A50285BI", {}},
+        {"ttyUSB2", "", "", {}},
+        {"ttyUSB10", "USB-Serial Controller", "", {}},
     };
     EXPECT_EQ(listSysfsPorts({tree.sysfs(), tree.dev(), recordingProbe(probe)}), expected);
     // Only the on-board UARTs are opened to ask; adapters are taken as they are.
@@ -68,7 +73,7 @@ TEST(SysfsPortList, PortTypeInSysfsSparesOpeningTheUart)
     tree.setAttribute("class/tty/ttyS1/type", "0");
     ProbeRecord probe{{"ttyS1", "ttyS2"}, {}};
     EXPECT_EQ(listSysfsPorts({tree.sysfs(), tree.dev(), recordingProbe(probe)}),
-              (std::vector<AvailablePort>{{"ttyS0", "the same port as COM1"}, {"ttyS2", "the same port as COM3"}}));
+              (std::vector<AvailablePort>{{"ttyS0", "", "", Com{Kind::Com, 1}}, {"ttyS2", "", "", Com{Kind::Com, 3}}}));
     EXPECT_EQ(probe.asked, std::set<std::string>{"ttyS2"});
 }
 
@@ -89,7 +94,7 @@ TEST(SysfsPortList, LeavesOutWhatCannotBeOpened)
     tree.removeNode("ttyS0");
     fs::remove_all(fs::canonical(tree.sysfs() / "class/tty/ttyACM0/device"));
     EXPECT_EQ(listSysfsPorts(sources),
-              (std::vector<AvailablePort>{{"ttyUSB0", "FT232R USB UART, FTDI, serial number A50285BI"}}));
+              (std::vector<AvailablePort>{{"ttyUSB0", "FT232R USB UART, FTDI", "A50285BI", {}}}));
 
     // No probe at all: no UART can be vouched for.
     tree.addUart("ttyS1");

@@ -1,5 +1,6 @@
 #include "appcore/Language.h"
 #include "readout/MeasurementPanel.h"
+#include "readout/ReferenceCurves.h"
 #include "appcore/MeasurementTexts.h"
 #include "WindowFixture.h"
 
@@ -18,13 +19,34 @@ bool liberationHidden()
     return qEnvironmentVariable("FONTCONFIG_FILE").endsWith(QLatin1String("no-liberation.conf"));
 }
 
-void showWidestReadout(TForm1 &form)
+Measurement widestMeasurement()
 {
     SampleStore store;
     for (int k = 0; k < SampleStore::PairsShown; ++k) {
         const auto i = static_cast<std::size_t>(k);
         store.SamplesA[i] = k == 0 ? 255 : k < 78 ? (k % 2 ? 0 : 250) : 100;
         store.SamplesB[i] = k == 0 ? 0 : k < 78 ? (k % 2 ? 255 : 0) : 100;
+    }
+    store.SampleCount = SampleStore::PairsShown;
+    return Measurement(store, std::nullopt, "COM1");
+}
+
+void showWidestReadout(TForm1 &form)
+{
+    form.showMeasurement(widestMeasurement());
+    QApplication::processEvents();
+}
+
+// The widest differences from a reference: the widest read-out taken as the reference, then a
+// step that is there at once drawn, so that every time differs by nearly the whole chart.
+void showWidestDifferences(TForm1 &form)
+{
+    form.Reference->setReference(widestMeasurement());
+    SampleStore store;
+    for (int k = 0; k < SampleStore::PairsShown; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        store.SamplesA[i] = k == 0 ? 0 : 255;
+        store.SamplesB[i] = k == 0 ? 255 : 0;
     }
     store.SampleCount = SampleStore::PairsShown;
     form.showMeasurement(Measurement(store, std::nullopt, "COM1"));
@@ -37,7 +59,10 @@ void expectReadoutFits(TForm1 &form)
     ASSERT_TRUE(form.Readout->isVisible());
     for (int motor = 0; motor < MeasurementPanel::Motors; ++motor) {
         for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
-            for (QLabel *cell : {form.Readout->cell(motor, column), form.Readout->header(column)}) {
+            for (QLabel *cell : {form.Readout->cell(motor, column), form.Readout->header(column),
+                                 form.Readout->differenceCell(motor, column)}) {
+                if (!cell->isVisible())
+                    continue;
                 EXPECT_GE(cell->font().pointSizeF(), form.font().pointSizeF());
                 EXPECT_GE(cell->contentsRect().width(), cell->fontMetrics().horizontalAdvance(cell->text()))
                     << cell->text().toStdString() << " in " << family.toStdString() << " " << cell->font().pointSizeF();
@@ -89,6 +114,13 @@ TEST_F(WindowTest, TextsFitTheirControlsInTheFontThereIs)
     expectReadoutFits(*form);
     EXPECT_EQ(form->Readout->cell(0, MeasurementTexts::Overshoot)->text().toStdString(), "65 %");
     EXPECT_EQ(form->Readout->cell(1, MeasurementTexts::Overshoot)->text().toStdString(), "155 %");
+
+    // With a reference, its differences too: signed, as wide as the figures or wider.
+    showWidestDifferences(*form);
+    ASSERT_TRUE(form->Readout->differenceCell(0, MeasurementTexts::Settling)->isVisible());
+    EXPECT_TRUE(form->Readout->differenceCell(0, MeasurementTexts::Settling)->text().startsWith(QLatin1Char('-')))
+        << form->Readout->differenceCell(0, MeasurementTexts::Settling)->text().toStdString();
+    expectReadoutFits(*form);
 }
 
 // English texts have other lengths: they fit the same controls, in the designed font where it
@@ -129,6 +161,11 @@ TEST_F(WindowTest, EnglishTextsFitTooAndCzechComesBackLaidOutAsBefore)
     showWidestReadout(*form);
     EXPECT_EQ(form->Readout->header(MeasurementTexts::Overshoot)->text(), QStringLiteral("Overshoot"));
     expectReadoutFits(*form);
+    // The differences' minus signs are painted too ("-77.0 smp.", never "77.0 smp." cut at its left).
+    showWidestDifferences(*form);
+    EXPECT_TRUE(form->Readout->differenceCell(0, MeasurementTexts::Settling)->text().startsWith(QLatin1Char('-')));
+    expectReadoutFits(*form);
+    form->Reference->clear();
 
     applyLanguage(Language::Czech);
     QApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "journal/MeasurementHistory.h"
 #include "readout/MeasurementPanel.h"
 #include "appcore/MeasurementTexts.h"
+#include "appcore/SamplePeriod.h"
 #include "link/SampleTable.h"
 #include "analysis/StepFigures.h"
 #include "WindowTest.h"
@@ -116,6 +117,12 @@ TEST_F(HistoryTest, ListsTheJournalNewestFirstWithSetpointsAndFigures)
     const QStringList rowA = MeasurementTexts::row(measurementFigures(stepTo(120, 90)).a);
     EXPECT_EQ(cell(history, 1, JournalListModel::FirstFigure), rowA[MeasurementTexts::Rise]);
     EXPECT_EQ(cell(history, 1, JournalListModel::FirstFigure + 1), rowA[MeasurementTexts::Overshoot]);
+    // With the sample period set in the main window, the list's times are in ms as the read-out's.
+    form->Period->setValue(10.0);
+    EXPECT_EQ(cell(history, 1, JournalListModel::FirstFigure),
+              MeasurementTexts::row(measurementFigures(stepTo(120, 90)).a, 10.0)[MeasurementTexts::Rise]);
+    EXPECT_TRUE(cell(history, 1, JournalListModel::FirstFigure).endsWith(QStringLiteral(" ms")));
+    form->Period->setValue(std::nullopt);
 
     // Read anew when opened again: a file written meanwhile is there.
     write(QStringLiteral("prechodovka-2026-12-17-100000-A1-B2.csv"), stepTo(1, 2));
@@ -149,6 +156,11 @@ TEST_F(HistoryTest, CheckedMeasurementsAreDrawnTogetherInDistinctColoursWithFigu
     EXPECT_EQ(history->figures()->item(finalB, 0)->text(), QStringLiteral("30"));
     EXPECT_EQ(history->figures()->item(finalB, 1)->text(), QStringLiteral("90"));
     EXPECT_EQ(history->figures()->item(finalB, 2)->text(), QStringLiteral("158"));
+    const int riseA = MeasurementTexts::Rise;
+    EXPECT_TRUE(history->figures()->item(riseA, 1)->text().endsWith(QStringLiteral(" vz.")));
+    form->Period->setValue(10.0);
+    EXPECT_TRUE(history->figures()->item(riseA, 1)->text().endsWith(QStringLiteral(" ms")));
+    form->Period->setValue(std::nullopt);
     EXPECT_TRUE(history->legend()->text().contains(QStringLiteral("A0 B255")));
     EXPECT_TRUE(history->legend()->text().contains(HistoryWindow::colours()[0].name()));
 

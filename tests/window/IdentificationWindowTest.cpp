@@ -5,6 +5,8 @@
 #include "readout/MeasurementPanel.h"
 #include "appcore/MeasurementTexts.h"
 #include "identification/PlantIdentification.h"
+#include "appcore/Language.h"
+#include "appcore/SamplePeriod.h"
 #include "appcore/Settings.h"
 #include "WindowTest.h"
 
@@ -219,7 +221,7 @@ TEST_F(IdentificationTest, ThePeriodTurnsSamplesIntoTimeEverywhereAndIsRemembere
 
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("2,5"));
-    EXPECT_EQ(identify().samplePeriod(), 2.5);
+    EXPECT_EQ(form->Period->value(), 2.5);
     EXPECT_EQ(Settings().samplePeriod(), 2.5);
     const MeasurementIdentification id = identify().identification();
     EXPECT_EQ(form->Readout->cell(0, MeasurementTexts::Rise)->text(),
@@ -239,15 +241,95 @@ TEST_F(IdentificationTest, ThePeriodTurnsSamplesIntoTimeEverywhereAndIsRemembere
     window = identify().identificationWindow();
     EXPECT_EQ(window->periodField()->text(), QStringLiteral("2,5"));
 
-    // Emptied, or nothing a period could be: samples again.
-    for (const QString &text : {QString(), QStringLiteral("0"), QStringLiteral("abc")}) {
-        window->periodField()->selectAll();
-        QTest::keyClick(window->periodField(), Qt::Key_Delete);
-        QTest::keyClicks(window->periodField(), text);
-        EXPECT_EQ(identify().samplePeriod(), std::nullopt) << text.toStdString();
-        EXPECT_TRUE(form->Readout->cell(0, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" vz.")));
-        EXPECT_EQ(Settings().samplePeriod(), std::nullopt);
+    // Emptied: samples again.
+    window->periodField()->selectAll();
+    QTest::keyClick(window->periodField(), Qt::Key_Delete);
+    EXPECT_EQ(form->Period->value(), std::nullopt);
+    EXPECT_TRUE(form->Readout->cell(0, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" vz.")));
+    EXPECT_EQ(Settings().samplePeriod(), std::nullopt);
+}
+
+TEST_F(IdentificationTest, ThePeriodFieldRefusesWhatIsNotAPeriodAndKeepsTheLastGoodOne)
+{
+    const Measurement m = simulated(100, 150);
+    form->showMeasurement(m);
+    const double rise = measurementFigures(m).a.shape->riseTime;
+    identify().windowAction()->trigger();
+    IdentificationWindow *window = identify().identificationWindow();
+    QLineEdit *field = window->periodField();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("10"));
+    ASSERT_EQ(form->Period->value(), 10.0);
+    EXPECT_FALSE(field->property("refused").toBool());
+
+    // Typed key by key: a prefix that is a period counts ("1" of "1e9").
+    struct Case {
+        const char *text;
+        double inForce;
+    };
+    const Case cases[] = {{"-5", 10.0}, {"0", 10.0},           {"abc", 10.0},      {"inf", 10.0},
+                          {"1e9", 1.0}, {"3600001", 360000.0}, {"3600000", 3.6e6}, {"0,25", 0.25}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("10"));
+        ASSERT_EQ(form->Period->value(), 10.0);
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromUtf8(c.text));
+        const bool refused = SamplePeriod::parse(QString::fromUtf8(c.text)) == std::nullopt;
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.text)) << "the operator's text stays to be corrected";
+        EXPECT_EQ(form->Period->value(), c.inForce);
+        EXPECT_EQ(Settings().samplePeriod(), c.inForce);
+        EXPECT_EQ(form->Readout->cell(0, MeasurementTexts::Rise)->text(), MeasurementTexts::samples(rise, c.inForce));
+        EXPECT_EQ(field->property("refused").toBool(), refused);
+        EXPECT_EQ(field->styleSheet().contains(QStringLiteral("border")), refused);
+        EXPECT_EQ(field->toolTip().contains(QStringLiteral("nejvýše")), refused) << field->toolTip().toStdString();
     }
+
+    // Left with a refused text: the period in force comes back into the field.
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("x"));
+    ASSERT_TRUE(field->property("refused").toBool());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->text(), QStringLiteral("0,25"));
+    EXPECT_FALSE(field->property("refused").toBool());
+
+    // The language's own decimal separator.
+    applyLanguage(Language::English);
+    QApplication::processEvents();
+    const QString english = field->text();
+    applyLanguage(Language::Czech);
+    QApplication::processEvents();
+    EXPECT_EQ(english, QStringLiteral("0.25"));
+    EXPECT_EQ(field->text(), QStringLiteral("0,25"));
+}
+
+TEST_F(IdentificationTest, CtrlCCopiesTheTablesWhereverTheFocusIsButOnASelectedText)
+{
+    form->showMeasurement(simulated(100, 150));
+    identify().windowAction()->trigger();
+    IdentificationWindow *window = identify().identificationWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QClipboard *clipboard = QGuiApplication::clipboard();
+
+    // The first focus of a new window is the empty period field.
+    for (QWidget *focus :
+         {static_cast<QWidget *>(window->periodField()), static_cast<QWidget *>(window->table(0)),
+          static_cast<QWidget *>(window->table(1)), static_cast<QWidget *>(window->transferFunction(1))}) {
+        SCOPED_TRACE(focus->metaObject()->className());
+        focus->setFocus();
+        clipboard->setText(QStringLiteral("older"));
+        press(focus, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard->text(), window->tableText());
+    }
+
+    // A selected text in the field is what is copied.
+    QLineEdit *field = window->periodField();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("12,5"));
+    field->setSelection(0, 2);
+    press(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("12"));
 }
 
 TEST_F(IdentificationTest, ThePointerAndTheArrowKeysReadTheSamplesAndModels)
@@ -289,7 +371,7 @@ TEST_F(IdentificationTest, ThePointerAndTheArrowKeysReadTheSamplesAndModels)
 
     // With the models shown, their values there too; with the period, the sample's time.
     identify().modelAction()->setChecked(true);
-    identify().setSamplePeriod(10.0);
+    form->Period->setValue(10.0);
     press(chart, Qt::Key_End);
     const MeasurementIdentification id = identifyMeasurement(m);
     EXPECT_EQ(chart->cursorText(),
@@ -341,8 +423,6 @@ TEST(IdentificationTexts, TransferFunctionsAndTimes)
     EXPECT_EQ(IdentificationTexts::time(12.3456, 10.0), QStringLiteral("123 ms"));
     EXPECT_EQ(IdentificationTexts::time(120.0, 10.0), QStringLiteral("1,20 s"));
     EXPECT_EQ(IdentificationTexts::time(std::nan(""), 10.0), QStringLiteral("–"));
-    EXPECT_EQ(IdentificationTexts::parsePeriod(QStringLiteral(" 2.5 ")), 2.5);
-    EXPECT_EQ(IdentificationTexts::parsePeriod(QStringLiteral("-1")), std::nullopt);
 }
 
 } // namespace

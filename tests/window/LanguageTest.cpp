@@ -4,6 +4,7 @@
 #include "chart/Chart.h"
 #include "ExportSupport.h"
 #include "appcore/Language.h"
+#include "widgets/HandlerGuard.h"
 #include "widgets/LanguageMenu.h"
 #include "readout/MeasurementPanel.h"
 #include "appcore/MeasurementTexts.h"
@@ -219,12 +220,13 @@ TEST_F(LanguageTest, TextsMadeWhenACommandIsGivenSpeakTheLanguageApplied)
         const char *pictureCaption;
         const char *pngFilter;
         const char *failure;
+        const char *unknownError;
     };
     const Case cases[] = {
         {Language::English, "Save data", "CSV data (*.csv)", "Save picture", "PNG picture (*.png)",
-         "Cannot save the file: "},
+         "Cannot save the file: ", "Unknown error"},
         {Language::Czech, "Uložit data", "Data CSV (*.csv)", "Uložit obrázek", "Obrázek PNG (*.png)",
-         "Soubor nelze uložit: "},
+         "Soubor nelze uložit: ", "Neznámá chyba"},
     };
     for (const Case &c : cases) {
         applyLanguage(c.language);
@@ -239,6 +241,9 @@ TEST_F(LanguageTest, TextsMadeWhenACommandIsGivenSpeakTheLanguageApplied)
         EXPECT_EQ(filters[0], QString::fromUtf8(c.dataFilter));
         EXPECT_EQ(captions[1], QString::fromUtf8(c.pictureCaption));
         EXPECT_TRUE(filters[1].startsWith(QString::fromUtf8(c.pngFilter))) << filters[1].toStdString();
+        // A handler that throws what carries no message of its own.
+        runGuarded(*form->Errors, [] { throw 42; });
+        EXPECT_EQ(takeErrorBox(), QString::fromUtf8(c.unknownError));
     }
 }
 

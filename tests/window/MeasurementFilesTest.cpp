@@ -6,6 +6,7 @@
 #include "journal/MeasurementJournal.h"
 #include "journal/MeasurementOpening.h"
 #include "readout/MeasurementPanel.h"
+#include "display/CurveColours.h"
 #include "readout/ReferenceCurves.h"
 #include "link/SampleTable.h"
 #include "WindowTest.h"
@@ -213,8 +214,8 @@ TEST_F(MeasurementFilesTest, ReferenceIsDrawnDarkerDashedAndBehindWithTheDiffere
     form->showMeasurement(measurementOf(80, flat50, flat200));
 
     int fullestRow = 0;
-    const int darkRed = pixelsOf(form->Plot, ReferenceCurves::MotorA);
-    const int darkGreen = pixelsOf(form->Plot, ReferenceCurves::MotorB, &fullestRow);
+    const int darkRed = pixelsOf(form->Plot, CurveColours::ReferenceA);
+    const int darkGreen = pixelsOf(form->Plot, CurveColours::ReferenceB, &fullestRow);
     // A lies on the reference's A and covers it: behind. B's reference shows, dashed: no row
     // of it runs the plot's width (about the chart's less 40 pixels of axis), more than a
     // third of it does.
@@ -230,11 +231,11 @@ TEST_F(MeasurementFilesTest, ReferenceIsDrawnDarkerDashedAndBehindWithTheDiffere
                                QByteArray::fromStdString(sampleTable(measurementOf(80, flat120, flat50), ',')));
     form->Opening->setFileAsker([path](const QString &, const QString &) { return path; });
     form->Opening->openReferenceAction()->trigger();
-    EXPECT_GT(pixelsOf(form->Plot, ReferenceCurves::MotorA), form->Plot->width() / 3);
+    EXPECT_GT(pixelsOf(form->Plot, CurveColours::ReferenceA), form->Plot->width() / 3);
     EXPECT_EQ(form->Readout->differenceCell(1, 0)->text(), QStringLiteral("+150"));
     ASSERT_TRUE(form->Reference->clearAction()->isEnabled());
     form->Reference->clearAction()->trigger();
-    EXPECT_EQ(pixelsOf(form->Plot, ReferenceCurves::MotorA) + pixelsOf(form->Plot, ReferenceCurves::MotorB), 0);
+    EXPECT_EQ(pixelsOf(form->Plot, CurveColours::ReferenceA) + pixelsOf(form->Plot, CurveColours::ReferenceB), 0);
     EXPECT_FALSE(form->Readout->differenceCell(1, 0)->isVisibleTo(form->Readout));
 }
 

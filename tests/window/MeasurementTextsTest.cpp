@@ -76,6 +76,32 @@ TEST_P(MeasurementTextRows, ExactCells)
 INSTANTIATE_TEST_SUITE_P(Rows, MeasurementTextRows, ::testing::ValuesIn(rowCases()),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The differences from a reference, signed, their times as the rows' are: in samples, or in ms and s
+// with the sample period.
+TEST(MeasurementTexts, DifferencesAreSignedAndFollowThePeriod)
+{
+    const StepFigures live = figures(0, 150, shape(6.24, 37.2, 41.26));
+    const StepFigures reference = figures(10, 140, shape(9.5, 20.0, 12.0));
+    struct Case {
+        const char *name;
+        StepFigures live;
+        StepFigures reference;
+        std::optional<double> periodMs;
+        const char *cells;
+    };
+    const Case cases[] = {
+        {"in samples", live, reference, std::nullopt, "-10|+10|-3,3 vz.|+17 %|+29,3 vz."},
+        {"in ms", live, reference, 10.0, "-10|+10|-32,6 ms|+17 %|+293 ms"},
+        {"from a second on in s", reference, live, 50.0, "+10|-10|+163 ms|-17 %|-1,46 s"},
+        {"no change has no sign", live, live, 10.0, "0|0|0,0 ms|0 %|0,0 ms"},
+        {"without a shape, dashes", live, figures(0, 1, std::nullopt), 10.0, "0|+149|–|–|–"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MeasurementTexts::difference(c.live, c.reference, c.periodMs).join(QLatin1Char('|')).toStdString(),
+                  c.cells)
+            << c.name;
+}
+
 TEST(MeasurementTexts, ProgressAndDefinitions)
 {
     using Phase = MeasurementProgress::Phase;

@@ -1,3 +1,4 @@
+#include "appcore/Language.h"
 #include "widgets/PortComboBox.h"
 #include "serial/SysfsPortList.h"
 #include "SysfsTree.h"
@@ -52,8 +53,18 @@ TEST_F(PortListTest, OpeningTheListAppendsThePortsPresentAndKeepsTheTypedText)
     openAndCloseList(form->PortSelect);
     EXPECT_EQ(itemsOf(form->PortSelect), designed + QStringList({"ttyS0", "ttyUSB0"}));
     EXPECT_EQ(form->PortSelect->itemData(5, Qt::ToolTipRole).toString(),
-              QStringLiteral("FT232R USB UART, FTDI, serial number A50285BI"));
+              QStringLiteral("FT232R USB UART, FTDI, sériové číslo A50285BI"));
+    EXPECT_EQ(form->PortSelect->itemData(4, Qt::ToolTipRole).toString(), QStringLiteral("týž port jako COM1"));
     EXPECT_EQ(form->PortSelect->currentText(), QStringLiteral("ttyU"));
+
+    // The tooltips speak the window's language.
+    applyLanguage(Language::English);
+    openAndCloseList(form->PortSelect);
+    const QString english[] = {form->PortSelect->itemData(4, Qt::ToolTipRole).toString(),
+                               form->PortSelect->itemData(5, Qt::ToolTipRole).toString()};
+    applyLanguage(Language::Czech);
+    EXPECT_EQ(english[0], QStringLiteral("the same port as COM1"));
+    EXPECT_EQ(english[1], QStringLiteral("FT232R USB UART, FTDI, serial number A50285BI"));
 
     // An adapter plugged in and another pulled while the list was closed.
     tree.addAcm("ttyACM0", {"1-3", "Arduino Uno", "Arduino (www.arduino.cc)", ""});
@@ -89,7 +100,8 @@ TEST_F(WindowTest, PortListNeverNamesAPortTwice)
 {
     // A system that lists the designed names itself, in its own case.
     form->PortSelect->setPortSource([] {
-        return std::vector<AvailablePort>{{"com2", ""}, {"COM5", "USB serial port"}, {"COM5", ""}};
+        return std::vector<AvailablePort>{
+            {"com2", "", "", {}}, {"COM5", "USB serial port", "", {}}, {"COM5", "", "", {}}};
     });
     openAndCloseList(form->PortSelect);
     EXPECT_EQ(itemsOf(form->PortSelect), (QStringList{"COM1", "COM2", "COM3", "COM4", "COM5"}));

@@ -1,5 +1,6 @@
 // Drives the real main window through one measurement against a controller on the given
 // port and saves a picture of it, for the README; or saves its port list opened.
+#include "appcore/SamplePeriod.h"
 #include "app/ApplicationSetup.h"
 #include "app/Unit1.h"
 
@@ -70,7 +71,7 @@ void saveWithContextMenu(TForm1 &form, const QString &output)
 void saveWithIdentification(TForm1 &form, const QString &output)
 {
     form.Identify->modelAction()->setChecked(true);
-    form.Identify->setSamplePeriod(10.0);
+    form.Period->setValue(10.0);
     form.Identify->windowAction()->trigger();
     form.activateWindow();
     form.Plot->setFocus();
