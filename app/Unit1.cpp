@@ -359,9 +359,10 @@ void TForm1::PrechodBClick(QObject *)
 
 void TForm1::ComPortRxChar(QObject *, int)
 {
-    m_link->receive();
+    // Drawn again only with new pairs: the ';' of the 100th record arriving on its own changes nothing.
+    const bool newPairs = m_link->receive() > 0;
     Readout->recordsArrived();
-    if (Store.measurementComplete())
+    if (newPairs && Store.measurementComplete())
         ShowStepResponse();
 }
 

@@ -32,9 +32,11 @@ const Measurement::Trigger &MeasurementLink::trigger(const SetpointSource &posit
     return *m_trigger;
 }
 
-void MeasurementLink::receive()
+int MeasurementLink::receive()
 {
+    const std::int32_t before = m_store.SampleCount;
     decodeRecords(m_store, m_port.readAll());
+    return m_store.SampleCount - before;
 }
 
 Measurement MeasurementLink::measurement() const
