@@ -232,6 +232,10 @@ Options: prechodovka-cli --help
         <source>Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak je nastavena v okně).</source>
         <translation>Sample period in ms: times in ms instead of samples (default: as set in the window).</translation>
     </message>
+    <message>
+        <source>Volba %1 chce název souboru, nebo - pro standardní výstup.</source>
+        <translation>Option %1 takes a file name, or - for standard output.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
