@@ -359,10 +359,9 @@ void TForm1::PrechodBClick(QObject *)
 
 void TForm1::ComPortRxChar(QObject *, int)
 {
-    // Drawn again only with new pairs: the ';' of the 100th record arriving on its own changes nothing.
-    const bool newPairs = m_link->receive() > 0;
+    m_link->receive();
     Readout->recordsArrived();
-    if (newPairs && Store.measurementComplete())
+    if (Store.measurementComplete())
         ShowStepResponse();
 }
 

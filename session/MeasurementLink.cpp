@@ -32,11 +32,9 @@ const Measurement::Trigger &MeasurementLink::trigger(const SetpointSource &posit
     return *m_trigger;
 }
 
-int MeasurementLink::receive()
+void MeasurementLink::receive()
 {
-    const std::int32_t before = m_store.SampleCount;
     decodeRecords(m_store, m_port.readAll());
-    return m_store.SampleCount - before;
 }
 
 Measurement MeasurementLink::measurement() const

@@ -26,10 +26,8 @@ public:
     // The set-points, then "measure"; a fresh receiver for the records that answer it. Throws
     // SerialPortError when the port takes no more.
     const Measurement::Trigger &trigger(const SetpointSource &positions);
-    // Decodes what has arrived into the store; the pairs it added. None when a read brings only
-    // the rest of a record (its ';' after the 100th pair, say) or pairs past the store's
-    // capacity: the measurement is as it was, and must not be completed or drawn again.
-    int receive();
+    // Decodes what has arrived into the store.
+    void receive();
 
     // What the store holds now: the records since the last trigger with that trigger, or
     // records that came on their own without one.

@@ -1,15 +1,14 @@
-// The measurement's side of the port and the command line's run over it, against a controller
-// the test plays: each measurement is given once, whatever pieces its bytes come in.
+// The command line's run in the test's own process, against a controller the test plays: each
+// trigger gives one measurement, once, whatever pieces its bytes come in.
 #include "ScriptedController.h"
 #include "WaitFor.h"
 
 #include "cli/MeasureRun.h"
 #include "link/Measurement.h"
-#include "serial/SerialPort.h"
-#include "session/MeasurementLink.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -26,28 +25,6 @@ void answerWithTheLastEndApart(PseudoTerminal &terminal, int)
     terminal.send(std::string_view(records).substr(0, records.size() - 1));
     std::this_thread::sleep_for(150ms);
     terminal.send(";");
-}
-
-TEST(MeasurementLink, AReadThatBringsNoPairAddsNone)
-{
-    ScriptedController controller(answerWithTheLastEndApart);
-    SerialPort port;
-    SampleStore store;
-    MeasurementLink link(port, store);
-    std::vector<int> added;
-    QObject::connect(&port, &SerialPort::rxChar, [&](int) { added.push_back(link.receive()); });
-    link.open(QString::fromStdString(controller.path()));
-    link.trigger([] { return Setpoints{100, 150}; });
-
-    ASSERT_TRUE(waitFor([&] { return store.SampleCount == SampleStore::Capacity && store.RxState == RxIdle; }, 5s));
-    int total = 0;
-    for (const int count : added)
-        total += count;
-    EXPECT_EQ(total, SampleStore::Capacity);
-    // The ';' came alone: that read added nothing.
-    ASSERT_FALSE(added.empty());
-    EXPECT_EQ(added.back(), 0);
-    link.close();
 }
 
 struct RunResult {
