@@ -72,8 +72,9 @@ struct Parser {
             "  measure PORT --a N --b N [volby]     jedno nebo více měření\n"
             "  analyze SOUBOR.csv [volby]           údaje, model a verdikty z uloženého měření\n"
             "Návratový kód: 0 požadavky splněny, 1 některý nesplněn, 2 chybné použití, 3 selhal port,\n"
-            "řadič nebo soubor, 130 přerušeno (Ctrl+C). Údaje: initial, final, peak, rise, overshoot,\n"
-            "settling, K, T, L, zeta, wn, rms; popisuje je prechodovka-cli(1)."));
+            "řadič nebo soubor, 130 přerušeno (Ctrl+C; SIGTERM 143, SIGHUP 129); co se změřilo, zůstane\n"
+            "uloženo. Údaje: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;\n"
+            "popisuje je prechodovka-cli(1)."));
         parser.addPositionalArgument(QStringLiteral("command"),
                                      QCoreApplication::translate("CliOptions", "ports, measure nebo analyze"),
                                      QCoreApplication::translate("CliOptions", "PŘÍKAZ"));
@@ -193,6 +194,16 @@ std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments
     }
     options.quiet = parser.isSet(command.quiet);
     options.jsonOutput = parser.value(command.json);
+    options.csvOutput = parser.value(command.output);
+    // An empty name would write nothing and say nothing: a script's unset variable, most likely.
+    for (const QCommandLineOption *option : {&command.json, &command.output}) {
+        if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
+            const QString flag = option->names().constFirst();
+            return QCoreApplication::translate("CliOptions",
+                                               "Volba %1 chce název souboru, nebo - pro standardní výstup.")
+                .arg(flag.size() == 1 ? QStringLiteral("-") + flag : QStringLiteral("--") + flag);
+        }
+    }
     if (options.command == CliOptions::Command::Ports)
         return options;
 
@@ -212,7 +223,6 @@ std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments
         }
     }
 
-    options.csvOutput = parser.value(command.output);
     if (options.csvOutput == QLatin1String("-") && options.jsonOutput == QLatin1String("-"))
         return QCoreApplication::translate("CliOptions", "Na standardní výstup může jít jen jedno z -o a --json.");
 

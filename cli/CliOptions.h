@@ -37,6 +37,7 @@ constexpr int Passed = 0;
 constexpr int Failed = 1; // an expectation did not hold
 constexpr int Usage = 2;
 constexpr int LinkFailed = 3; // the port, the controller or an output file
+// Ctrl+C; SIGTERM and SIGHUP end a run the same way, with 143 and 129.
 constexpr int Interrupted = 130;
 } // namespace ExitStatus
 

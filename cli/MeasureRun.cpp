@@ -50,6 +50,7 @@ void MeasureRun::trigger()
         end(Outcome::LinkFailed, QString::fromUtf8(error.what()));
         return;
     }
+    m_waiting = true;
     m_deadline.start(m_plan.timeout);
 }
 
@@ -58,6 +59,10 @@ void MeasureRun::received()
     if (m_ended || !m_port.isOpen())
         return;
     m_link.receive();
+    // What comes after a measurement was given and before the next trigger (the ';' of its 100th
+    // record, a late pair past the quiet) belongs to none: it must not give that one again.
+    if (!m_waiting)
+        return;
     if (m_store.SampleCount >= SampleStore::Capacity)
         complete();
     else if (m_store.measurementComplete())
@@ -66,11 +71,15 @@ void MeasureRun::received()
 
 void MeasureRun::complete()
 {
-    if (m_ended)
+    if (m_ended || !m_waiting)
         return;
+    m_waiting = false;
     m_deadline.stop();
     m_quiet.stop();
     emit measured(m_link.measurement());
+    // Whoever took it may have ended the run (an output that cannot be written).
+    if (m_ended)
+        return;
     if (++m_done < m_plan.repeat) {
         if (m_plan.rest.count() == 0) {
             trigger();
@@ -97,6 +106,7 @@ void MeasureRun::end(Outcome outcome, const QString &error)
     if (m_ended)
         return;
     m_ended = true;
+    m_waiting = false;
     m_deadline.stop();
     m_quiet.stop();
     m_rest.stop();

@@ -40,7 +40,8 @@ public:
 
     // Opens the port and triggers the first measurement; the rest follows in the event loop.
     void start();
-    // Ctrl+C: the measurement in flight is void; Stop if asked, then the port is closed.
+    // Ctrl+C, SIGTERM, SIGHUP, or an output that cannot be written: the measurement in flight is
+    // void; Stop if asked, then the port is closed. May be called from a `measured` handler.
     void interrupt();
 
 signals:
@@ -62,5 +63,7 @@ private:
     QTimer m_quiet;
     QTimer m_rest;
     int m_done = 0;
+    // From a trigger until its measurement is given: each is given once.
+    bool m_waiting = false;
     bool m_ended = false;
 };

@@ -187,16 +187,18 @@ stanice a CI. Příkazy:
   measure PORT --a N --b N [volby]     jedno nebo více měření
   analyze SOUBOR.csv [volby]           údaje, model a verdikty z uloženého měření
 Návratový kód: 0 požadavky splněny, 1 některý nesplněn, 2 chybné použití, 3 selhal port,
-řadič nebo soubor, 130 přerušeno (Ctrl+C). Údaje: initial, final, peak, rise, overshoot,
-settling, K, T, L, zeta, wn, rms; popisuje je prechodovka-cli(1).</source>
+řadič nebo soubor, 130 přerušeno (Ctrl+C; SIGTERM 143, SIGHUP 129); co se změřilo, zůstane
+uloženo. Údaje: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;
+popisuje je prechodovka-cli(1).</source>
         <translation>Measures the step response of the two motors of a controller on a serial line without a window,
 for test benches and CI. Commands:
   ports [--json [FILE]]                the ports the window would offer
   measure PORT --a N --b N [options]   one or more measurements
   analyze FILE.csv [options]           figures, model and verdicts of a saved measurement
 Exit status: 0 expectations met, 1 one not met, 2 usage error, 3 the port, the controller
-or a file failed, 130 interrupted (Ctrl+C). Figures: initial, final, peak, rise, overshoot,
-settling, K, T, L, zeta, wn, rms; prechodovka-cli(1) describes them.</translation>
+or a file failed, 130 interrupted (Ctrl+C; SIGTERM 143, SIGHUP 129); what was measured stays
+saved. Figures: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;
+prechodovka-cli(1) describes them.</translation>
     </message>
     <message>
         <source>ports, measure nebo analyze</source>
@@ -229,6 +231,10 @@ Options: prechodovka-cli --help
     <message>
         <source>Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak je nastavena v okně).</source>
         <translation>Sample period in ms: times in ms instead of samples (default: as set in the window).</translation>
+    </message>
+    <message>
+        <source>Volba %1 chce název souboru, nebo - pro standardní výstup.</source>
+        <translation>Option %1 takes a file name, or - for standard output.</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "link/SampleTable.h"
 #include "appcore/MeasurementFileName.h"
 #include "appcore/Settings.h"
+#include "appcore/WholeFile.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -19,7 +20,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #ifdef PRECHODOVKA_SVG
@@ -194,19 +194,9 @@ FileChoice MeasurementExport::askFile(const QString &caption, const QString &pro
 
 bool MeasurementExport::writeFile(const QString &path, const QByteArray &bytes)
 {
-    // The temporary file beside the target is renamed over it only once everything is written.
-    // Unbuffered and in a loop: a write cut short by a full disk returns what fit, and only the
-    // next one fails with the system's reason. (Through the buffer, QSaveFile of Qt 6.4 lost the
-    // reason and even committed such a cut-short file over the old one.)
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (qint64 at = 0; written && at < bytes.size();) {
-        const qint64 count = file.write(bytes.constData() + at, bytes.size() - at);
-        written = count > 0;
-        at += count;
-    }
-    if (!written || !file.commit()) {
-        showSaveError(path, file.errorString());
+    // Whole or not at all: an older file of that name stays as it was if this one cannot be.
+    if (const auto reason = WholeFile::write(path, bytes)) {
+        showSaveError(path, *reason);
         return false;
     }
     m_lastFolder = QFileInfo(path).absolutePath();

@@ -1,11 +1,11 @@
 #include "journal/MeasurementJournal.h"
 
 #include "appcore/MeasurementFileName.h"
+#include "appcore/WholeFile.h"
 #include "link/SampleTable.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -131,17 +131,9 @@ void MeasurementJournal::write(const Job &job)
         }
     }
     const std::string table = sampleTable(job.measurement, ',');
-    // Unbuffered and in a loop, as the export writes: a write cut short by a full disk returns
-    // what fit, and the next one fails with the system's reason.
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (std::size_t at = 0; ok && at < table.size();) {
-        const qint64 count = file.write(table.data() + at, static_cast<qint64>(table.size() - at));
-        ok = count > 0;
-        at += static_cast<std::size_t>(std::max<qint64>(count, 0));
-    }
-    if (!ok || !file.commit()) {
-        fail(file.errorString());
+    // Whole or not at all, synchronised to the disk before it takes the name.
+    if (const auto reason = WholeFile::write(path, QByteArrayView(table.data(), qsizetype(table.size())))) {
+        fail(*reason);
         return;
     }
     m_writtenEntry = job.entry;

@@ -52,6 +52,8 @@ TEST(CliMeasure, JsonHoldsTheSimulatorsModelAndTheReadOutsFigures)
     EXPECT_EQ(document[QStringLiteral("version")].toString(), QStringLiteral(PRECHODOVKA_VERSION));
     EXPECT_EQ(document[QStringLiteral("time_unit")].toString(), QStringLiteral("samples"));
     EXPECT_TRUE(document[QStringLiteral("ok")].toBool());
+    EXPECT_EQ(document[QStringLiteral("status")].toString(), QStringLiteral("ok"));
+    EXPECT_FALSE(document.contains(QStringLiteral("error")));
     const QJsonArray measurements = document[QStringLiteral("measurements")].toArray();
     ASSERT_EQ(measurements.size(), 1) << run.out;
     const QJsonObject measurement = measurements[0].toObject();
@@ -334,8 +336,12 @@ TEST(CliMeasure, ASilentControllerEndsTheWaitAtTheTimeout)
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_GE(run.elapsed, 500ms);
     EXPECT_EQ(run.err, "prechodovka-cli: Řadič neodpovídá (0/80)\n");
-    // Nothing is judged of a measurement that did not come.
-    EXPECT_EQ(run.out, "");
+    // Nothing is judged of a measurement that did not come; the JSON says how the run ended.
+    const QJsonObject document = parsed(run.out);
+    EXPECT_EQ(document[QStringLiteral("measurements")].toArray().size(), 0) << run.out;
+    EXPECT_EQ(document[QStringLiteral("status")].toString(), QStringLiteral("controller"));
+    EXPECT_EQ(document[QStringLiteral("error")].toString(), QStringLiteral("Řadič neodpovídá (0/80)"));
+    EXPECT_FALSE(document[QStringLiteral("ok")].toBool(true));
     EXPECT_TRUE(controller.stop());
 }
 
