@@ -16,6 +16,7 @@
 #include "readout/MeasurementPanel.h"
 #include "link/MotorCommands.h"
 #include "identification/PlantIdentification.h"
+#include "tuning/ControllerTuning.h"
 #include "widgets/PortComboBox.h"
 #include "serial/SerialPort.h"
 #include "display/StepResponse.h"
@@ -112,6 +113,11 @@ TForm1::TForm1(QWidget *parent)
     connect(Opening, &MeasurementOpening::opened, this, &TForm1::showOpenedMeasurement);
     connect(Opening, &MeasurementOpening::referenceOpened, Reference, &ReferenceCurves::setReference);
     connect(Reference, &ReferenceCurves::changed, Readout, &MeasurementPanel::setReference);
+    Tuning = new ControllerTuning(this, Plot,
+                                  [this]() -> const MeasurementIdentification & { return Identify->identification(); });
+    Tuning->setSamplePeriod(Identify->samplePeriod());
+    connect(Identify, &PlantIdentification::samplePeriodChanged, Tuning, &ControllerTuning::setSamplePeriod);
+    connect(Tuning, &ControllerTuning::referenceRequested, Reference, &ReferenceCurves::setReference);
     auto *separator = new QAction(this);
     separator->setSeparator(true);
     Plot->addAction(separator);
@@ -204,6 +210,7 @@ void TForm1::retranslateUi()
     applyChartTexts(*Plot);
     Export->retranslate();
     Identify->retranslate();
+    Tuning->retranslate();
     Opening->retranslate();
     Reference->retranslate();
 }
@@ -384,6 +391,7 @@ void TForm1::showMeasurement(const Measurement &measurement)
     Export->setMeasurement(measurement);
     Readout->measurementDrawn(measurement);
     Identify->setMeasurement(measurement);
+    Tuning->setMeasurement(measurement);
     Reference->setDrawn(measurement);
     Journal->measurementDrawn(measurement);
 }
@@ -397,6 +405,7 @@ void TForm1::showOpenedMeasurement(const Measurement &measurement, const QString
     Export->setMeasurement(measurement);
     Readout->measurementOpened(measurement, QFileInfo(path).fileName());
     Identify->setMeasurement(measurement);
+    Tuning->setMeasurement(measurement);
     Reference->setDrawn(measurement);
 }
 

@@ -22,6 +22,7 @@ class ReferenceCurves;
 class HistoryWindow;
 class MeasurementPanel;
 class PlantIdentification;
+class ControllerTuning;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -62,6 +63,8 @@ public:
     // The identified models on the chart, the identification window, the chart's cursor and
     // the sample period.
     PlantIdentification *Identify;
+    // "Ladění regulátoru…": the tuning window, on the same identification and period.
+    ControllerTuning *Tuning;
     // "Jazyk / Language" in the chart's context menu.
     LanguageMenu *Languages;
     // Every measurement drawn, kept on disk.
