@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -33,6 +34,7 @@ constexpr int Columns = TuningTexts::ColumnCount;
 constexpr std::size_t BodePoints = 400;
 // Beyond any dB or degree the plot shows: the markers' vertical lines run off both ends.
 constexpr double Far = 1e4;
+constexpr double MinPhase = -540.0;
 
 const QColor ControllerColour{0x1f, 0x4e, 0xb4};
 const QColor SetpointColour{0x70, 0x70, 0x70};
@@ -95,16 +97,57 @@ Chart *createChart(QWidget *parent)
 {
     auto *chart = new Chart(parent);
     chart->setBorderStyle(Chart::BorderStyle::Single);
-    chart->xAxis().setAutoScale(true);
-    chart->yAxis().setAutoScale(true);
-    chart->yAxis().setMargins(0.05);
     chart->xAxis().setShowGrid(true);
     chart->yAxis().setShowGrid(true);
-    chart->xAxis().setMajorTicks(5);
-    chart->yAxis().setMajorTicks(5);
     chart->setMinimumSize(360, 170);
     return chart;
 }
+
+// A linear axis over [low, high] widened to whole steps, so that every label is a round number:
+// steps of `unit` doubled until at most `ticks` fit, or without a unit 1, 2 or 5 times a power
+// of ten.
+void setRoundRange(ChartAxis &axis, double low, double high, int ticks = 6, double unit = 0.0)
+{
+    if (!std::isfinite(low) || !std::isfinite(high)) {
+        low = 0.0;
+        high = 1.0;
+    }
+    if (high - low < 1e-9 * std::max(1.0, std::abs(high))) {
+        low -= 1.0;
+        high += 1.0;
+    }
+    double step = unit;
+    if (step > 0.0) {
+        while ((high - low) / step > ticks)
+            step *= 2.0;
+    } else {
+        const double raw = (high - low) / ticks;
+        const double power = std::pow(10.0, std::floor(std::log10(raw)));
+        step = power * (raw <= power ? 1.0 : raw <= 2.0 * power ? 2.0 : raw <= 5.0 * power ? 5.0 : 10.0);
+    }
+    const double from = std::floor(low / step) * step;
+    const double to = std::ceil(high / step) * step;
+    axis.setRange(from, to);
+    axis.setMajorTicks(std::max(1, static_cast<int>(std::lround((to - from) / step))));
+}
+
+// The least and greatest x and y of the rows.
+struct Extent {
+    double xMin = std::numeric_limits<double>::infinity();
+    double xMax = -std::numeric_limits<double>::infinity();
+    double yMin = std::numeric_limits<double>::infinity();
+    double yMax = -std::numeric_limits<double>::infinity();
+
+    void add(const DataContainer &data)
+    {
+        for (int i = 0; i < data.rowCount(); ++i) {
+            xMin = std::min(xMin, data.row(i).value(1));
+            xMax = std::max(xMax, data.row(i).value(1));
+            yMin = std::min(yMin, data.row(i).value(2));
+            yMax = std::max(yMax, data.row(i).value(2));
+        }
+    }
+};
 
 // The decade at or below (above) a positive value.
 double decadeBelow(double value)
@@ -133,6 +176,7 @@ TuningWindow::TuningWindow(QWidget *parent)
     controls->addWidget(m_tauLabel);
     controls->addWidget(m_tauField);
     controls->addWidget(m_tauUnit);
+    controls->addSpacing(12);
     controls->addWidget(m_faster);
     controls->addWidget(m_slider, 1);
     controls->addWidget(m_smoother);
@@ -141,7 +185,7 @@ TuningWindow::TuningWindow(QWidget *parent)
     controls->addWidget(m_periodField);
     controls->addWidget(m_periodUnit);
     layout->addLayout(controls);
-    layout->addWidget(m_table, 1);
+    layout->addWidget(m_table);
     auto *referenceRow = new QHBoxLayout;
     referenceRow->addWidget(m_referenceButton);
     referenceRow->addStretch(1);
@@ -241,7 +285,8 @@ void TuningWindow::buildControls()
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setSectionResizeMode(TuningTexts::Notes, QHeaderView::Stretch);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (int row = 0; row < Rows; ++row) {
         m_table->setVerticalHeaderItem(row, new QTableWidgetItem);
@@ -254,6 +299,9 @@ void TuningWindow::buildControls()
     }
     for (int column = 0; column < Columns; ++column)
         m_table->setHorizontalHeaderItem(column, new QTableWidgetItem);
+    // One line a rule, the notes whole in their tooltip, and every row in sight.
+    m_table->setWordWrap(false);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setCurrentCell(0, 0);
     connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
         if (row != previous)
@@ -278,7 +326,6 @@ void TuningWindow::buildCharts()
     m_marginsText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     m_response = createChart(this);
-    m_response->yAxis().setMargins(0.05);
     // The measured step only for scale: faint, behind, and under the prediction.
     addCurve(m_response, &m_measuredData, Qt::gray, 1).setBehind(true);
     addCurve(m_response, &m_setpointData, SetpointColour, 1, Qt::DashLine);
@@ -289,7 +336,7 @@ void TuningWindow::buildCharts()
     m_phase = createChart(this);
     for (Chart *bode : {m_magnitude, m_phase}) {
         bode->xAxis().setScale(ChartAxis::Scale::Logarithmic);
-        bode->xAxis().setAutoScale(false);
+        bode->xAxis().setRange(0.01, 10.0);
         bode->setMinimumSize(360, 120);
     }
     addCurve(m_magnitude, &m_magnitudeData, Qt::black, 2);
@@ -467,6 +514,9 @@ void TuningWindow::fillTable()
                                                            controller, text.isEmpty() ? tr("bez poznámky") : text));
         }
     }
+    m_table->resizeRowsToContents();
+    m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() + m_table->verticalHeader()->length()
+                            + 2 * m_table->frameWidth());
 }
 
 void TuningWindow::showSelected()
@@ -507,8 +557,15 @@ void TuningWindow::showResponse(const TuningEvaluation *row)
     m_response->curve(0).setColor(faint);
     m_response->curve(3).setColor(colour);
     const std::array<const DataContainer *, 4> data{&m_measuredData, &m_setpointData, &m_controllerData, &m_outputData};
-    for (int curve = 0; curve < 4; ++curve)
+    Extent extent;
+    for (int curve = 0; curve < 4; ++curve) {
         bind(m_response->curve(curve), *data[static_cast<std::size_t>(curve)]);
+        extent.add(*data[static_cast<std::size_t>(curve)]);
+    }
+    if (extent.xMax >= extent.xMin) {
+        setRoundRange(m_response->xAxis(), 0.0, extent.xMax);
+        setRoundRange(m_response->yAxis(), extent.yMin, extent.yMax);
+    }
 
     const auto swatch = [](const QColor &c, const QString &text) {
         return QStringLiteral("<span style=\"color:%1\">━</span>&nbsp;%2").arg(c.name(), text.toHtmlEscaped());
@@ -549,7 +606,7 @@ void TuningWindow::showBode(const TuningEvaluation *row)
         const LoopMargins &margins = *row->margins;
         const FrequencyResponse loop = pidLoop(plant, *row->tuning.gains, h);
         // Frequencies shown in rad/s with the period; the axis from whole decades around the
-        // crossings, two below and one above.
+        // crossings, two below and a little above.
         const double scale = m_periodMs ? 1000.0 / *m_periodMs : 1.0;
         FrequencyRange range = pidLoopRange(plant, *row->tuning.gains, h);
         std::vector<double> crossings;
@@ -558,7 +615,7 @@ void TuningWindow::showBode(const TuningEvaluation *row)
                 crossings.push_back(*w);
         if (!crossings.empty()) {
             const auto [low, high] = std::minmax_element(crossings.begin(), crossings.end());
-            range = {*low / 100.0, *high * 10.0};
+            range = {*low / 100.0, *high * 3.0};
         }
         const double from = decadeBelow(range.min * scale);
         const double to = decadeAbove(range.max * scale);
@@ -580,6 +637,15 @@ void TuningWindow::showBode(const TuningEvaluation *row)
                                     {*margins.phaseCrossover * scale, 0.0}});
         for (Chart *chart : {m_magnitude, m_phase})
             chart->xAxis().setRange(from, to);
+        Extent magnitudeExtent;
+        magnitudeExtent.add(m_magnitudeData);
+        magnitudeExtent.add(m_unityData);
+        setRoundRange(m_magnitude->yAxis(), magnitudeExtent.yMin, magnitudeExtent.yMax, 5, 20.0);
+        Extent phaseExtent;
+        phaseExtent.add(m_phaseData);
+        phaseExtent.add(m_minus180Data);
+        // The dead time turns the phase without end; below a turn and a half it says nothing more.
+        setRoundRange(m_phase->yAxis(), std::max(phaseExtent.yMin, MinPhase), phaseExtent.yMax, 5, 90.0);
     }
     const std::array<const DataContainer *, 4> magnitude{&m_magnitudeData, &m_unityData, &m_crossoverMagnitude,
                                                          &m_gainMarginData};
