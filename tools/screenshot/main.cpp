@@ -191,11 +191,10 @@ int main(int argc, char *argv[])
     const QStringList size = rest.size() == 3 ? rest[2].split(QLatin1Char('x')) : QStringList();
     if (rest.size() < 2 || rest.size() > 3 || rest[0].startsWith(QLatin1String("--"))
         || (rest.size() == 3 && (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0))) {
-        std::fprintf(
-            stderr,
-            "usage: prechodovka-screenshot [--english] [--context-menu | --identification | --tuning | --history] PORT OUTPUT.png "
-            "[WIDTHxHEIGHT]\n"
-            "       prechodovka-screenshot --port-list OUTPUT.png [SYSFS_ROOT DEV_ROOT]\n");
+        std::fprintf(stderr, "usage: prechodovka-screenshot [--english] [--context-menu | --identification | --tuning "
+                             "| --history] PORT OUTPUT.png "
+                             "[WIDTHxHEIGHT]\n"
+                             "       prechodovka-screenshot --port-list OUTPUT.png [SYSFS_ROOT DEV_ROOT]\n");
         return 2;
     }
     const QString port = rest[0];
