@@ -424,6 +424,11 @@ void TuningWindow::setPeriod(std::optional<double> periodMs)
     if (periodMs == m_periodMs)
         return;
     m_periodMs = periodMs;
+    // The fields keep their times, now in the new units.
+    if (m_tau && std::isfinite(*m_tau))
+        m_tauField->setText(TuningTexts::fieldValue(*m_tau, m_periodMs));
+    if (m_hField)
+        m_periodField->setText(TuningTexts::fieldValue(*m_hField, m_periodMs));
     evaluate();
 }
 

@@ -189,9 +189,13 @@ TEST_F(TuningTest, EveryRuleAsEvaluatedForTheMotorControllerAndTauChosen)
     EXPECT_TRUE(window->closedLoopTimeField()->text().isEmpty());
     EXPECT_EQ(shownTable(*window), expectedTable(m, 0, ControllerType::PI, evaluationOptions(1.0), std::nullopt));
 
-    // The period set in the identification window: the fields in ms, h a sample unless typed.
+    // The period set in the identification window: the fields in ms, h a sample unless typed, and
+    // a τc typed in samples kept as the same time.
+    type(window->closedLoopTimeField(), QStringLiteral("12,5"));
     form->Identify->setSamplePeriod(10.0);
     EXPECT_EQ(window->controllerPeriodField()->placeholderText(), QStringLiteral("10"));
+    EXPECT_EQ(window->closedLoopTimeField()->text(), QStringLiteral("125"));
+    EXPECT_EQ(shownTable(*window), expectedTable(m, 0, ControllerType::PI, evaluationOptions(1.0, 12.5), 10.0));
     type(window->controllerPeriodField(), QStringLiteral("20"));
     type(window->closedLoopTimeField(), QStringLiteral("100"));
     EXPECT_EQ(shownTable(*window), expectedTable(m, 0, ControllerType::PI, evaluationOptions(2.0, 10.0), 10.0));
