@@ -104,6 +104,11 @@ TForm1::TForm1(QWidget *parent)
     Identify = new PlantIdentification(this, Plot);
     Readout->setSamplePeriod(Identify->samplePeriod());
     connect(Identify, &PlantIdentification::samplePeriodChanged, Readout, &MeasurementPanel::setSamplePeriod);
+    // In the chart's menu after "Identifikace…".
+    Tuning = new ControllerTuning(this, Plot,
+                                  [this]() -> const MeasurementIdentification & { return Identify->identification(); });
+    Tuning->setSamplePeriod(Identify->samplePeriod());
+    connect(Identify, &PlantIdentification::samplePeriodChanged, Tuning, &ControllerTuning::setSamplePeriod);
     Journal = new MeasurementJournal(MeasurementJournal::defaultFolder(), this);
     connect(Journal, &MeasurementJournal::failed, this, [this](const QString &folder, const QString &reason) {
         Readout->setNote(tr("Deník měření se nevede: %1: %2").arg(QDir::toNativeSeparators(folder), reason));
@@ -113,10 +118,6 @@ TForm1::TForm1(QWidget *parent)
     connect(Opening, &MeasurementOpening::opened, this, &TForm1::showOpenedMeasurement);
     connect(Opening, &MeasurementOpening::referenceOpened, Reference, &ReferenceCurves::setReference);
     connect(Reference, &ReferenceCurves::changed, Readout, &MeasurementPanel::setReference);
-    Tuning = new ControllerTuning(this, Plot,
-                                  [this]() -> const MeasurementIdentification & { return Identify->identification(); });
-    Tuning->setSamplePeriod(Identify->samplePeriod());
-    connect(Identify, &PlantIdentification::samplePeriodChanged, Tuning, &ControllerTuning::setSamplePeriod);
     connect(Tuning, &ControllerTuning::referenceRequested, Reference, &ReferenceCurves::setReference);
     auto *separator = new QAction(this);
     separator->setSeparator(true);
