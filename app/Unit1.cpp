@@ -18,6 +18,7 @@
 #include "readout/MeasurementPanel.h"
 #include "link/MotorCommands.h"
 #include "identification/PlantIdentification.h"
+#include "tuning/ControllerTuning.h"
 #include "widgets/PortComboBox.h"
 #include "serial/SerialPort.h"
 #include "display/StepResponse.h"
@@ -106,6 +107,11 @@ TForm1::TForm1(QWidget *parent)
     Identify = new PlantIdentification(this, Plot, Period);
     Readout->setSamplePeriod(Period->value());
     connect(Period, &SamplePeriodSetting::changed, Readout, &MeasurementPanel::setSamplePeriod);
+    // In the chart's menu after "Identifikace…".
+    Tuning = new ControllerTuning(this, Plot,
+                                  [this]() -> const MeasurementIdentification & { return Identify->identification(); });
+    Tuning->setSamplePeriod(Period->value());
+    connect(Period, &SamplePeriodSetting::changed, Tuning, &ControllerTuning::setSamplePeriod);
     Journal = new MeasurementJournal(MeasurementJournal::defaultFolder(), this);
     connect(Journal, &MeasurementJournal::failed, this, [this](const QString &folder, const QString &reason) {
         Readout->setNote(tr("Deník měření se nevede: %1: %2").arg(QDir::toNativeSeparators(folder), reason));
@@ -117,6 +123,7 @@ TForm1::TForm1(QWidget *parent)
     connect(Opening, &MeasurementOpening::opened, this, &TForm1::showOpenedMeasurement);
     connect(Opening, &MeasurementOpening::referenceOpened, Reference, &ReferenceCurves::setReference);
     connect(Reference, &ReferenceCurves::changed, Readout, &MeasurementPanel::setReference);
+    connect(Tuning, &ControllerTuning::referenceRequested, Reference, &ReferenceCurves::setReference);
     auto *separator = new QAction(this);
     separator->setSeparator(true);
     Plot->addAction(separator);
@@ -209,6 +216,7 @@ void TForm1::retranslateUi()
     applyChartTexts(*Plot);
     Export->retranslate();
     Identify->retranslate();
+    Tuning->retranslate();
     Opening->retranslate();
     History->retranslate();
     Reference->retranslate();
@@ -390,6 +398,7 @@ void TForm1::showMeasurement(const Measurement &measurement)
     Export->setMeasurement(measurement);
     Readout->measurementDrawn(measurement);
     Identify->setMeasurement(measurement);
+    Tuning->setMeasurement(measurement);
     Reference->setDrawn(measurement);
     Journal->measurementDrawn(measurement);
 }
@@ -403,6 +412,7 @@ void TForm1::showOpenedMeasurement(const Measurement &measurement, const QString
     Export->setMeasurement(measurement);
     Readout->measurementOpened(measurement, QFileInfo(path).fileName());
     Identify->setMeasurement(measurement);
+    Tuning->setMeasurement(measurement);
     Reference->setDrawn(measurement);
 }
 

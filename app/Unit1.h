@@ -22,6 +22,7 @@ class MeasurementOpening;
 class ReferenceCurves;
 class MeasurementPanel;
 class PlantIdentification;
+class ControllerTuning;
 class SamplePeriodSetting;
 class QCheckBox;
 class QLabel;
@@ -64,6 +65,8 @@ public:
     SamplePeriodSetting *Period;
     // The identified models on the chart, the identification window and the chart's cursor.
     PlantIdentification *Identify;
+    // "Ladění regulátoru…": the tuning window, on the same identification and period.
+    ControllerTuning *Tuning;
     // "Jazyk / Language" in the chart's context menu.
     LanguageMenu *Languages;
     // Every measurement drawn, kept on disk.

@@ -3,7 +3,8 @@
 # measurement against the simulated controller, pacing its bytes like the real line, at its
 # starting size and as wide as a full-HD screen; and docs/english.png, at its starting size with
 # English chosen and the chart's context menu open on its language submenu;
-# docs/identification.png, the identification window beside it with the models drawn; and
+# docs/identification.png, the identification window beside it with the models drawn;
+# docs/tuning.png, the tuning window beside it with SIMC's prediction as the reference; and
 # docs/history.png, the history window comparing three measurements.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,9 +33,12 @@ xvfb_run 1024x768x24 build-release/tools/screenshot/prechodovka-screenshot --eng
 motor_sim_start - build-release/tools/motor-sim/motor-sim
 xvfb_run 1920x1080x24 build-release/tools/screenshot/prechodovka-screenshot --identification \
     "$MOTOR_SIM_PATH" docs/identification.png
+motor_sim_start - build-release/tools/motor-sim/motor-sim
+xvfb_run 1920x1080x24 build-release/tools/screenshot/prechodovka-screenshot --tuning \
+    "$MOTOR_SIM_PATH" docs/tuning.png
 # The history window comparing three measurements, over a journal of only those.
 rm -rf "${XDG_DATA_HOME:?}"/prechodovka
 motor_sim_start - build-release/tools/motor-sim/motor-sim
 xvfb_run 1280x800x24 build-release/tools/screenshot/prechodovka-screenshot --history "$MOTOR_SIM_PATH" \
     docs/history.png
-echo "wrote docs/measurement.png, docs/measurement-wide.png, docs/english.png, docs/identification.png and docs/history.png"
+echo "wrote docs/measurement.png, docs/measurement-wide.png, docs/english.png, docs/identification.png, docs/tuning.png and docs/history.png"

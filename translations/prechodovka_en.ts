@@ -267,6 +267,13 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
     </message>
 </context>
 <context>
+    <name>ControllerTuning</name>
+    <message>
+        <source>Ladění regulátoru…</source>
+        <translation>Controller tuning…</translation>
+    </message>
+</context>
+<context>
     <name>HandlerGuard</name>
     <message>
         <source>Neznámá chyba</source>
@@ -954,6 +961,445 @@ Do you want to replace it?</translation>
     <message>
         <source>Deník měření se nevede: %1: %2</source>
         <translation>The measurement journal is not being kept: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TuningTexts</name>
+    <message>
+        <source>SIMC (Skogestad)</source>
+        <translation>SIMC (Skogestad)</translation>
+    </message>
+    <message>
+        <source>AMIGO (Åström–Hägglund)</source>
+        <translation>AMIGO (Åström–Hägglund)</translation>
+    </message>
+    <message>
+        <source>Lambda (Dahlin)</source>
+        <translation>Lambda (Dahlin)</translation>
+    </message>
+    <message>
+        <source>IMC (Rivera, Morari, Skogestad)</source>
+        <translation>IMC (Rivera, Morari, Skogestad)</translation>
+    </message>
+    <message>
+        <source>Ziegler–Nichols (přechodová charakteristika)</source>
+        <extracomment>The Ziegler-Nichols rule from the step response (reaction curve).</extracomment>
+        <translation>Ziegler–Nichols (reaction curve)</translation>
+    </message>
+    <message>
+        <source>Cohen–Coon</source>
+        <translation>Cohen–Coon</translation>
+    </message>
+    <message>
+        <source>Chien–Hrones–Reswick (0 %)</source>
+        <extracomment>Chien-Hrones-Reswick for the set-point response without overshoot.</extracomment>
+        <translation>Chien–Hrones–Reswick (0 %)</translation>
+    </message>
+    <message>
+        <source>Chien–Hrones–Reswick (20 %)</source>
+        <extracomment>Chien-Hrones-Reswick for the set-point response with 20 % overshoot.</extracomment>
+        <translation>Chien–Hrones–Reswick (20 %)</translation>
+    </message>
+    <message>
+        <source>PI</source>
+        <translation>PI</translation>
+    </message>
+    <message>
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <source>Kp</source>
+        <translation>Kp</translation>
+    </message>
+    <message>
+        <source>Ti</source>
+        <translation>Ti</translation>
+    </message>
+    <message>
+        <source>Td</source>
+        <translation>Td</translation>
+    </message>
+    <message>
+        <source>Ms</source>
+        <translation>Ms</translation>
+    </message>
+    <message>
+        <source>GM</source>
+        <extracomment>Gain margin.</extracomment>
+        <translation>GM</translation>
+    </message>
+    <message>
+        <source>PM</source>
+        <extracomment>Phase margin.</extracomment>
+        <translation>PM</translation>
+    </message>
+    <message>
+        <source>Překmit</source>
+        <translation>Overshoot</translation>
+    </message>
+    <message>
+        <source>Ustálení</source>
+        <translation>Settling</translation>
+    </message>
+    <message>
+        <source>IAE</source>
+        <translation>IAE</translation>
+    </message>
+    <message>
+        <source>Poznámky</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Zesílení regulátoru v ideálním tvaru Kp (1 + 1/(Ti s) + Td s / (1 + Td s / 10)), na dílek žádané hodnoty motoru, když je krok vstupu znám.</source>
+        <translation>Controller gain in the ideal form Kp (1 + 1/(Ti s) + Td s / (1 + Td s / 10)), per count of the motor&apos;s set-point where the input step is known.</translation>
+    </message>
+    <message>
+        <source>Integrační časová konstanta.</source>
+        <translation>Integral time.</translation>
+    </message>
+    <message>
+        <source>Integrační časová konstanta ve vzorcích (vz.).</source>
+        <translation>Integral time in samples (smp.).</translation>
+    </message>
+    <message>
+        <source>Derivační časová konstanta (u PI žádná).</source>
+        <translation>Derivative time (none for a PI).</translation>
+    </message>
+    <message>
+        <source>Derivační časová konstanta ve vzorcích (u PI žádná).</source>
+        <translation>Derivative time in samples (none for a PI).</translation>
+    </message>
+    <message>
+        <source>Největší citlivost max |1 / (1 + L(jω))|: čím menší, tím robustnější smyčka (obvykle 1,2 až 2).</source>
+        <translation>Maximum sensitivity max |1 / (1 + L(jω))|: the smaller, the more robust the loop (usually 1.2 to 2).</translation>
+    </message>
+    <message>
+        <source>Amplitudová bezpečnost 1/|L(jω)| tam, kde fáze klesá přes −180°; ∞, když nikdy neklesne.</source>
+        <translation>Gain margin 1/|L(jω)| where the phase falls through −180°; ∞ when it never does.</translation>
+    </message>
+    <message>
+        <source>Fázová bezpečnost 180° + arg L(jωc) na frekvenci řezu ωc, kde |L| = 1.</source>
+        <translation>Phase margin 180° + arg L(jωc) at the crossover frequency ωc, where |L| = 1.</translation>
+    </message>
+    <message>
+        <source>Předpovězený překmit odezvy na skok žádané hodnoty, v % skoku.</source>
+        <translation>Predicted overshoot of the response to a set-point step, in % of the step.</translation>
+    </message>
+    <message>
+        <source>Předpovězená doba ustálení odezvy na skok žádané hodnoty do pásma 2 %.</source>
+        <translation>Predicted settling time of the response to a set-point step, into a 2 % band.</translation>
+    </message>
+    <message>
+        <source>Integrál absolutní odchylky po skoku žádané hodnoty, v dílcích × s.</source>
+        <translation>Integral of the absolute error after a set-point step, in counts × s.</translation>
+    </message>
+    <message>
+        <source>Integrál absolutní odchylky po skoku žádané hodnoty, v dílcích × vzorcích.</source>
+        <translation>Integral of the absolute error after a set-point step, in counts × samples.</translation>
+    </message>
+    <message>
+        <source>Proč nastavení chybí nebo kde pravidlo platí jen omezeně.</source>
+        <translation>Why there are no settings, or where the rule holds only in part.</translation>
+    </message>
+    <message>
+        <source>Chybí model 2. řádu, ze kterého pravidlo vychází.</source>
+        <translation>No second-order model, which the rule takes.</translation>
+    </message>
+    <message>
+        <source>Chybí model 1. řádu, ze kterého pravidlo vychází.</source>
+        <translation>No first-order model, which the rule takes.</translation>
+    </message>
+    <message>
+        <source>Bez dopravního zpoždění a periody regulátoru (θ = 0), kterým pravidlo dělí.</source>
+        <translation>No dead time and no controller period (θ = 0), which the rule divides by.</translation>
+    </message>
+    <message>
+        <source>Zesílení modelu je 0.</source>
+        <translation>The model&apos;s gain is 0.</translation>
+    </message>
+    <message>
+        <source>λ je menší než doporučených 1,7 θ.</source>
+        <translation>λ is below the recommended 1.7 θ.</translation>
+    </message>
+    <message>
+        <source>λ je menší než doporučených 0,8 θ.</source>
+        <translation>λ is below the recommended 0.8 θ.</translation>
+    </message>
+    <message>
+        <source>θ/T leží mimo rozsah 0,1 až 1, pro který bylo pravidlo odvozeno.</source>
+        <translation>θ/T lies outside 0.1 to 1, the range the rule was made for.</translation>
+    </message>
+    <message>
+        <source>Soustava překmitá, ale pravidlo vychází z modelu 1. řádu, který to nevystihne.</source>
+        <translation>The plant overshoots, but the rule takes the first-order model, which cannot show it.</translation>
+    </message>
+    <message>
+        <source>τc musí být nezáporné číslo.</source>
+        <translation>τc must be a number of at least 0.</translation>
+    </message>
+    <message>
+        <source>Odezva na žádanou hodnotu se neustálila: smyčka je nestabilní nebo kmitá.</source>
+        <translation>The set-point response did not settle: the loop is unstable or rings.</translation>
+    </message>
+    <message>
+        <source>Odezva na poruchu se neustálila.</source>
+        <translation>The load response did not settle.</translation>
+    </message>
+    <message>
+        <source>%1°</source>
+        <translation>%1°</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Výstup regulátoru naráží na mez 0 až 255.</source>
+        <translation>The controller&apos;s output hits its limit of 0 to 255.</translation>
+    </message>
+    <message>
+        <source>%1 rad/s</source>
+        <translation>%1 rad/s</translation>
+    </message>
+    <message>
+        <source>%1 rad/vz.</source>
+        <extracomment>Radians per sample.</extracomment>
+        <translation>%1 rad/smp.</translation>
+    </message>
+    <message>
+        <source>Bez nastavení není smyčka.</source>
+        <translation>No settings, no loop.</translation>
+    </message>
+    <message>
+        <source>ωc = %1</source>
+        <translation>ωc = %1</translation>
+    </message>
+    <message>
+        <source>|L| nikde neprochází 1</source>
+        <translation>|L| never passes 1</translation>
+    </message>
+    <message>
+        <source>GM = %1 na %2</source>
+        <translation>GM = %1 at %2</translation>
+    </message>
+    <message>
+        <source>GM = ∞</source>
+        <translation>GM = ∞</translation>
+    </message>
+    <message>
+        <source>PM = %1°</source>
+        <translation>PM = %1°</translation>
+    </message>
+    <message>
+        <source>Ms = %1</source>
+        <translation>Ms = %1</translation>
+    </message>
+</context>
+<context>
+    <name>TuningWindow</name>
+    <message>
+        <source>Ladění regulátoru</source>
+        <translation>Controller tuning</translation>
+    </message>
+    <message>
+        <source>Motor:</source>
+        <translation>Motor:</translation>
+    </message>
+    <message>
+        <source>Motor A</source>
+        <translation>Motor A</translation>
+    </message>
+    <message>
+        <source>Motor B</source>
+        <translation>Motor B</translation>
+    </message>
+    <message>
+        <source>Regulátor:</source>
+        <translation>Controller:</translation>
+    </message>
+    <message>
+        <source>τc (λ):</source>
+        <extracomment>The desired closed-loop time constant (SIMC&apos;s tau_c, lambda of the lambda and IMC rules).</extracomment>
+        <translation>τc (λ):</translation>
+    </message>
+    <message>
+        <source>Žádaná časová konstanta uzavřené smyčky pro SIMC, Lambda a IMC; prázdné pole: θ, dopravní zpoždění modelu s polovinou periody regulátoru.</source>
+        <translation>Desired closed-loop time constant for SIMC, Lambda and IMC; an empty field: θ, the model&apos;s dead time plus half the controller period.</translation>
+    </message>
+    <message>
+        <source>rychlejší</source>
+        <extracomment>Left end of the slider: a faster, tighter loop.</extracomment>
+        <translation>faster</translation>
+    </message>
+    <message>
+        <source>hladší</source>
+        <extracomment>Right end of the slider: a smoother, more robust loop.</extracomment>
+        <translation>smoother</translation>
+    </message>
+    <message>
+        <source>τc od rychlejší po hladší</source>
+        <translation>τc from faster to smoother</translation>
+    </message>
+    <message>
+        <source>τc od θ/4 po 8 θ; uprostřed značky θ.</source>
+        <translation>τc from θ/4 to 8 θ; θ at the middle mark.</translation>
+    </message>
+    <message>
+        <source>Perioda regulátoru h:</source>
+        <translation>Controller period h:</translation>
+    </message>
+    <message>
+        <source>Jak často regulátor počítá akční veličinu; prázdné pole: jeden vzorek měření.</source>
+        <translation>How often the controller computes its output; an empty field: one sample of the measurement.</translation>
+    </message>
+    <message>
+        <source>Nastavit předpověď jako referenci</source>
+        <translation>Set the prediction as the reference</translation>
+    </message>
+    <message>
+        <source>Předpovězená odezva vybraného řádku bude referencí hlavního grafu: další měření se s ní porovná.</source>
+        <translation>The selected row&apos;s predicted response becomes the main chart&apos;s reference: the next measurement is compared with it.</translation>
+    </message>
+    <message>
+        <source>Bodeho diagram otevřené smyčky L(jω): amplituda v dB a fáze ve stupních</source>
+        <translation>Bode plot of the open loop L(jω): magnitude in dB and phase in degrees</translation>
+    </message>
+    <message>
+        <source>Předpovězená odezva</source>
+        <translation>Predicted response</translation>
+    </message>
+    <message>
+        <source>Bodeho diagram, amplituda</source>
+        <translation>Bode plot, magnitude</translation>
+    </message>
+    <message>
+        <source>Bodeho diagram, fáze</source>
+        <translation>Bode plot, phase</translation>
+    </message>
+    <message>
+        <source>Změřená přechodovka</source>
+        <translation>Measured step response</translation>
+    </message>
+    <message>
+        <source>Žádaná hodnota</source>
+        <translation>Set-point</translation>
+    </message>
+    <message>
+        <source>Akční veličina</source>
+        <translation>Controller output</translation>
+    </message>
+    <message>
+        <source>Výstup</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>|L| v dB</source>
+        <translation>|L| in dB</translation>
+    </message>
+    <message>
+        <source>0 dB</source>
+        <translation>0 dB</translation>
+    </message>
+    <message>
+        <source>Frekvence řezu</source>
+        <translation>Crossover frequency</translation>
+    </message>
+    <message>
+        <source>Amplitudová bezpečnost</source>
+        <translation>Gain margin</translation>
+    </message>
+    <message>
+        <source>Fáze L ve stupních</source>
+        <translation>Phase of L in degrees</translation>
+    </message>
+    <message>
+        <source>−180°</source>
+        <translation>−180°</translation>
+    </message>
+    <message>
+        <source>Fázová bezpečnost</source>
+        <translation>Phase margin</translation>
+    </message>
+    <message>
+        <source>Žádná data.</source>
+        <translation>No data.</translation>
+    </message>
+    <message>
+        <source>Křivka %1</source>
+        <translation>Curve %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2): počet bodů %3, x od %4 do %5, y od %6 do %7.</source>
+        <extracomment>One curve for a screen reader: %1 its name, %2 its colour, %3 how many points, x and y from-to.</extracomment>
+        <translation>%1 (%2): %3 points, x %4 to %5, y %6 to %7.</translation>
+    </message>
+    <message>
+        <source>vz.</source>
+        <translation>smp.</translation>
+    </message>
+    <message>
+        <source>θ</source>
+        <extracomment>Placeholder of the empty tau_c field: it then takes theta, whose value follows.</extracomment>
+        <translation>θ</translation>
+    </message>
+    <message>
+        <source>θ = %1</source>
+        <translation>θ = %1</translation>
+    </message>
+    <message>
+        <source>Ladění regulátoru %2, motor %1</source>
+        <extracomment>The table&apos;s name for screen readers: %1 the motor&apos;s letter, %2 PI or PID.</extracomment>
+        <translation>Tuning of the %2, motor %1</translation>
+    </message>
+    <message>
+        <source>%1, %2, motor %3, %4: %5</source>
+        <extracomment>A cell for screen readers: %1 the rule, %2 the column, %3 the motor, %4 PI or PID, %5 the value.</extracomment>
+        <translation>%1, %2, motor %3, %4: %5</translation>
+    </message>
+    <message>
+        <source>bez poznámky</source>
+        <translation>no notes</translation>
+    </message>
+    <message>
+        <source>výstup</source>
+        <translation>output</translation>
+    </message>
+    <message>
+        <source>akční veličina</source>
+        <translation>controller output</translation>
+    </message>
+    <message>
+        <source>žádaná hodnota</source>
+        <translation>set-point</translation>
+    </message>
+    <message>
+        <source>změřená přechodovka</source>
+        <translation>measured step response</translation>
+    </message>
+    <message>
+        <source>Skok žádané hodnoty v čase 0, porucha na vstupu soustavy (%1) od %2; čas ve vzorcích měření.</source>
+        <translation>Set-point step at time 0, a load at the plant&apos;s input (%1) from %2; time in samples of the measurement.</translation>
+    </message>
+    <message>
+        <source>Bez předpovědi: řádek nemá nastavení nebo perioda regulátoru je 0.</source>
+        <translation>No prediction: the row has no settings or the controller period is 0.</translation>
+    </message>
+    <message>
+        <source>Předpověď: %1, %2, motor %3</source>
+        <translation>Prediction: %1, %2, motor %3</translation>
+    </message>
+    <message>
+        <source>Předpověď</source>
+        <translation>Prediction</translation>
+    </message>
+    <message>
+        <source>předpověď: %1, %2, motor %3</source>
+        <translation>prediction: %1, %2, motor %3</translation>
+    </message>
+    <message>
+        <source>Motor %1, %2</source>
+        <translation>Motor %1, %2</translation>
     </message>
 </context>
 </TS>

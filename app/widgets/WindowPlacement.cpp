@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // How much of `rect` the screens show; screens do not overlap.
@@ -49,4 +51,20 @@ bool restorePlacement(QWidget &window, const std::optional<QRect> &remembered)
     window.resize(placement->size());
     window.move(placement->topLeft());
     return true;
+}
+
+QPoint besideWindow(const QWidget &main, QSize size)
+{
+    const QRect frame = main.frameGeometry();
+    QPoint at(frame.right() + 1, frame.top());
+    if (const QScreen *screen = main.screen()) {
+        const QRect available = screen->availableGeometry();
+        const int roomRight = available.right() - frame.right();
+        const int roomLeft = frame.left() - available.left();
+        if (roomRight < size.width())
+            at.setX(roomLeft >= size.width() || roomLeft > roomRight
+                        ? std::max(available.left(), frame.left() - size.width())
+                        : std::max(available.left(), available.right() + 1 - size.width()));
+    }
+    return at;
 }

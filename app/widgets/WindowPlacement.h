@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <optional>
 
@@ -14,3 +16,8 @@ std::optional<QRect> placementOnScreen(const std::optional<QRect> &remembered);
 
 // Puts `window` where it was, if that is on a screen; false (the window untouched) otherwise.
 bool restorePlacement(QWidget &window, const std::optional<QRect> &remembered);
+
+// Where a window of `size` (its frame) goes beside `main`: on its right where the screen has room,
+// else on its left, else on the side with more room, as far from `main` as the screen allows;
+// level with its top.
+QPoint besideWindow(const QWidget &main, QSize size);

@@ -38,3 +38,53 @@ std::vector<double> minorTickFractions(int majorTicks, int minorTicks)
             fractions.push_back((i + static_cast<double>(j) / minorTicks) / majors);
     return fractions;
 }
+
+namespace {
+
+bool logarithmicRange(double min, double max)
+{
+    return min > 0.0 && max > min && std::isfinite(max);
+}
+
+// Where log10(value) lies between log10(min) and log10(max).
+double logFraction(double value, double min, double max)
+{
+    return (std::log10(value) - std::log10(min)) / (std::log10(max) - std::log10(min));
+}
+
+// A relative tolerance, so that an end set to 1e-3 still counts the decade on it, whatever
+// pow's rounding.
+constexpr double DecadeSnap = 1e-9;
+
+} // namespace
+
+std::vector<AxisTick> decadeAxisTicks(double min, double max)
+{
+    std::vector<AxisTick> ticks;
+    if (!logarithmicRange(min, max))
+        return ticks;
+    const int first = static_cast<int>(std::ceil(std::log10(min) - DecadeSnap));
+    const int last = static_cast<int>(std::floor(std::log10(max) + DecadeSnap));
+    for (int exponent = first; exponent <= last; ++exponent) {
+        const double value = std::pow(10.0, exponent);
+        ticks.push_back(AxisTick{std::clamp(logFraction(value, min, max), 0.0, 1.0), value});
+    }
+    return ticks;
+}
+
+std::vector<double> decadeMinorTickFractions(double min, double max)
+{
+    std::vector<double> fractions;
+    if (!logarithmicRange(min, max))
+        return fractions;
+    const int first = static_cast<int>(std::floor(std::log10(min)));
+    const int last = static_cast<int>(std::floor(std::log10(max)));
+    for (int exponent = first; exponent <= last; ++exponent) {
+        for (int digit = 2; digit <= 9; ++digit) {
+            const double value = digit * std::pow(10.0, exponent);
+            if (value >= min * (1.0 - DecadeSnap) && value <= max * (1.0 + DecadeSnap))
+                fractions.push_back(logFraction(value, min, max));
+        }
+    }
+    return fractions;
+}

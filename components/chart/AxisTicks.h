@@ -16,3 +16,11 @@ std::vector<AxisTick> majorAxisTicks(double min, double max, int majorTicks);
 // Positions (0..1) of the minorTicks - 1 unlabelled ticks between each pair of
 // neighbouring major ticks.
 std::vector<double> minorTickFractions(int majorTicks, int minorTicks);
+
+// A logarithmic axis from min to max (both > 0, min < max): a labelled tick at each power of ten
+// within the range, at the fraction its log10 lies between those of the ends. None for a range
+// that is not positive or not increasing.
+std::vector<AxisTick> decadeAxisTicks(double min, double max);
+
+// Positions (0..1) of its unlabelled ticks: 2 to 9 times each power of ten, within the range.
+std::vector<double> decadeMinorTickFractions(double min, double max);

@@ -112,17 +112,32 @@ void Chart::applyAutoScale()
             bindings.push_back(&curve->binding());
     }
     const DataBounds bounds = dataBounds(bindings);
-    if (xAxis_.autoScale())
-        xAxis_.setRangeQuietly(autoScaledRange(xAxis_.range(), bounds.x, xAxis_.margins()));
-    if (yAxis_.autoScale())
-        yAxis_.setRangeQuietly(autoScaledRange(yAxis_.range(), bounds.y, yAxis_.margins()));
+    const auto scale = [](ChartAxis& axis, const std::optional<ValueRange>& data) {
+        if (!axis.autoScale())
+            return;
+        if (!axis.logarithmic()) {
+            axis.setRangeQuietly(autoScaledRange(axis.range(), data, axis.margins()));
+            return;
+        }
+        // Margins by ratio, as the axis draws them.
+        if (!data || !(data->min > 0.0))
+            return;
+        const ValueRange logs = autoScaledRange({}, ValueRange{std::log10(data->min), std::log10(data->max)},
+                                                axis.margins());
+        axis.setRangeQuietly({std::pow(10.0, logs.min), std::pow(10.0, logs.max)});
+    };
+    scale(xAxis_, bounds.x);
+    scale(yAxis_, bounds.y);
 }
 
 Chart::Layout Chart::computeLayout() const
 {
     const auto labelsOf = [](const ChartAxis& axis) {
         std::vector<AxisLabel> labels;
-        for (const AxisTick& tick : majorAxisTicks(axis.min(), axis.max(), axis.majorTicks()))
+        const std::vector<AxisTick> ticks = axis.logarithmic()
+                                              ? decadeAxisTicks(axis.min(), axis.max())
+                                              : majorAxisTicks(axis.min(), axis.max(), axis.majorTicks());
+        for (const AxisTick& tick : ticks)
             labels.push_back(
                 AxisLabel{QString::fromStdString(formatTickLabel(tick.value, axis.labelWidth(), axis.labelDecimals())),
                           tick.fraction});
@@ -138,8 +153,9 @@ Chart::Layout Chart::computeLayout() const
     int yLabelWidth = 0;
     for (const AxisLabel& label : layout.yLabels)
         yLabelWidth = std::max(yLabelWidth, yMetrics.horizontalAdvance(label.text));
-    const int firstXLabelWidth = xMetrics.horizontalAdvance(layout.xLabels.front().text);
-    const int lastXLabelWidth = xMetrics.horizontalAdvance(layout.xLabels.back().text);
+    // A logarithmic range within one decade has no labels.
+    const int firstXLabelWidth = layout.xLabels.empty() ? 0 : xMetrics.horizontalAdvance(layout.xLabels.front().text);
+    const int lastXLabelWidth = layout.xLabels.empty() ? 0 : xMetrics.horizontalAdvance(layout.xLabels.back().text);
 
     // Room for the labels, tick marks and the axis lines (one pixel left of and
     // below the plot area); half a label overhangs at the far ends.
@@ -169,8 +185,11 @@ int Chart::curveInset() const
 QPointF Chart::mapToData(const QRectF& data, double x, double y) const
 {
     // Min sits on the left/bottom edge, Max on the right/top edge of the data area.
-    return QPointF(mapValueToPixel(x, xAxis_.min(), xAxis_.max(), data.left(), data.right()),
-                   mapValueToPixel(y, yAxis_.min(), yAxis_.max(), data.bottom(), data.top()));
+    const auto map = [](const ChartAxis& axis, double value, double atMin, double atMax) {
+        return axis.logarithmic() ? mapLogValueToPixel(value, axis.min(), axis.max(), atMin, atMax)
+                                  : mapValueToPixel(value, axis.min(), axis.max(), atMin, atMax);
+    };
+    return QPointF(map(xAxis_, x, data.left(), data.right()), map(yAxis_, y, data.bottom(), data.top()));
 }
 
 QRectF Chart::plotArea() const
@@ -257,9 +276,13 @@ void Chart::drawAxes(QPainter& painter, const Layout& layout) const
     painter.drawLine(axisX, axisY, right, axisY);
     painter.drawLine(axisX, top, axisX, axisY);
 
-    for (double fraction : minorTickFractions(xAxis_.majorTicks(), xAxis_.minorTicks()))
+    const auto minorFractions = [](const ChartAxis& axis) {
+        return axis.logarithmic() ? decadeMinorTickFractions(axis.min(), axis.max())
+                                  : minorTickFractions(axis.majorTicks(), axis.minorTicks());
+    };
+    for (double fraction : minorFractions(xAxis_))
         painter.drawLine(xPixel(fraction), axisY + 1, xPixel(fraction), axisY + MinorTickLength);
-    for (double fraction : minorTickFractions(yAxis_.majorTicks(), yAxis_.minorTicks()))
+    for (double fraction : minorFractions(yAxis_))
         painter.drawLine(axisX - 1, yPixel(fraction), axisX - MinorTickLength, yPixel(fraction));
 
     painter.setFont(xAxis_.labelFont());
@@ -373,7 +396,7 @@ void Chart::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const double fraction = (at.x() - layout.data.left()) / layout.data.width();
-    setCursorX(xAxis_.min() + fraction * (xAxis_.max() - xAxis_.min()));
+    setCursorX(xAxis_.valueAt(fraction));
 }
 
 void Chart::leaveEvent(QEvent* event)

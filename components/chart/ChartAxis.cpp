@@ -1,5 +1,6 @@
 #include "chart/ChartAxis.h"
 
+#include "chart/AxisMapping.h"
 #include "chart/Chart.h"
 
 #include <algorithm>
@@ -85,4 +86,21 @@ void ChartAxis::setLabelFont(const QFont& font)
 {
     labelFont_ = font;
     changed();
+}
+
+void ChartAxis::setScale(Scale scale)
+{
+    scale_ = scale;
+    changed();
+}
+
+double ChartAxis::fractionOf(double value) const
+{
+    return logarithmic() ? mapLogValueToPixel(value, min_, max_, 0.0, 1.0)
+                         : mapValueToPixel(value, min_, max_, 0.0, 1.0);
+}
+
+double ChartAxis::valueAt(double fraction) const
+{
+    return axisValueAt(fraction, min_, max_, logarithmic());
 }

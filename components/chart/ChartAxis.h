@@ -9,6 +9,11 @@ class Chart;
 // One axis of a Chart. Every setter asks the chart to repaint (later, not at once).
 class ChartAxis {
 public:
+    // Logarithmic: values lie by their log10, labelled ticks at the powers of ten within the range
+    // and unlabelled ones at 2 to 9 times them (majorTicks and minorTicks are not used); the range
+    // must be positive, and automatic scaling keeps it when the data are not.
+    enum class Scale { Linear, Logarithmic };
+
     ChartAxis(const ChartAxis&) = delete;
     ChartAxis& operator=(const ChartAxis&) = delete;
 
@@ -40,6 +45,13 @@ public:
     double margins() const { return margins_; }
     void setMargins(double margins);
 
+    Scale scale() const { return scale_; }
+    void setScale(Scale scale);
+    bool logarithmic() const { return scale_ == Scale::Logarithmic; }
+    // Where `value` lies along the axis (0 at Min, 1 at Max), and back.
+    double fractionOf(double value) const;
+    double valueAt(double fraction) const;
+
     bool showGrid() const { return showGrid_; }
     void setShowGrid(bool on);
 
@@ -63,5 +75,6 @@ private:
     bool autoScale_ = false;
     double margins_ = 0.0;
     bool showGrid_ = false;
+    Scale scale_ = Scale::Linear;
     QFont labelFont_;
 };

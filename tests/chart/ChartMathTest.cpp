@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -114,6 +115,73 @@ TEST(AxisTicks, RoundingNoiseAtZeroIsLabelledZero)
     const std::vector<AxisTick> ticks = majorAxisTicks(-0.1, 0.2, 3);
     ASSERT_EQ(ticks.size(), 4u);
     EXPECT_EQ(formatTickLabel(ticks[1].value, 5, 2), "0");
+}
+
+TEST(LogarithmicAxis, LabelledTicksAtTheDecadesWithinTheRange)
+{
+    struct Case {
+        const char* name;
+        double min, max;
+        std::vector<std::string> labels;
+        std::vector<double> fractions;
+    };
+    const Case cases[] = {
+        {"decade to decade", 1e-3, 1e2, {"0.001", "0.01", "0.1", "1", "10", "100"}, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+        // log10(0.05) = -1.301, log10(20) = 1.301: the decades in between, not the ends.
+        {"between decades", 0.05, 20, {"0.1", "1", "10"}, {0.1157, 0.5, 0.8843}},
+        {"one decade's end only", 2, 10, {"10"}, {1}},
+        {"within a decade", 2, 9, {}, {}},
+        {"not positive", 0, 100, {}, {}},
+        {"inverted", 100, 1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> labels;
+        std::vector<double> fractions;
+        for (const AxisTick& tick : decadeAxisTicks(c.min, c.max)) {
+            labels.push_back(formatTickLabel(tick.value, 5, 2));
+            fractions.push_back(tick.fraction);
+        }
+        EXPECT_EQ(labels, c.labels) << c.name;
+        ASSERT_EQ(fractions.size(), c.fractions.size()) << c.name;
+        for (std::size_t i = 0; i < fractions.size(); ++i)
+            EXPECT_NEAR(fractions[i], c.fractions[i], 1e-4) << c.name << " " << i;
+    }
+}
+
+TEST(LogarithmicAxis, MinorTicksAtTwoToNineTimesEachDecade)
+{
+    // 1..100: 2..9 and 20..90, at log10 of each over 2.
+    const std::vector<double> minors = decadeMinorTickFractions(1, 100);
+    ASSERT_EQ(minors.size(), 16u);
+    EXPECT_NEAR(minors[0], std::log10(2.0) / 2, 1e-12);
+    EXPECT_NEAR(minors[8], (1 + std::log10(2.0)) / 2, 1e-12);
+    EXPECT_NEAR(minors[15], (1 + std::log10(9.0)) / 2, 1e-12);
+    // Only those within the range; none on a decade.
+    const std::vector<double> part = decadeMinorTickFractions(3, 50);
+    ASSERT_EQ(part.size(), 7u + 4u); // 3..9, 20..50
+    EXPECT_NEAR(part.front(), 0.0, 1e-12);
+    EXPECT_NEAR(part.back(), 1.0, 1e-12);
+    EXPECT_TRUE(decadeMinorTickFractions(-1, 10).empty());
+}
+
+TEST(LogarithmicAxis, MapsByTheLogarithmAndBack)
+{
+    EXPECT_DOUBLE_EQ(mapLogValueToPixel(10, 1, 1000, 0, 300), 100.0);
+    EXPECT_DOUBLE_EQ(mapLogValueToPixel(1000, 1, 1000, 340, 10), 10.0); // upwards, as on screen
+    // Nothing at or below zero has a logarithm: far below Min, still finite.
+    for (double value : {0.0, -5.0}) {
+        const double pixel = mapLogValueToPixel(value, 1, 1000, 0, 300);
+        EXPECT_TRUE(std::isfinite(pixel));
+        EXPECT_LT(pixel, -1000.0) << value;
+    }
+    EXPECT_EQ(mapLogValueToPixel(10, 0, 1000, 0, 300), 150.0) << "an axis that is not positive";
+    EXPECT_EQ(mapLogValueToPixel(0, 1, 1000, 50, 50), 50.0) << "a zero-length axis";
+    for (double fraction : {0.0, 0.25, 0.5, 1.0}) {
+        const double value = axisValueAt(fraction, 0.01, 100, true);
+        EXPECT_NEAR(mapLogValueToPixel(value, 0.01, 100, 0, 1), fraction, 1e-12);
+    }
+    EXPECT_DOUBLE_EQ(axisValueAt(0.5, 0.01, 100, true), 1.0);
+    EXPECT_DOUBLE_EQ(axisValueAt(0.5, 0.01, 100, false), 50.005);
 }
 
 TEST(AutoScale, RangeCoversAllPointsOfBothCurves)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPaintEvent>
 
 #include <gtest/gtest.h>
@@ -446,4 +447,58 @@ TEST_F(RenderedChart, ADashedOverlayAndTheCursorThatStopsAtTheSamples)
     chart.setCursorX(std::nullopt);
     EXPECT_EQ(render(), before);
     EXPECT_TRUE(chart.cursorText().isEmpty());
+}
+
+// A logarithmic x axis, as a Bode plot has it: scaled to the data by ratio, a line that is
+// straight in log x drawn straight, and the pointer read back through the logarithm.
+TEST(LogarithmicChart, ScalesMapsAndReadsByTheLogarithm)
+{
+    DataContainer line;
+    for (int i = 0; i <= 40; ++i) {
+        const double x = 0.02 * std::pow(10.0, i / 10.0); // 0.02 to 200
+        line.append(DataRow{x, std::log10(x)});
+    }
+    Chart chart;
+    chart.resize(600, 300);
+    ChartCurve& curve = chart.addCurve();
+    curve.setContainer(&line);
+    curve.setColor(Qt::blue);
+    curve.setFirstLine(0);
+    curve.setLastLine(line.rowCount() - 1);
+    curve.setXColumn(1);
+    curve.setYColumn(2);
+    chart.xAxis().setScale(ChartAxis::Scale::Logarithmic);
+    chart.xAxis().setAutoScale(true);
+    chart.yAxis().setAutoScale(true);
+
+    const QImage image = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NEAR(chart.xAxis().min(), 0.02, 1e-12);
+    EXPECT_NEAR(chart.xAxis().max(), 200.0, 1e-9);
+    // Each decade as wide as the next: x = 0.2, 2, 20 a quarter apart.
+    const QRectF plot = chart.plotArea();
+    const double quarter = (chart.mapToWidget(200, 0).x() - chart.mapToWidget(0.02, 0).x()) / 4;
+    EXPECT_NEAR(chart.mapToWidget(2, 0).x() - chart.mapToWidget(0.2, 0).x(), quarter, 1e-9);
+    EXPECT_NEAR(chart.mapToWidget(20, 0).x() - chart.mapToWidget(2, 0).x(), quarter, 1e-9);
+    // y = log10 x is a straight line: blue halfway along it, at the middle of both axes.
+    const QPointF middle = chart.mapToWidget(2, std::log10(2.0));
+    EXPECT_NEAR(middle.x(), plot.center().x(), 1.5);
+    EXPECT_NEAR(middle.y(), plot.center().y(), 1.5);
+    bool blue = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        blue = blue || isBlue(image.pixel(int(middle.x()), int(middle.y()) + dy));
+    EXPECT_TRUE(blue);
+
+    // The cursor snaps to the point nearest the pointer, read through the logarithm.
+    chart.setCursorEnabled(true);
+    const QPointF at = chart.mapToWidget(2.1, 0);
+    QMouseEvent move(QEvent::MouseMove, at, chart.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&chart, &move);
+    ASSERT_TRUE(chart.cursorX());
+    EXPECT_NEAR(*chart.cursorX(), 2.0, 1e-9);
+
+    // A point at x = 0 has no place on it: the axis keeps its range.
+    line.append(DataRow{0.0, 0.0});
+    curve.setLastLine(line.rowCount() - 1);
+    chart.grab();
+    EXPECT_NEAR(chart.xAxis().min(), 0.02, 1e-12);
 }

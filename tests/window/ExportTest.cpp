@@ -4,6 +4,7 @@
 #include "readout/ReferenceCurves.h"
 #include "ExportSupport.h"
 #include "identification/PlantIdentification.h"
+#include "tuning/ControllerTuning.h"
 #include "WindowFixture.h"
 #include "motor-sim/RecordFramer.h"
 
@@ -442,18 +443,19 @@ TEST_F(ExportTest, RightClickOnTheChartOffersTheActionsAndTheWheelStillScrollsTh
         }
     });
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, onChart);
-    // The export commands first, then the model and the identification, then opening, the
-    // history and the reference; after a separator, the language submenu. Only "Zrušit
-    // referenci" waits for a reference.
+    // The export commands first, then the model, the identification and the tuning, then
+    // opening, the history and the reference; after a separator, the language submenu. Only
+    // "Zrušit referenci" waits for a reference.
     const QList<QAction *> files{form->Opening->openAction(), form->History->historyAction(),
                                  form->Opening->openReferenceAction(), form->Reference->setAction(),
                                  form->Reference->clearAction()};
-    ASSERT_EQ(offered.size(), 12);
+    ASSERT_EQ(offered.size(), 13);
     EXPECT_EQ(offered.mid(0, 3), actions());
-    EXPECT_EQ(offered.mid(3, 2), (QList<QAction *>{form->Identify->modelAction(), form->Identify->windowAction()}));
-    EXPECT_EQ(offered.mid(5, 5), files);
-    EXPECT_TRUE(offered[10]->isSeparator());
-    EXPECT_NE(offered[11]->menu(), nullptr);
+    EXPECT_EQ(offered.mid(3, 3), (QList<QAction *>{form->Identify->modelAction(), form->Identify->windowAction(),
+                                                   form->Tuning->windowAction()}));
+    EXPECT_EQ(offered.mid(6, 5), files);
+    EXPECT_TRUE(offered[11]->isSeparator());
+    EXPECT_NE(offered[12]->menu(), nullptr);
     for (QAction *action : offered)
         EXPECT_EQ(action->isEnabled(), action != form->Reference->clearAction()) << action->text().toStdString();
 

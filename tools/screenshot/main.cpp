@@ -10,6 +10,7 @@
 #include "appcore/Language.h"
 #include "widgets/LanguageMenu.h"
 #include "identification/PlantIdentification.h"
+#include "tuning/ControllerTuning.h"
 #include "PortListShot.h"
 #include "serial/SerialPort.h"
 
@@ -92,6 +93,32 @@ void saveWithIdentification(TForm1 &form, const QString &output)
     });
 }
 
+// The tuning window beside the window for motor A's PID with the sample period at motor-sim's
+// 10 ms, and SIMC's prediction set as the main chart's reference; both windows saved.
+void saveWithTuning(TForm1 &form, const QString &output)
+{
+    form.Period->setValue(10.0);
+    form.Tuning->windowAction()->trigger();
+    TuningWindow *window = form.Tuning->tuningWindow();
+    if (!window) {
+        std::fprintf(stderr, "the tuning window did not open\n");
+        QApplication::exit(1);
+        return;
+    }
+    window->controllerBox()->setCurrentIndex(1);
+    window->resize(std::max(window->width(), 1120), std::max(window->height(), 760));
+    window->referenceButton()->click();
+    QTimer::singleShot(600, [&form, window, output] {
+        const QRect area = form.frameGeometry() | window->frameGeometry();
+        const QPixmap picture = form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        const bool saved = picture.save(output);
+        if (!saved)
+            std::fprintf(stderr, "could not save %s\n", qPrintable(output));
+        QApplication::closeAllWindows();
+        QApplication::exit(saved ? 0 : 1);
+    });
+}
+
 // Three measurements, one after another, at set-points a bench engineer might try in turn;
 // then "Historie…" with all three checked, saved as a picture of that window.
 int saveHistory(TForm1 &form, const QString &output)
@@ -155,20 +182,20 @@ int main(int argc, char *argv[])
     const bool contextMenu = rest.removeAll(QStringLiteral("--context-menu")) > 0;
     const bool history = rest.removeAll(QStringLiteral("--history")) > 0;
     const bool identification = rest.removeAll(QStringLiteral("--identification")) > 0;
+    const bool tuning = rest.removeAll(QStringLiteral("--tuning")) > 0;
     // What the picture sets (model shown, sample period, the port) stays out of the user's own
     // settings.
     QTemporaryDir settings;
-    if (identification || history)
+    if (identification || tuning || history)
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     // The window at its starting size, or at WIDTHxHEIGHT.
     const QStringList size = rest.size() == 3 ? rest[2].split(QLatin1Char('x')) : QStringList();
     if (rest.size() < 2 || rest.size() > 3 || rest[0].startsWith(QLatin1String("--"))
         || (rest.size() == 3 && (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0))) {
-        std::fprintf(
-            stderr,
-            "usage: prechodovka-screenshot [--english] [--context-menu | --identification | --history] PORT OUTPUT.png "
-            "[WIDTHxHEIGHT]\n"
-            "       prechodovka-screenshot --port-list OUTPUT.png [SYSFS_ROOT DEV_ROOT]\n");
+        std::fprintf(stderr, "usage: prechodovka-screenshot [--english] [--context-menu | --identification | --tuning "
+                             "| --history] PORT OUTPUT.png "
+                             "[WIDTHxHEIGHT]\n"
+                             "       prechodovka-screenshot --port-list OUTPUT.png [SYSFS_ROOT DEV_ROOT]\n");
         return 2;
     }
     const QString port = rest[0];
@@ -179,8 +206,8 @@ int main(int argc, char *argv[])
     if (!size.isEmpty())
         form.resize(size[0].toInt(), size[1].toInt());
     form.show();
-    // Room on its right for the identification window.
-    if (identification)
+    // Room on its right for the identification or tuning window.
+    if (identification || tuning)
         form.move(form.screen()->availableGeometry().topLeft());
     form.PortSelect->setEditText(port);
     form.OtevriB->click();
@@ -207,6 +234,10 @@ int main(int argc, char *argv[])
             }
             if (identification) {
                 saveWithIdentification(form, output);
+                return;
+            }
+            if (tuning) {
+                saveWithTuning(form, output);
                 return;
             }
             const bool saved = form.grab().save(output);

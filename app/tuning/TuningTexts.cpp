@@ -1,0 +1,274 @@
+#include "tuning/TuningTexts.h"
+
+#include "appcore/IdentificationTexts.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+const QString Missing = QStringLiteral("–");
+
+QString fixed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return Missing;
+    // No sign on a value that rounds to zero.
+    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
+        value = 0.0;
+    return QLocale().toString(value, 'f', decimals);
+}
+
+// Three significant digits at least.
+QString significant(double value)
+{
+    if (!std::isfinite(value))
+        return Missing;
+    const double magnitude = std::abs(value);
+    int decimals = magnitude >= 100.0 ? 0 : magnitude >= 10.0 ? 1 : magnitude >= 1.0 ? 2 : 3;
+    if (magnitude > 0.0 && magnitude < 0.01)
+        decimals = 2 - static_cast<int>(std::floor(std::log10(magnitude)));
+    return fixed(value, decimals);
+}
+
+} // namespace
+
+QString TuningTexts::ruleName(TuningRule rule)
+{
+    switch (rule) {
+    case TuningRule::Simc:
+        return tr("SIMC (Skogestad)");
+    case TuningRule::Amigo:
+        return tr("AMIGO (Åström–Hägglund)");
+    case TuningRule::Lambda:
+        return tr("Lambda (Dahlin)");
+    case TuningRule::Imc:
+        return tr("IMC (Rivera, Morari, Skogestad)");
+    case TuningRule::ZieglerNichols:
+        //: The Ziegler-Nichols rule from the step response (reaction curve).
+        return tr("Ziegler–Nichols (přechodová charakteristika)");
+    case TuningRule::CohenCoon:
+        return tr("Cohen–Coon");
+    case TuningRule::ChrNoOvershoot:
+        //: Chien-Hrones-Reswick for the set-point response without overshoot.
+        return tr("Chien–Hrones–Reswick (0 %)");
+    case TuningRule::Chr20:
+        //: Chien-Hrones-Reswick for the set-point response with 20 % overshoot.
+        return tr("Chien–Hrones–Reswick (20 %)");
+    }
+    return {};
+}
+
+QString TuningTexts::controllerName(ControllerType controller)
+{
+    return controller == ControllerType::PI ? tr("PI") : tr("PID");
+}
+
+QString TuningTexts::header(Column column)
+{
+    switch (column) {
+    case Kp:
+        return tr("Kp");
+    case Ti:
+        return tr("Ti");
+    case Td:
+        return tr("Td");
+    case Ms:
+        return tr("Ms");
+    case GainMargin:
+        //: Gain margin.
+        return tr("GM");
+    case PhaseMargin:
+        //: Phase margin.
+        return tr("PM");
+    case Overshoot:
+        return tr("Překmit");
+    case Settling:
+        return tr("Ustálení");
+    case Iae:
+        return tr("IAE");
+    case Notes:
+        return tr("Poznámky");
+    case ColumnCount:
+        break;
+    }
+    return {};
+}
+
+QString TuningTexts::definition(Column column, std::optional<double> periodMs)
+{
+    switch (column) {
+    case Kp:
+        return tr("Zesílení regulátoru v ideálním tvaru Kp (1 + 1/(Ti s) + Td s / (1 + Td s / 10)), na dílek "
+                  "žádané hodnoty motoru, když je krok vstupu znám.");
+    case Ti:
+        return periodMs ? tr("Integrační časová konstanta.") : tr("Integrační časová konstanta ve vzorcích (vz.).");
+    case Td:
+        return periodMs ? tr("Derivační časová konstanta (u PI žádná).")
+                        : tr("Derivační časová konstanta ve vzorcích (u PI žádná).");
+    case Ms:
+        return tr("Největší citlivost max |1 / (1 + L(jω))|: čím menší, tím robustnější smyčka (obvykle 1,2 až 2).");
+    case GainMargin:
+        return tr("Amplitudová bezpečnost 1/|L(jω)| tam, kde fáze klesá přes −180°; ∞, když nikdy neklesne.");
+    case PhaseMargin:
+        return tr("Fázová bezpečnost 180° + arg L(jωc) na frekvenci řezu ωc, kde |L| = 1.");
+    case Overshoot:
+        return tr("Předpovězený překmit odezvy na skok žádané hodnoty, v % skoku.");
+    case Settling:
+        return tr("Předpovězená doba ustálení odezvy na skok žádané hodnoty do pásma 2 %.");
+    case Iae:
+        return periodMs ? tr("Integrál absolutní odchylky po skoku žádané hodnoty, v dílcích × s.")
+                        : tr("Integrál absolutní odchylky po skoku žádané hodnoty, v dílcích × vzorcích.");
+    case Notes:
+        return tr("Proč nastavení chybí nebo kde pravidlo platí jen omezeně.");
+    case ColumnCount:
+        break;
+    }
+    return {};
+}
+
+QString TuningTexts::note(TuningNote note, TuningRule rule, ControllerType controller)
+{
+    switch (note) {
+    case TuningNote::NoModel:
+        return rule == TuningRule::Simc && controller == ControllerType::PID
+                 ? tr("Chybí model 2. řádu, ze kterého pravidlo vychází.")
+                 : tr("Chybí model 1. řádu, ze kterého pravidlo vychází.");
+    case TuningNote::NoDeadTime:
+        return tr("Bez dopravního zpoždění a periody regulátoru (θ = 0), kterým pravidlo dělí.");
+    case TuningNote::NoGain:
+        return tr("Zesílení modelu je 0.");
+    case TuningNote::OutsideRange:
+        if (rule == TuningRule::Imc)
+            return controller == ControllerType::PI ? tr("λ je menší než doporučených 1,7 θ.")
+                                                    : tr("λ je menší než doporučených 0,8 θ.");
+        return tr("θ/T leží mimo rozsah 0,1 až 1, pro který bylo pravidlo odvozeno.");
+    case TuningNote::OvershootingPlant:
+        return tr("Soustava překmitá, ale pravidlo vychází z modelu 1. řádu, který to nevystihne.");
+    case TuningNote::BadClosedLoopTime:
+        return tr("τc musí být nezáporné číslo.");
+    }
+    return {};
+}
+
+QString TuningTexts::note(PredictionNote note)
+{
+    switch (note) {
+    case PredictionNote::Unsettled:
+        return tr("Odezva na žádanou hodnotu se neustálila: smyčka je nestabilní nebo kmitá.");
+    case PredictionNote::LoadUnsettled:
+        return tr("Odezva na poruchu se neustálila.");
+    }
+    return {};
+}
+
+QString TuningTexts::cell(const TuningEvaluation &row, Column column, std::optional<double> periodMs)
+{
+    const std::optional<PidGains> &gains = row.tuning.gains;
+    const std::optional<LoopMargins> &margins = row.margins;
+    const StepShape *shape = row.prediction && row.prediction->shape ? &*row.prediction->shape : nullptr;
+    switch (column) {
+    case Kp:
+        return gains ? significant(gains->kp) : Missing;
+    case Ti:
+        return gains ? IdentificationTexts::time(gains->ti, periodMs) : Missing;
+    case Td:
+        return gains && row.tuning.controller == ControllerType::PID ? IdentificationTexts::time(gains->td, periodMs)
+                                                                     : Missing;
+    case Ms:
+        return margins ? fixed(margins->maxSensitivity, 2) : Missing;
+    case GainMargin:
+        if (!margins)
+            return Missing;
+        return margins->gainMargin ? fixed(*margins->gainMargin, 2) : QStringLiteral("∞");
+    case PhaseMargin:
+        return margins && margins->phaseMargin
+                 ? tr("%1°").arg(fixed(*margins->phaseMargin * 180.0 / std::numbers::pi, 1))
+                 : Missing;
+    case Overshoot:
+        return shape ? tr("%1 %").arg(fixed(shape->overshoot, 1)) : Missing;
+    case Settling:
+        return shape ? IdentificationTexts::time(shape->settlingTime, periodMs) : Missing;
+    case Iae:
+        if (!row.prediction)
+            return Missing;
+        return significant(periodMs ? row.prediction->iae * *periodMs / 1000.0 : row.prediction->iae);
+    case Notes: {
+        QStringList notes;
+        for (TuningNote note : row.tuning.notes)
+            notes << TuningTexts::note(note, row.tuning.rule, row.tuning.controller);
+        if (row.prediction) {
+            for (PredictionNote note : row.prediction->notes)
+                notes << TuningTexts::note(note);
+            if (row.prediction->saturated)
+                notes << tr("Výstup regulátoru naráží na mez 0 až 255.");
+        }
+        return notes.join(QStringLiteral(" "));
+    }
+    case ColumnCount:
+        break;
+    }
+    return {};
+}
+
+QString TuningTexts::frequency(double radiansPerSample, std::optional<double> periodMs)
+{
+    if (!std::isfinite(radiansPerSample))
+        return Missing;
+    if (periodMs)
+        return tr("%1 rad/s").arg(significant(radiansPerSample * 1000.0 / *periodMs));
+    //: Radians per sample.
+    return tr("%1 rad/vz.").arg(significant(radiansPerSample));
+}
+
+QString TuningTexts::margins(const std::optional<LoopMargins> &margins, std::optional<double> periodMs)
+{
+    if (!margins)
+        return tr("Bez nastavení není smyčka.");
+    QStringList parts;
+    parts << (margins->crossover ? tr("ωc = %1").arg(frequency(*margins->crossover, periodMs))
+                                 : tr("|L| nikde neprochází 1"));
+    parts
+        << (margins->gainMargin
+                ? tr("GM = %1 na %2").arg(fixed(*margins->gainMargin, 2), frequency(*margins->phaseCrossover, periodMs))
+                : tr("GM = ∞"));
+    if (margins->phaseMargin)
+        parts << tr("PM = %1°").arg(fixed(*margins->phaseMargin * 180.0 / std::numbers::pi, 1));
+    parts << tr("Ms = %1").arg(fixed(margins->maxSensitivity, 2));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString TuningTexts::fieldValue(double samples, std::optional<double> periodMs)
+{
+    const double value = periodMs ? samples * *periodMs : samples;
+    if (!std::isfinite(value))
+        return Missing;
+    // Three significant digits at least, no trailing zeros, no thousands' separator to trip the
+    // field's own reading.
+    const double magnitude = std::abs(value);
+    const int decimals = magnitude >= 100.0 ? 0 : magnitude >= 10.0 ? 1 : magnitude >= 1.0 ? 2 : 3;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(value, 'f', decimals);
+    if (decimals > 0) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(locale.decimalPoint()))
+            text.chop(locale.decimalPoint().size());
+    }
+    return text;
+}
+
+std::optional<double> TuningTexts::parseFieldValue(const QString &text)
+{
+    QString trimmed = text.trimmed();
+    trimmed.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0.0)
+        return std::nullopt;
+    return value;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "analysis/TuningEvaluation.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <optional>
+
+// What the tuning window says, in the chosen language: the rules' names, the table's columns,
+// the notes and the values with their units. Times are in samples, or in ms and s when the
+// sample period is known; an absent or infinite-free value reads "–".
+class TuningTexts {
+    Q_DECLARE_TR_FUNCTIONS(TuningTexts)
+
+public:
+    enum Column { Kp, Ti, Td, Ms, GainMargin, PhaseMargin, Overshoot, Settling, Iae, Notes, ColumnCount };
+
+    static QString ruleName(TuningRule rule);
+    static QString controllerName(ControllerType controller);
+    static QString header(Column column);
+    // How the column's value is defined, for its tooltip.
+    static QString definition(Column column, std::optional<double> periodMs);
+    static QString note(TuningNote note, TuningRule rule, ControllerType controller);
+    static QString note(PredictionNote note);
+
+    // The cell of `column` for one rule's evaluation.
+    static QString cell(const TuningEvaluation &row, Column column, std::optional<double> periodMs);
+    // The margins under the Bode plot, e.g. "ωc = 0,118 rad/vz. · GM = 2,87 · PM = 59,7° · Ms = 1,43".
+    static QString margins(const std::optional<LoopMargins> &margins, std::optional<double> periodMs);
+    // A frequency given in radians per sample: "0,118 rad/vz.", or with the period "11,8 rad/s".
+    static QString frequency(double radiansPerSample, std::optional<double> periodMs);
+    // A value in the units the window's fields use: samples, or ms with the period; "2,5".
+    static QString fieldValue(double samples, std::optional<double> periodMs);
+    // A field's text as a non-negative number ("2,5" or "2.5"); none when empty or not one.
+    static std::optional<double> parseFieldValue(const QString &text);
+};
