@@ -187,7 +187,7 @@ void TForm1::createComponents(QWidget *client)
 
     ComPort = new SerialPort(this);
     ComPort->setDeviceName(QStringLiteral("COM2"));
-    m_link = std::make_unique<MeasurementLink>(*ComPort, Store);
+    m_session = std::make_unique<ControllerSession>(*ComPort, Store);
     applyChartSettings(*Plot, ContainerA, ContainerB);
 
     // Screen readers name the sliders and the port box after these labels.
@@ -336,7 +336,7 @@ void TForm1::OtevriBClick(QObject *)
 {
     Journal->measurementEnded();
     m_holdOpened = false;
-    m_link->open(PortSelect->currentText());
+    m_session->open(PortSelect->currentText());
     Settings().setLastPort(PortSelect->currentText());
     Readout->measurementCancelled();
     showPortState(true);
@@ -344,7 +344,7 @@ void TForm1::OtevriBClick(QObject *)
 
 void TForm1::ZavriBClick(QObject *)
 {
-    m_link->close();
+    m_session->close();
     Journal->measurementEnded();
     Readout->measurementCancelled();
     showPortState(false);
@@ -369,13 +369,13 @@ void TForm1::PrechodBClick(QObject *)
 {
     Journal->measurementEnded();
     m_holdOpened = false;
-    m_link->trigger(sliderPositions());
+    m_session->trigger(sliderPositions());
     Readout->measurementStarted();
 }
 
 void TForm1::ComPortRxChar(QObject *, int)
 {
-    m_link->receive();
+    m_session->receive();
     if (m_holdOpened) {
         // Still the journal's: its late pairs belong in its file.
         if (Store.measurementComplete())
@@ -389,7 +389,7 @@ void TForm1::ComPortRxChar(QObject *, int)
 
 Measurement TForm1::currentMeasurement() const
 {
-    return m_link->measurement();
+    return m_session->measurement();
 }
 
 void TForm1::showMeasurement(const Measurement &measurement)

@@ -4,7 +4,7 @@
 #include "chart/DataContainer.h"
 #include "link/Measurement.h"
 #include "export/MeasurementExport.h"
-#include "session/MeasurementLink.h"
+#include "session/ControllerSession.h"
 #include "widgets/PortComboBox.h"
 #include "link/SampleStore.h"
 
@@ -116,7 +116,7 @@ private:
     bool m_holdOpened = false;
     std::unique_ptr<TabOrder> m_tabOrder;
     // Opening, triggering, decoding and closing, as the command line does them.
-    std::unique_ptr<MeasurementLink> m_link;
+    std::unique_ptr<ControllerSession> m_session;
 };
 
 extern TForm1 *Form1;

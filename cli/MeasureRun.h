@@ -2,7 +2,7 @@
 
 #include "link/CommandMessages.h"
 #include "link/Measurement.h"
-#include "session/MeasurementLink.h"
+#include "session/ControllerSession.h"
 #include "link/SampleStore.h"
 #include "serial/SerialPort.h"
 
@@ -58,7 +58,7 @@ private:
     Plan m_plan;
     SerialPort m_port;
     SampleStore m_store;
-    MeasurementLink m_link;
+    ControllerSession m_link;
     QTimer m_deadline;
     QTimer m_quiet;
     QTimer m_rest;

@@ -1,7 +1,7 @@
 #include "identification/PlantIdentification.h"
+#include "widgets/WindowPlacement.h"
 
 #include "chart/Chart.h"
-#include "identification/BesidePlacement.h"
 #include "identification/CursorReadout.h"
 #include "appcore/SamplePeriod.h"
 #include "appcore/Settings.h"
@@ -119,11 +119,7 @@ void PlantIdentification::openWindow()
     m_window->display(shown(), m_period->value());
     if (first) {
         m_window->adjustSize();
-        const QRect main = m_mainWindow->frameGeometry();
-        const int width = m_window->frameGeometry().width();
-        const QScreen *screen = m_mainWindow->screen();
-        m_window->move(screen ? besideMainWindow(main, width, screen->availableGeometry())
-                              : QPoint(main.right() + 1, main.top()));
+        m_window->move(besideWindow(*m_mainWindow, m_window->frameGeometry().size()));
     }
     m_window->show();
     m_window->raise();

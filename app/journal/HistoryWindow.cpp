@@ -2,6 +2,8 @@
 
 #include "chart/Chart.h"
 #include "display/ChartSettings.h"
+#include "display/CurveColours.h"
+#include "display/CurveLoader.h"
 #include "appcore/MeasurementTexts.h"
 #include "appcore/Settings.h"
 #include "analysis/StepFigures.h"
@@ -50,25 +52,16 @@ QString legendLine(Qt::PenStyle style, int penWidth)
 
 } // namespace
 
-const std::vector<QColor> &HistoryWindow::colours()
-{
-    // Okabe and Ito's colours for colour-blind readers, the yellow left out (too faint on white).
-    static const std::vector<QColor> palette{
-        QColor(0x00, 0x72, 0xb2), QColor(0xe6, 0x9f, 0x00), QColor(0x00, 0x9e, 0x73), QColor(0xcc, 0x79, 0xa7),
-        QColor(0xd5, 0x5e, 0x00), QColor(0x56, 0xb4, 0xe9), QColor(0x00, 0x00, 0x00)};
-    return palette;
-}
-
 HistoryWindow::CurveStyle HistoryWindow::curveStyle(int style)
 {
     // Motor A and motor B of one measurement in lines of their own, in two pairs; each pair
     // once with the wider pen and once with the thinner: 28 measurements told apart.
     static constexpr std::array<std::pair<Qt::PenStyle, Qt::PenStyle>, 2> Lines{
         {{Qt::SolidLine, Qt::DashLine}, {Qt::DotLine, Qt::DashDotDotLine}}};
-    const auto count = static_cast<int>(colours().size());
+    const auto count = static_cast<int>(CurveColours::Sequence.size());
     const int variant = (style / count) % 4;
     const auto &[a, b] = Lines[static_cast<std::size_t>(variant % 2)];
-    return {colours()[static_cast<std::size_t>(style % count)], a, b, variant < 2 ? 2 : 1};
+    return {CurveColours::inSequence(static_cast<std::size_t>(style)), a, b, variant < 2 ? 2 : 1};
 }
 
 HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
@@ -272,19 +265,12 @@ void HistoryWindow::showChecked()
                 m_figures->setItem(motor * MeasurementTexts::ColumnCount + column, static_cast<int>(i), item);
             }
             auto container = std::make_unique<DataContainer>();
-            const std::span<const std::int32_t> samples = motor == 0 ? drawn.a : drawn.b;
-            for (std::size_t k = 0; k < samples.size(); ++k)
-                container->append(DataRow{static_cast<double>(k), static_cast<double>(samples[k])});
             ChartCurve &curve = m_chart->addCurve();
-            curve.setContainer(container.get());
+            loadSamples(curve, *container, motor == 0 ? drawn.a : drawn.b);
             curve.setColor(style.colour);
             curve.setPenWidth(style.penWidth);
             curve.setPenStyle(motor == 0 ? style.motorA : style.motorB);
             curve.setName(QStringLiteral("%1 %2").arg(name, motor == 0 ? QStringLiteral("A") : QStringLiteral("B")));
-            curve.setFirstLine(0);
-            curve.setLastLine(static_cast<int>(samples.size()) - 1);
-            curve.setXColumn(1);
-            curve.setYColumn(2);
             m_containers.push_back(std::move(container));
         }
     }

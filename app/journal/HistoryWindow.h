@@ -24,8 +24,6 @@ class QTableWidget;
 class HistoryWindow : public QWidget {
     Q_OBJECT
 public:
-    // Colours for the checked measurements (Okabe and Ito's palette).
-    static const std::vector<QColor> &colours();
     // How a checked measurement is drawn: each colour once, then each again with other lines.
     struct CurveStyle {
         QColor colour;

@@ -53,18 +53,21 @@ bool restorePlacement(QWidget &window, const std::optional<QRect> &remembered)
     return true;
 }
 
+QPoint besideMainWindow(const QRect &main, int width, const QRect &available)
+{
+    QPoint at(main.right() + 1, main.top());
+    const int roomRight = available.right() - main.right();
+    const int roomLeft = main.left() - available.left();
+    if (roomRight < width)
+        at.setX(roomLeft >= width || roomLeft > roomRight ? std::max(available.left(), main.left() - width)
+                                                          : std::max(available.left(), available.right() + 1 - width));
+    return at;
+}
+
 QPoint besideWindow(const QWidget &main, QSize size)
 {
     const QRect frame = main.frameGeometry();
-    QPoint at(frame.right() + 1, frame.top());
-    if (const QScreen *screen = main.screen()) {
-        const QRect available = screen->availableGeometry();
-        const int roomRight = available.right() - frame.right();
-        const int roomLeft = frame.left() - available.left();
-        if (roomRight < size.width())
-            at.setX(roomLeft >= size.width() || roomLeft > roomRight
-                        ? std::max(available.left(), frame.left() - size.width())
-                        : std::max(available.left(), available.right() + 1 - size.width()));
-    }
-    return at;
+    const QScreen *screen = main.screen();
+    return screen ? besideMainWindow(frame, size.width(), screen->availableGeometry())
+                  : QPoint(frame.right() + 1, frame.top());
 }

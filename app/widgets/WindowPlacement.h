@@ -17,7 +17,10 @@ std::optional<QRect> placementOnScreen(const std::optional<QRect> &remembered);
 // Puts `window` where it was, if that is on a screen; false (the window untouched) otherwise.
 bool restorePlacement(QWidget &window, const std::optional<QRect> &remembered);
 
-// Where a window of `size` (its frame) goes beside `main`: on its right where the screen has room,
-// else on its left, else on the side with more room, as far from `main` as the screen allows;
-// level with its top.
+// Where a window `width` wide opens beside the main window's frame `main` on a screen whose free
+// area is `available`: on the main window's right where the screen has room, else on its left,
+// else on the side with more room, as far from the main window as the screen allows; level with
+// its top.
+QPoint besideMainWindow(const QRect &main, int width, const QRect &available);
+// The same for a window whose frame is `size` beside `main`, on `main`'s screen.
 QPoint besideWindow(const QWidget &main, QSize size);

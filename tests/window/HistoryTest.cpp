@@ -4,6 +4,7 @@
 // measurements the journal writes joining an open window, opening one in the main window,
 // moving one to the trash, and the window's place kept for the next time.
 #include "chart/Chart.h"
+#include "display/CurveColours.h"
 #include "journal/HistoryWindow.h"
 #include "journal/MeasurementJournal.h"
 #include "journal/MeasurementHistory.h"
@@ -162,7 +163,7 @@ TEST_F(HistoryTest, CheckedMeasurementsAreDrawnTogetherInDistinctColoursWithFigu
     EXPECT_TRUE(history->figures()->item(riseA, 1)->text().endsWith(QStringLiteral(" ms")));
     form->Period->setValue(std::nullopt);
     EXPECT_TRUE(history->legend()->text().contains(QStringLiteral("A0 B255")));
-    EXPECT_TRUE(history->legend()->text().contains(HistoryWindow::colours()[0].name()));
+    EXPECT_TRUE(history->legend()->text().contains(CurveColours::Sequence[0].name()));
 
     check(history, 0);
     history->list()->setData(history->list()->index(0, JournalListModel::Checked), Qt::Unchecked, Qt::CheckStateRole);

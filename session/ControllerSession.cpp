@@ -1,4 +1,4 @@
-#include "session/MeasurementLink.h"
+#include "session/ControllerSession.h"
 
 #include "link/MotorCommands.h"
 #include "link/RecordDecoder.h"
@@ -6,13 +6,13 @@
 
 #include <chrono>
 
-MeasurementLink::MeasurementLink(SerialPort &port, SampleStore &store)
+ControllerSession::ControllerSession(SerialPort &port, SampleStore &store)
     : m_port(port)
     , m_store(store)
 {
 }
 
-void MeasurementLink::open(const QString &name)
+void ControllerSession::open(const QString &name)
 {
     m_port.setDeviceName(name);
     m_port.open();
@@ -20,24 +20,24 @@ void MeasurementLink::open(const QString &name)
     m_trigger.reset();
 }
 
-void MeasurementLink::close()
+void ControllerSession::close()
 {
     m_port.close();
 }
 
-const Measurement::Trigger &MeasurementLink::trigger(const SetpointSource &positions)
+const Measurement::Trigger &ControllerSession::trigger(const SetpointSource &positions)
 {
     startMeasurement([this](std::string_view message) { m_port.write(message); }, positions, m_store);
     m_trigger = Measurement::Trigger{positions(), std::chrono::system_clock::now()};
     return *m_trigger;
 }
 
-void MeasurementLink::receive()
+void ControllerSession::receive()
 {
     decodeRecords(m_store, m_port.readAll());
 }
 
-Measurement MeasurementLink::measurement() const
+Measurement ControllerSession::measurement() const
 {
     return Measurement(m_store, m_trigger, m_port.deviceName().toStdString());
 }

@@ -10,12 +10,12 @@
 
 class SerialPort;
 
-// The measurement's side of the port: opening it, sending "Přechodovka", decoding what comes
-// back into the store, closing. The window's handlers and the command line go through here, so
+// A session with the motor controller on a port: opening it, sending "Přechodovka", decoding
+// what comes back into the store, closing. The window's handlers and the command line go through here, so
 // that the bytes on the line and the pairs taken from it cannot differ between them.
-class MeasurementLink {
+class ControllerSession {
 public:
-    MeasurementLink(SerialPort &port, SampleStore &store);
+    ControllerSession(SerialPort &port, SampleStore &store);
 
     // Opens `name` with the fixed line settings; throws SerialPortError with the system's text.
     // A measurement cut short by closing the port is void: later bytes must not complete it.
@@ -32,10 +32,6 @@ public:
     // What the store holds now: the records since the last trigger with that trigger, or
     // records that came on their own without one.
     Measurement measurement() const;
-    const std::optional<Measurement::Trigger> &lastTrigger() const { return m_trigger; }
-
-    SerialPort &port() const { return m_port; }
-    SampleStore &store() const { return m_store; }
 
 private:
     SerialPort &m_port;
