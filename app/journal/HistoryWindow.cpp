@@ -266,6 +266,7 @@ void HistoryWindow::showChecked()
             }
             auto container = std::make_unique<DataContainer>();
             ChartCurve &curve = m_chart->addCurve();
+            curve.setContainer(container.get());
             loadSamples(curve, *container, motor == 0 ? drawn.a : drawn.b);
             curve.setColor(style.colour);
             curve.setPenWidth(style.penWidth);
