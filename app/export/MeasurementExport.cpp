@@ -1,4 +1,5 @@
 #include "export/MeasurementExport.h"
+#include "widgets/WindowCommand.h"
 
 #include "chart/Chart.h"
 #include "widgets/ErrorBox.h"
@@ -31,18 +32,6 @@ namespace {
 // Pixels along either side of an exported picture, at most: a 4K screen's chart fits, while a
 // window stretched far past every screen would otherwise make a picture of gigabytes.
 constexpr int PictureSideLimit = 4096;
-
-QAction *createAction(const QKeySequence &shortcut, QWidget *window, Chart *chart, QObject *owner)
-{
-    auto *action = new QAction(owner);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setEnabled(false);
-    // On the window for the shortcut from any control, on the chart for its context menu.
-    window->addAction(action);
-    chart->addAction(action);
-    return action;
-}
 
 // "csv" of "Data CSV (*.csv)".
 QString filterSuffix(const QString &filter)
@@ -97,9 +86,12 @@ MeasurementExport::MeasurementExport(QWidget *window, Chart *chart, ErrorBox &er
     // The folder saved into in an earlier run, while it is there.
     if (const QString folder = Settings().exportFolder(); !folder.isEmpty() && QFileInfo(folder).isDir())
         m_lastFolder = folder;
-    m_saveData = createAction(QKeySequence(Qt::CTRL | Qt::Key_S), window, chart, this);
-    m_savePicture = createAction(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window, chart, this);
-    m_copy = createAction(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), window, chart, this);
+    m_saveData = windowCommand(this, window, chart, QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_savePicture = windowCommand(this, window, chart, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_copy = windowCommand(this, window, chart, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    // Nothing to export until a measurement is drawn.
+    for (QAction *action : {m_saveData, m_savePicture, m_copy})
+        action->setEnabled(false);
     retranslate();
     chart->setContextMenuPolicy(Qt::ActionsContextMenu);
 

@@ -1,4 +1,5 @@
 #include "identification/PlantIdentification.h"
+#include "widgets/WindowCommand.h"
 #include "widgets/WindowPlacement.h"
 
 #include "chart/Chart.h"
@@ -12,16 +13,6 @@
 
 namespace {
 
-QAction *createAction(const QKeySequence &shortcut, QWidget *window, Chart *chart, QObject *owner)
-{
-    auto *action = new QAction(owner);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(action);
-    chart->addAction(action);
-    return action;
-}
-
 } // namespace
 
 PlantIdentification::PlantIdentification(QWidget *window, Chart *chart, SamplePeriodSetting *period)
@@ -31,14 +22,14 @@ PlantIdentification::PlantIdentification(QWidget *window, Chart *chart, SamplePe
     , m_period(period)
     , m_models(*chart)
 {
-    m_showModel = createAction(QKeySequence(Qt::CTRL | Qt::Key_M), window, chart, this);
+    m_showModel = windowCommand(this, window, chart, QKeySequence(Qt::CTRL | Qt::Key_M));
     m_showModel->setCheckable(true);
     m_showModel->setChecked(Settings().modelShown());
     connect(m_showModel, &QAction::toggled, this, [this](bool on) {
         Settings().setModelShown(on);
         refresh();
     });
-    m_openWindow = createAction(QKeySequence(Qt::CTRL | Qt::Key_I), window, chart, this);
+    m_openWindow = windowCommand(this, window, chart, QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(m_openWindow, &QAction::triggered, this, &PlantIdentification::openWindow);
     connect(m_period, &SamplePeriodSetting::changed, this, &PlantIdentification::periodChanged);
 
@@ -117,13 +108,7 @@ void PlantIdentification::openWindow()
         connect(m_window, &IdentificationWindow::periodEdited, m_period, &SamplePeriodSetting::setValue);
     }
     m_window->display(shown(), m_period->value());
-    if (first) {
-        m_window->adjustSize();
-        m_window->move(besideWindow(*m_mainWindow, m_window->frameGeometry().size()));
-    }
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    showBeside(*m_window, *m_mainWindow, first);
 }
 
 void PlantIdentification::periodChanged(std::optional<double> periodMs)

@@ -1,4 +1,5 @@
 #include "journal/MeasurementOpening.h"
+#include "widgets/WindowCommand.h"
 
 #include "chart/Chart.h"
 #include "widgets/ErrorBox.h"
@@ -15,14 +16,8 @@ MeasurementOpening::MeasurementOpening(QWidget *window, Chart *chart, ErrorBox &
     , m_errors(errors)
 {
     setFileAsker({});
-    m_open = new QAction(this);
-    m_open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    m_open->setShortcutContext(Qt::WindowShortcut);
-    m_openReference = new QAction(this);
-    for (QAction *action : {m_open, m_openReference}) {
-        window->addAction(action);
-        chart->addAction(action);
-    }
+    m_open = windowCommand(this, window, chart, QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_openReference = windowCommand(this, window, chart);
     retranslate();
     connect(m_open, &QAction::triggered, this, [this] {
         if (auto measurement = ask(m_open->text()))

@@ -1,4 +1,5 @@
 #include "readout/ReferenceCurves.h"
+#include "widgets/WindowCommand.h"
 
 #include "chart/Chart.h"
 #include "display/CurveColours.h"
@@ -22,16 +23,10 @@ ReferenceCurves::ReferenceCurves(QWidget *window, Chart *chart)
         curve.setBehind(true);
         curve.resetBinding();
     }
-    m_set = new QAction(this);
-    m_set->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    m_set->setShortcutContext(Qt::WindowShortcut);
+    m_set = windowCommand(this, window, chart, QKeySequence(Qt::CTRL | Qt::Key_R));
     m_set->setEnabled(false);
-    m_clear = new QAction(this);
+    m_clear = windowCommand(this, window, chart);
     m_clear->setEnabled(false);
-    for (QAction *action : {m_set, m_clear}) {
-        window->addAction(action);
-        chart->addAction(action);
-    }
     retranslate();
     connect(m_set, &QAction::triggered, this, [this] { setReference(m_drawn); });
     connect(m_clear, &QAction::triggered, this, &ReferenceCurves::clear);

@@ -1,4 +1,5 @@
 #include "tuning/ControllerTuning.h"
+#include "widgets/WindowCommand.h"
 
 #include "chart/Chart.h"
 #include "widgets/WindowPlacement.h"
@@ -11,11 +12,7 @@ ControllerTuning::ControllerTuning(QWidget *window, Chart *chart, Identification
     , m_mainWindow(window)
     , m_identification(std::move(identification))
 {
-    m_openWindow = new QAction(this);
-    m_openWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    m_openWindow->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(m_openWindow);
-    chart->addAction(m_openWindow);
+    m_openWindow = windowCommand(this, window, chart, QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(m_openWindow, &QAction::triggered, this, &ControllerTuning::openWindow);
     retranslate();
 }
@@ -71,11 +68,5 @@ void ControllerTuning::openWindow()
         connect(m_window, &TuningWindow::referenceRequested, this, &ControllerTuning::referenceRequested);
     }
     m_window->display(shown(), m_periodMs);
-    if (first) {
-        m_window->adjustSize();
-        m_window->move(besideWindow(*m_mainWindow, m_window->frameGeometry().size()));
-    }
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    showBeside(*m_window, *m_mainWindow, first);
 }

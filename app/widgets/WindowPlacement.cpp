@@ -64,6 +64,17 @@ QPoint besideMainWindow(const QRect &main, int width, const QRect &available)
     return at;
 }
 
+void showBeside(QWidget &window, const QWidget &main, bool first)
+{
+    if (first) {
+        window.adjustSize();
+        window.move(besideWindow(main, window.frameGeometry().size()));
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 QPoint besideWindow(const QWidget &main, QSize size)
 {
     const QRect frame = main.frameGeometry();

@@ -24,3 +24,5 @@ bool restorePlacement(QWidget &window, const std::optional<QRect> &remembered);
 QPoint besideMainWindow(const QRect &main, int width, const QRect &available);
 // The same for a window whose frame is `size` beside `main`, on `main`'s screen.
 QPoint besideWindow(const QWidget &main, QSize size);
+// Shows `window` raised and active; the first time as large as its contents, beside `main`.
+void showBeside(QWidget &window, const QWidget &main, bool first);
