@@ -1,4 +1,5 @@
 #include "analysis/Identification.h"
+
 #include "analysis/StepTravel.h"
 
 #include <Eigen/Core>

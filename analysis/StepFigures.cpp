@@ -1,4 +1,5 @@
 #include "analysis/StepFigures.h"
+
 #include "analysis/StepTravel.h"
 
 #include <algorithm>

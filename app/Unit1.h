@@ -1,12 +1,12 @@
 #pragma once
 
-#include "link/CommandMessages.h"
 #include "chart/DataContainer.h"
-#include "link/Measurement.h"
 #include "export/MeasurementExport.h"
+#include "link/CommandMessages.h"
+#include "link/Measurement.h"
+#include "link/SampleStore.h"
 #include "session/ControllerSession.h"
 #include "widgets/PortComboBox.h"
-#include "link/SampleStore.h"
 
 #include <QWidget>
 

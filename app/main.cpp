@@ -1,9 +1,9 @@
 #include "app/ApplicationSetup.h"
 #include "app/CommandLine.h"
 #include "app/FirstFrameProbe.h"
+#include "app/Unit1.h"
 #include "appcore/Language.h"
 #include "appcore/Settings.h"
-#include "app/Unit1.h"
 
 #include <QApplication>
 

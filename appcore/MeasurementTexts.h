@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/MeasurementProgress.h"
 #include "analysis/StepFigures.h"
+#include "link/MeasurementProgress.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,10 +1,10 @@
 // The chart of the window at its design size, 721×361: loading the 80 pairs of a measurement
 // and painting them. Run on the offscreen platform.
 #include "chart/Chart.h"
-#include "display/ChartSettings.h"
 #include "chart/DataContainer.h"
-#include "MedianReporter.h"
+#include "display/ChartSettings.h"
 #include "display/StepResponse.h"
+#include "MedianReporter.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 // The record decoder on a long stream of measurements, records mixed with line noise, beside
 // a memchr scan of the same bytes: the least any pass over them can cost.
-#include "MedianReporter.h"
 #include "link/RecordDecoder.h"
+#include "MedianReporter.h"
 
 #include <cstdio>
 #include <cstring>

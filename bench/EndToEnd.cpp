@@ -5,13 +5,13 @@
 //                                       (under Wine: a pseudo-terminal mapped as a COM port)
 // Prints one row of the bench table; each run's figures go to stderr.
 #include "app/ApplicationSetup.h"
-#include "chart/Chart.h"
 #include "app/FirstFrameProbe.h"
+#include "app/Unit1.h"
+#include "chart/Chart.h"
+#include "motor-sim/MotorSimProcess.h"
 #include "PaintProbe.h"
 #include "ProcessStats.h"
 #include "serial/SerialPort.h"
-#include "app/Unit1.h"
-#include "motor-sim/MotorSimProcess.h"
 
 #include <QApplication>
 #include <QComboBox>

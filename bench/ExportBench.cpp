@@ -1,9 +1,9 @@
 // "Kopírovat" of a drawn measurement: the table and the captioned picture onto the clipboard,
 // with the window's chart at its design size, at the size of a 4K screen, and absurdly large.
 // Run on the offscreen platform.
+#include "app/Unit1.h"
 #include "chart/Chart.h"
 #include "MedianReporter.h"
-#include "app/Unit1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -14,12 +14,12 @@
 //                              then awaited until its records complete the measurement
 #include "app/ApplicationSetup.h"
 #include "app/FirstFrameProbe.h"
-#include "appcore/Language.h"
-#include "readout/MeasurementPanel.h"
-#include "ProcessStats.h"
-#include "serial/SerialPort.h"
-#include "appcore/Settings.h"
 #include "app/Unit1.h"
+#include "appcore/Language.h"
+#include "appcore/Settings.h"
+#include "ProcessStats.h"
+#include "readout/MeasurementPanel.h"
+#include "serial/SerialPort.h"
 
 #include <QApplication>
 #include <QComboBox>

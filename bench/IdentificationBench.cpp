@@ -2,7 +2,6 @@
 // come to the plant behind noisy byte curves, with Smith's two points beside them.
 #include "analysis/Identification.h"
 #include "MedianReporter.h"
-
 #include "SimulatorMeasurement.h"
 
 #include <algorithm>

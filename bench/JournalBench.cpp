@@ -5,9 +5,9 @@
 //                                once; bench/run.sh also starts the window over it)
 #include "journal/HistoryWindow.h"
 #include "journal/MeasurementJournal.h"
+#include "link/SampleTable.h"
 #include "PaintProbe.h"
 #include "ProcessStats.h"
-#include "link/SampleTable.h"
 
 #include <QApplication>
 #include <QDir>

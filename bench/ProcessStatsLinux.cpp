@@ -1,5 +1,5 @@
-#include "ProcessStats.h"
 #include "motor-sim/MonotonicClock.h"
+#include "ProcessStats.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,6 @@
 // the time that takes, how close the margins come to a dense sweep, and how close the predicted
 // loop at a small period comes to a continuous simulation of the same controller.
 #include "analysis/TuningEvaluation.h"
-
 #include "MedianReporter.h"
 #include "SimulatorMeasurement.h"
 

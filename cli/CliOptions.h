@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/CommandMessages.h"
 #include "cli/Expectation.h"
+#include "link/CommandMessages.h"
 
 #include <QList>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "link/CommandMessages.h"
 #include "link/Measurement.h"
-#include "session/ControllerSession.h"
 #include "link/SampleStore.h"
 #include "serial/SerialPort.h"
+#include "session/ControllerSession.h"
 
 #include <QObject>
 #include <QString>

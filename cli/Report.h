@@ -1,8 +1,8 @@
 #pragma once
 
+#include "analysis/Quantities.h"
 #include "cli/Expectation.h"
 #include "link/Measurement.h"
-#include "analysis/Quantities.h"
 
 #include <QJsonObject>
 #include <QList>

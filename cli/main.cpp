@@ -1,15 +1,15 @@
-#include "serial/AvailablePorts.h"
-#include "cli/CliOptions.h"
-#include "cli/Interrupt.h"
 #include "appcore/Language.h"
-#include "cli/MeasureRun.h"
 #include "appcore/MeasurementFile.h"
 #include "appcore/PortTexts.h"
-#include "cli/Report.h"
-#include "link/SampleTable.h"
 #include "appcore/Settings.h"
 #include "appcore/TerminalOutput.h"
 #include "appcore/WholeFile.h"
+#include "cli/CliOptions.h"
+#include "cli/Interrupt.h"
+#include "cli/MeasureRun.h"
+#include "cli/Report.h"
+#include "link/SampleTable.h"
+#include "serial/AvailablePorts.h"
 
 #include <QCoreApplication>
 #include <QFile>

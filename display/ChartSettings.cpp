@@ -1,8 +1,8 @@
 #include "display/ChartSettings.h"
 
 #include "chart/Chart.h"
-#include "display/CurveColours.h"
 #include "chart/DataContainer.h"
+#include "display/CurveColours.h"
 
 #include <QCoreApplication>
 #include <QFont>

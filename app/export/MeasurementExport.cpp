@@ -1,13 +1,13 @@
 #include "export/MeasurementExport.h"
-#include "widgets/WindowCommand.h"
 
-#include "chart/Chart.h"
-#include "widgets/ErrorBox.h"
-#include "export/MeasurementPicture.h"
-#include "link/SampleTable.h"
 #include "appcore/MeasurementFileName.h"
 #include "appcore/Settings.h"
 #include "appcore/WholeFile.h"
+#include "chart/Chart.h"
+#include "export/MeasurementPicture.h"
+#include "link/SampleTable.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/WindowCommand.h"
 
 #include <QAction>
 #include <QBuffer>

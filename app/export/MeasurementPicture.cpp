@@ -1,8 +1,8 @@
 #include "export/MeasurementPicture.h"
 
+#include "appcore/MeasurementFileName.h"
 #include "display/ChartSettings.h"
 #include "display/StepResponse.h"
-#include "appcore/MeasurementFileName.h"
 
 #include <QDateTime>
 #include <QFontMetrics>

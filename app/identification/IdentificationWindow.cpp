@@ -1,8 +1,8 @@
 #include "identification/IdentificationWindow.h"
 
-#include "display/CurveColours.h"
 #include "appcore/IdentificationTexts.h"
 #include "appcore/SamplePeriod.h"
+#include "display/CurveColours.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "identification/PlantIdentification.h"
-#include "widgets/WindowCommand.h"
-#include "widgets/WindowPlacement.h"
 
-#include "chart/Chart.h"
-#include "identification/CursorReadout.h"
 #include "appcore/SamplePeriod.h"
 #include "appcore/Settings.h"
+#include "chart/Chart.h"
+#include "identification/CursorReadout.h"
+#include "widgets/WindowCommand.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QScreen>

@@ -1,12 +1,12 @@
 #include "journal/HistoryWindow.h"
 
+#include "analysis/StepFigures.h"
+#include "appcore/MeasurementTexts.h"
+#include "appcore/Settings.h"
 #include "chart/Chart.h"
 #include "display/ChartSettings.h"
 #include "display/CurveColours.h"
 #include "display/CurveLoader.h"
-#include "appcore/MeasurementTexts.h"
-#include "appcore/Settings.h"
-#include "analysis/StepFigures.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>

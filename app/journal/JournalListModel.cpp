@@ -1,7 +1,7 @@
 #include "journal/JournalListModel.h"
 
-#include "appcore/MeasurementTexts.h"
 #include "analysis/StepFigures.h"
+#include "appcore/MeasurementTexts.h"
 
 #include <QDir>
 #include <QFileInfo>

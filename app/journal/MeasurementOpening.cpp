@@ -1,10 +1,10 @@
 #include "journal/MeasurementOpening.h"
-#include "widgets/WindowCommand.h"
 
-#include "chart/Chart.h"
-#include "widgets/ErrorBox.h"
 #include "appcore/MeasurementFile.h"
 #include "appcore/Settings.h"
+#include "chart/Chart.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/WindowCommand.h"
 
 #include <QAction>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 #include "readout/MeasurementPanel.h"
 
-#include "display/CurveColours.h"
-#include "appcore/MeasurementTexts.h"
 #include "analysis/StepFigures.h"
+#include "appcore/MeasurementTexts.h"
+#include "display/CurveColours.h"
 
 #include <QEvent>
 #include <QFontMetrics>

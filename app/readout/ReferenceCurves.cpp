@@ -1,9 +1,9 @@
 #include "readout/ReferenceCurves.h"
-#include "widgets/WindowCommand.h"
 
 #include "chart/Chart.h"
 #include "display/CurveColours.h"
 #include "display/CurveLoader.h"
+#include "widgets/WindowCommand.h"
 
 #include <QAction>
 

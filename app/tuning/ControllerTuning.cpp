@@ -1,7 +1,7 @@
 #include "tuning/ControllerTuning.h"
-#include "widgets/WindowCommand.h"
 
 #include "chart/Chart.h"
+#include "widgets/WindowCommand.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QAction>

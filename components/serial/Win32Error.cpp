@@ -1,4 +1,5 @@
 #include "serial/Win32Error.h"
+
 #include "serial/Win32ErrorConditions.h"
 
 #include <windows.h>

@@ -1,5 +1,4 @@
 #include "analysis/Identification.h"
-
 #include "SimulatorMeasurement.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "analysis/StepFigures.h"
-
 #include "SimulatorMeasurement.h"
 
 #include <gtest/gtest.h>

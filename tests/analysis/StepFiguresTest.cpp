@@ -1,5 +1,4 @@
 #include "analysis/StepFigures.h"
-
 #include "motor-sim/MotorModel.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "analysis/TuningEvaluation.h"
-
 #include "SimulatorMeasurement.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The chart as the window shows it: a real widget, set up and loaded like the
 // application does, rendered off screen and checked pixel by pixel.
 #include "chart/Chart.h"
-#include "display/ChartSettings.h"
 #include "chart/DataContainer.h"
 #include "chart/DataRow.h"
+#include "display/ChartSettings.h"
 #include "display/StepResponse.h"
 #include "ValueRangePrinter.h"
 

@@ -1,9 +1,8 @@
 // prechodovka-cli measure against motor-sim, as a test bench's script runs it.
 #include "CliProcess.h"
+#include "motor-sim/Controller.h"
 #include "SimulatedController.h"
 #include "WaitFor.h"
-
-#include "motor-sim/Controller.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // Command lines that prechodovka-cli refuses, and what it answers without a port.
-#include "serial/AvailablePorts.h"
 #include "appcore/PortTexts.h"
 #include "CliProcess.h"
+#include "serial/AvailablePorts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

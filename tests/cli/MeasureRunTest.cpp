@@ -1,10 +1,9 @@
 // The command line's run in the test's own process, against a controller the test plays: each
 // trigger gives one measurement, once, whatever pieces its bytes come in.
-#include "ScriptedController.h"
-#include "WaitFor.h"
-
 #include "cli/MeasureRun.h"
 #include "link/Measurement.h"
+#include "ScriptedController.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The window and prechodovka-cli on the same input: the same bytes on the line for the same
 // set-points, the same figures of the same response.
-#include "CliProcess.h"
-#include "HexBytes.h"
-#include "readout/MeasurementPanel.h"
 #include "appcore/MeasurementTexts.h"
 #include "appcore/SamplePeriod.h"
+#include "CliProcess.h"
+#include "HexBytes.h"
 #include "link/SampleTable.h"
+#include "readout/MeasurementPanel.h"
 #include "SimulatedController.h"
 #include "WindowFixture.h"
 

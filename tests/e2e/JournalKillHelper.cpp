@@ -2,8 +2,8 @@
 // it kills itself (SIGKILL: no destructor, no flush of ours) as soon as the journal has written
 // the measurement drawn.
 #include "app/ApplicationSetup.h"
-#include "journal/MeasurementJournal.h"
 #include "app/Unit1.h"
+#include "journal/MeasurementJournal.h"
 
 #include <QApplication>
 #include <QPushButton>

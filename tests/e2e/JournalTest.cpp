@@ -4,12 +4,12 @@
 // and each measurement it loses says so;
 // a window killed once its measurement is drawn leaves the file complete.
 #include "journal/HistoryWindow.h"
-#include "journal/MeasurementJournal.h"
 #include "journal/MeasurementHistory.h"
-#include "readout/MeasurementPanel.h"
-#include "ModelMeasurement.h"
+#include "journal/MeasurementJournal.h"
 #include "link/SampleTable.h"
 #include "link/SampleTableReader.h"
+#include "ModelMeasurement.h"
+#include "readout/MeasurementPanel.h"
 #include "SimulatedController.h"
 #include "WindowFixture.h"
 

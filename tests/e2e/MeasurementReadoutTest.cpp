@@ -1,5 +1,5 @@
-#include "readout/MeasurementPanel.h"
 #include "appcore/MeasurementTexts.h"
+#include "readout/MeasurementPanel.h"
 #include "SimulatedController.h"
 #include "WindowFixture.h"
 

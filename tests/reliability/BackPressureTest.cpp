@@ -1,7 +1,6 @@
+#include "link/CommandMessages.h"
 #include "ReliabilitySupport.h"
 #include "WindowFixture.h"
-
-#include "link/CommandMessages.h"
 
 #include <vector>
 

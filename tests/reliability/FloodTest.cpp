@@ -1,7 +1,6 @@
+#include "link/RecordDecoder.h"
 #include "ReliabilitySupport.h"
 #include "WindowFixture.h"
-
-#include "link/RecordDecoder.h"
 
 #include <QMouseEvent>
 

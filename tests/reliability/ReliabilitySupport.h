@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/ErrorBox.h"
 #include "link/SampleStore.h"
 #include "SimulatedController.h"
+#include "widgets/ErrorBox.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
-#include "Win32ConditionCases.h"
 #include "serial/Win32ErrorConditions.h"
+#include "Win32ConditionCases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "motor-sim/Controller.h"
-
 #include "chart/DataContainer.h"
+#include "motor-sim/Controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/Unit1.h"
 #include "chart/Chart.h"
 #include "export/MeasurementExport.h"
-#include "app/Unit1.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // Export of measurements the window received over a pseudo-terminal, through its keys and menus.
-#include "journal/MeasurementHistory.h"
-#include "journal/MeasurementOpening.h"
-#include "readout/ReferenceCurves.h"
 #include "ExportSupport.h"
 #include "identification/PlantIdentification.h"
+#include "journal/MeasurementHistory.h"
+#include "journal/MeasurementOpening.h"
+#include "motor-sim/RecordFramer.h"
+#include "readout/ReferenceCurves.h"
 #include "tuning/ControllerTuning.h"
 #include "WindowFixture.h"
-#include "motor-sim/RecordFramer.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "appcore/Language.h"
+#include "appcore/MeasurementTexts.h"
 #include "readout/MeasurementPanel.h"
 #include "readout/ReferenceCurves.h"
-#include "appcore/MeasurementTexts.h"
 #include "WindowFixture.h"
 
 #include <QApplication>

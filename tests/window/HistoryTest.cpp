@@ -3,16 +3,16 @@
 // drawn together each in a style of its own that it keeps, with their figures side by side,
 // measurements the journal writes joining an open window, opening one in the main window,
 // moving one to the trash, and the window's place kept for the next time.
+#include "analysis/StepFigures.h"
+#include "appcore/MeasurementTexts.h"
+#include "appcore/SamplePeriod.h"
 #include "chart/Chart.h"
 #include "display/CurveColours.h"
 #include "journal/HistoryWindow.h"
-#include "journal/MeasurementJournal.h"
 #include "journal/MeasurementHistory.h"
-#include "readout/MeasurementPanel.h"
-#include "appcore/MeasurementTexts.h"
-#include "appcore/SamplePeriod.h"
+#include "journal/MeasurementJournal.h"
 #include "link/SampleTable.h"
-#include "analysis/StepFigures.h"
+#include "readout/MeasurementPanel.h"
 #include "WindowTest.h"
 
 #include <QAction>

@@ -1,16 +1,15 @@
 // The identified models on the chart, the identification window, the chart's cursor and the
 // sample period, on the real window offscreen with measurements from motor-sim's model.
-#include "chart/Chart.h"
 #include "appcore/IdentificationTexts.h"
-#include "readout/MeasurementPanel.h"
-#include "appcore/MeasurementTexts.h"
-#include "identification/PlantIdentification.h"
 #include "appcore/Language.h"
+#include "appcore/MeasurementTexts.h"
 #include "appcore/SamplePeriod.h"
 #include "appcore/Settings.h"
-#include "WindowTest.h"
-
+#include "chart/Chart.h"
+#include "identification/PlantIdentification.h"
+#include "readout/MeasurementPanel.h"
 #include "SimulatorMeasurement.h"
+#include "WindowTest.h"
 
 #include <QAccessible>
 #include <QAction>

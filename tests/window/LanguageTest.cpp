@@ -1,15 +1,15 @@
 // The window's language: chosen in the chart's context menu, applied to every open window at
 // once, remembered in the settings; and Qt's own dialogs speaking it too. The same on both
 // platforms, without a port.
-#include "chart/Chart.h"
-#include "ExportSupport.h"
 #include "appcore/Language.h"
-#include "widgets/HandlerGuard.h"
-#include "widgets/LanguageMenu.h"
-#include "readout/MeasurementPanel.h"
 #include "appcore/MeasurementTexts.h"
 #include "appcore/Settings.h"
+#include "chart/Chart.h"
 #include "display/StepResponse.h"
+#include "ExportSupport.h"
+#include "readout/MeasurementPanel.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/LanguageMenu.h"
 #include "WindowTest.h"
 
 #include <QAccessible>

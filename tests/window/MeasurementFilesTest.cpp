@@ -2,13 +2,13 @@
 // if measured, a file that is not a table refused with one box and nothing changed, and a
 // reference drawn darker, dashed and behind, with the read-out's differences.
 #include "chart/Chart.h"
+#include "display/CurveColours.h"
 #include "export/MeasurementExport.h"
 #include "journal/MeasurementJournal.h"
 #include "journal/MeasurementOpening.h"
-#include "readout/MeasurementPanel.h"
-#include "display/CurveColours.h"
-#include "readout/ReferenceCurves.h"
 #include "link/SampleTable.h"
+#include "readout/MeasurementPanel.h"
+#include "readout/ReferenceCurves.h"
 #include "WindowTest.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "journal/MeasurementOpening.h"
 #include "link/SampleTable.h"
+#include "motor-sim/RecordFramer.h"
 #include "readout/MeasurementPanel.h"
 #include "WindowFixture.h"
-#include "motor-sim/RecordFramer.h"
 
 #include <QAction>
 #include <QFile>

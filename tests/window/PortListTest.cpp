@@ -1,7 +1,7 @@
 #include "appcore/Language.h"
-#include "widgets/PortComboBox.h"
 #include "serial/SysfsPortList.h"
 #include "SysfsTree.h"
+#include "widgets/PortComboBox.h"
 #include "WindowFixture.h"
 
 #include <QAbstractItemView>

@@ -5,8 +5,8 @@
 #include "journal/MeasurementHistory.h"
 #include "journal/MeasurementJournal.h"
 #include "journal/MeasurementOpening.h"
-#include "readout/MeasurementPanel.h"
 #include "link/SampleTable.h"
+#include "readout/MeasurementPanel.h"
 #include "WindowTest.h"
 
 #include <QAction>

@@ -3,18 +3,17 @@
 // Ctrl+C, the prediction as the main chart's reference, and its English.
 #include "analysis/TuningEvaluation.h"
 #include "appcore/Language.h"
+#include "appcore/SamplePeriod.h"
 #include "appcore/Settings.h"
 #include "chart/AxisTicks.h"
 #include "chart/Chart.h"
-#include "appcore/SamplePeriod.h"
 #include "identification/PlantIdentification.h"
 #include "readout/MeasurementPanel.h"
 #include "readout/ReferenceCurves.h"
+#include "SimulatorMeasurement.h"
 #include "tuning/ControllerTuning.h"
 #include "tuning/TuningTexts.h"
 #include "WindowTest.h"
-
-#include "SimulatorMeasurement.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/Unit1.h"
 #include "chart/Chart.h"
-#include "widgets/ErrorBox.h"
 #include "HexBytes.h"
 #include "PseudoTerminal.h"
 #include "serial/SerialPort.h"
-#include "app/Unit1.h"
 #include "WaitFor.h"
+#include "widgets/ErrorBox.h"
 #include "WindowTest.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // while on a screen), the export folder; a damaged settings file means the defaults, quietly.
 // The sliders start at 0 whatever was remembered.
 #include "export/MeasurementExport.h"
-#include "widgets/WindowPlacement.h"
 #include "PseudoTerminal.h"
+#include "widgets/WindowPlacement.h"
 #include "WindowTest.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "widgets/ErrorBox.h"
-#include "serial/SerialPort.h"
-#include "appcore/Settings.h"
 #include "app/Unit1.h"
+#include "appcore/Settings.h"
+#include "serial/SerialPort.h"
+#include "widgets/ErrorBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

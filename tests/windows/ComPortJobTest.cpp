@@ -5,13 +5,13 @@
 //   PRECHODOVKA_MEASURE_PORT  a fresh simulator at line speed, for measurements
 //   PRECHODOVKA_HANGUP_PORT   a simulator that hangs up after 50 records
 
-#include "serial/AvailablePorts.h"
 #include "chart/DataContainer.h"
 #include "HexBytes.h"
 #include "ModelMeasurement.h"
+#include "serial/AvailablePorts.h"
 #include "serial/SerialPort.h"
-#include "WaitFor.h"
 #include "serial/WinSerialDevice.h"
+#include "WaitFor.h"
 #include "WindowTest.h"
 #include "WineEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "serial/SerialPort.h"
 #include "serial/SerialPortError.h"
-#include "Win32ConditionCases.h"
 #include "serial/Win32Error.h"
+#include "Win32ConditionCases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Where the Windows build keeps its journal: under %LOCALAPPDATA%\prechodovka\measurements, as a
 // user's program finds it (the test main moves it into Qt's test folders), and the window
 // writing its journal there.
-#include "journal/MeasurementJournal.h"
 #include "app/Unit1.h"
+#include "journal/MeasurementJournal.h"
 
 #include <QDir>
 #include <QStandardPaths>

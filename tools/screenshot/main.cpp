@@ -1,18 +1,17 @@
 // Drives the real main window through one measurement against a controller on the given
 // port and saves a picture of it, for the README; or saves its port list opened.
-#include "appcore/SamplePeriod.h"
 #include "app/ApplicationSetup.h"
 #include "app/Unit1.h"
-
+#include "appcore/Language.h"
+#include "appcore/SamplePeriod.h"
 #include "chart/Chart.h"
+#include "identification/PlantIdentification.h"
 #include "journal/HistoryWindow.h"
 #include "journal/MeasurementHistory.h"
-#include "appcore/Language.h"
-#include "widgets/LanguageMenu.h"
-#include "identification/PlantIdentification.h"
-#include "tuning/ControllerTuning.h"
 #include "PortListShot.h"
 #include "serial/SerialPort.h"
+#include "tuning/ControllerTuning.h"
+#include "widgets/LanguageMenu.h"
 
 #include <QApplication>
 #include <QComboBox>
