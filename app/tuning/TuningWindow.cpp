@@ -2,7 +2,7 @@
 
 #include "chart/Chart.h"
 #include "display/CurveColours.h"
-#include "tuning/TuningTexts.h"
+#include "appcore/TuningTexts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "readout/MeasurementPanel.h"
 #include "readout/ReferenceCurves.h"
 #include "tuning/ControllerTuning.h"
-#include "tuning/TuningTexts.h"
+#include "appcore/TuningTexts.h"
 #include "WindowTest.h"
 
 #include "SimulatorMeasurement.h"
