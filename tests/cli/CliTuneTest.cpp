@@ -72,15 +72,15 @@ std::optional<double> times(std::optional<double> value, double factor)
 // document's time unit says.
 void expectRow(const QJsonObject &json, const TuningEvaluation &row, double scale)
 {
-    EXPECT_EQ(keys(json), keys({"rule", "controller", "model", "Kp", "Ti", "Td", "Ki", "Kd", "N", "discrete",
-                                "margins", "predicted", "notes"}));
+    EXPECT_EQ(keys(json), keys({"rule", "controller", "model", "Kp", "Ti", "Td", "Ki", "Kd", "N", "discrete", "margins",
+                                "predicted", "notes"}));
     EXPECT_EQ(json[QStringLiteral("rule")].toString().toStdString(), tuningRuleKey(row.tuning.rule));
     const bool pid = row.tuning.controller == ControllerType::PID;
     EXPECT_EQ(json[QStringLiteral("controller")].toString(), pid ? QStringLiteral("PID") : QStringLiteral("PI"));
-    EXPECT_EQ(json[QStringLiteral("model")].toString(),
-              !row.tuning.modelKind                                          ? QString()
-              : *row.tuning.modelKind == ProcessModel::Kind::FirstOrder ? QStringLiteral("first_order")
-                                                                             : QStringLiteral("second_order"));
+    EXPECT_EQ(json[QStringLiteral("model")].toString(), !row.tuning.modelKind ? QString()
+                                                        : *row.tuning.modelKind == ProcessModel::Kind::FirstOrder
+                                                            ? QStringLiteral("first_order")
+                                                            : QStringLiteral("second_order"));
 
     const std::optional<PidGains> &g = row.tuning.gains;
     expectNumber(json[QStringLiteral("Kp")], g ? std::optional(g->kp) : std::nullopt, "Kp");
@@ -180,8 +180,8 @@ TEST_F(CliTune, JsonRowsAreEvaluateTuningsForTheSameInputs)
     const struct {
         QStringList options;
         std::vector<TuningRule> rules;
-        double h;                      // samples
-        std::optional<double> tauC;    // samples
+        double h;                   // samples
+        std::optional<double> tauC; // samples
         std::optional<double> periodMs;
     } cases[] = {
         {{QStringLiteral("--rule"), QStringLiteral("all"), QStringLiteral("--period"), QStringLiteral("10")},
@@ -206,9 +206,8 @@ TEST_F(CliTune, JsonRowsAreEvaluateTuningsForTheSameInputs)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
         CliProcess cli;
-        const auto run = cli.run(QStringList{QStringLiteral("tune"), file(), QStringLiteral("--json"),
-                                             QStringLiteral("-")}
-                                 + c.options);
+        const auto run = cli.run(
+            QStringList{QStringLiteral("tune"), file(), QStringLiteral("--json"), QStringLiteral("-")} + c.options);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const QJsonObject document = parsed(run.out);
 
@@ -216,11 +215,9 @@ TEST_F(CliTune, JsonRowsAreEvaluateTuningsForTheSameInputs)
         options.tuning.period = c.h;
         options.tuning.closedLoopTime = c.tauC;
         const std::array controllers{ControllerType::PI, ControllerType::PID};
-        for (const auto &[motor, curve, step] :
-             {std::tuple{"A", &id.a, steps.a}, std::tuple{"B", &id.b, steps.b}}) {
+        for (const auto &[motor, curve, step] : {std::tuple{"A", &id.a, steps.a}, std::tuple{"B", &id.b, steps.b}}) {
             SCOPED_TRACE(motor);
-            const std::vector<TuningEvaluation> expected =
-                evaluateTunings(*curve, step, c.rules, controllers, options);
+            const std::vector<TuningEvaluation> expected = evaluateTunings(*curve, step, c.rules, controllers, options);
             const QJsonArray rows = identification(document, motor)[QStringLiteral("tuning")].toArray();
             ASSERT_EQ(static_cast<std::size_t>(rows.size()), expected.size()) << run.out;
             for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -268,9 +265,8 @@ TEST_F(CliTune, RulesControllersAndMotorsAsAskedInTheirOrder)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
         CliProcess cli;
-        const auto run = cli.run(QStringList{QStringLiteral("tune"), file(), QStringLiteral("--json"),
-                                             QStringLiteral("-")}
-                                 + c.options);
+        const auto run = cli.run(
+            QStringList{QStringLiteral("tune"), file(), QStringLiteral("--json"), QStringLiteral("-")} + c.options);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const QJsonObject document = parsed(run.out);
         for (const auto &[motor, expected] : {std::pair{"A", c.a}, std::pair{"B", c.b}}) {
@@ -345,16 +341,24 @@ TEST_F(CliTune, TheTableShowsTheWindowsCells)
     QList<QStringList> rows;
     for (const QString &line : QString::fromStdString(run.out).split(QLatin1Char('\n')))
         rows << line.split(QRegularExpression(QStringLiteral("\\s{2,}")));
-    const QStringList header{QString(),         QStringLiteral("Pravidlo"), QStringLiteral("Regulátor"),
-                             QStringLiteral("Kp"), QStringLiteral("Ti"),       QStringLiteral("Td"),
-                             QStringLiteral("Ms"), QStringLiteral("GM"),       QStringLiteral("PM"),
-                             QStringLiteral("Překmit"), QStringLiteral("Ustálení"), QStringLiteral("IAE"),
+    const QStringList header{QString(),
+                             QStringLiteral("Pravidlo"),
+                             QStringLiteral("Regulátor"),
+                             QStringLiteral("Kp"),
+                             QStringLiteral("Ti"),
+                             QStringLiteral("Td"),
+                             QStringLiteral("Ms"),
+                             QStringLiteral("GM"),
+                             QStringLiteral("PM"),
+                             QStringLiteral("Překmit"),
+                             QStringLiteral("Ustálení"),
+                             QStringLiteral("IAE"),
                              QStringLiteral("Poznámky")};
     const auto at = rows.indexOf(header);
     ASSERT_GE(at, 0) << run.out;
     ASSERT_GE(rows.size(), at + 5) << run.out;
-    EXPECT_EQ(rows[at + 1].mid(0, 3), (QStringList{QStringLiteral("Motor A"), QStringLiteral("SIMC (Skogestad)"),
-                                                   QStringLiteral("PID")}));
+    EXPECT_EQ(rows[at + 1].mid(0, 3),
+              (QStringList{QStringLiteral("Motor A"), QStringLiteral("SIMC (Skogestad)"), QStringLiteral("PID")}));
     EXPECT_EQ(rows[at + 2].mid(0, 3),
               (QStringList{QStringLiteral("Motor A"), QStringLiteral("Ziegler–Nichols (přechodová charakteristika)"),
                            QStringLiteral("PID")}));
@@ -372,25 +376,25 @@ TEST(CliTuneMeasure, MeasureTunesEachMeasurementPerSetPointCount)
 {
     SimulatedController controller({QStringLiteral("--fast")});
     CliProcess cli;
-    const auto run = cli.run({QStringLiteral("measure"), QString::fromStdString(controller.path()),
-                              QStringLiteral("--a"), QStringLiteral("100"), QStringLiteral("--b"),
-                              QStringLiteral("150"), QStringLiteral("--tune"), QStringLiteral("--controller"),
-                              QStringLiteral("pid"), QStringLiteral("--json"), QStringLiteral("-"),
-                              QStringLiteral("--expect"), QStringLiteral("A.Kp=2.37±0.01")});
+    const auto run =
+        cli.run({QStringLiteral("measure"), QString::fromStdString(controller.path()), QStringLiteral("--a"),
+                 QStringLiteral("100"), QStringLiteral("--b"), QStringLiteral("150"), QStringLiteral("--tune"),
+                 QStringLiteral("--controller"), QStringLiteral("pid"), QStringLiteral("--json"), QStringLiteral("-"),
+                 QStringLiteral("--expect"), QStringLiteral("A.Kp=2.37±0.01")});
     EXPECT_TRUE(controller.stop());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
     // The simulator's model stepped from rest by the set-points: gains per set-point count.
-    const Measurement measured = simulatorMeasurement(
-        100, 150, Measurement::Trigger{Setpoints{100, 150}, std::chrono::system_clock::now()});
+    const Measurement measured =
+        simulatorMeasurement(100, 150, Measurement::Trigger{Setpoints{100, 150}, std::chrono::system_clock::now()});
     const MeasurementIdentification id = identifyMeasurement(measured);
     const InputSteps steps = inputSteps(measured);
     ASSERT_TRUE(steps.a && steps.b);
     const std::array controllers{ControllerType::PID};
     const std::array rules{TuningRule::Simc};
     const QJsonObject document = parsed(run.out);
-    EXPECT_TRUE(document[QStringLiteral("measurements")][0][QStringLiteral("expectations")][0][QStringLiteral("ok")]
-                    .toBool());
+    EXPECT_TRUE(
+        document[QStringLiteral("measurements")][0][QStringLiteral("expectations")][0][QStringLiteral("ok")].toBool());
     for (const auto &[motor, curve, step] : {std::tuple{"A", &id.a, steps.a}, std::tuple{"B", &id.b, steps.b}}) {
         SCOPED_TRACE(motor);
         const std::vector<TuningEvaluation> expected = evaluateTunings(*curve, step, rules, controllers);
@@ -408,10 +412,8 @@ TEST(CliTuneLimits, AnEndlessGainMarginKeepsALowerLimitAndNoValueKeepsNone)
         std::optional<double> value;
         bool holds;
     } cases[] = {
-        {"A.GM>=2", infinity, true},
-        {"A.GM<10", infinity, false},
-        {"A.GM=3±1", infinity, false},
-        {"A.GM>=2", std::numeric_limits<double>::quiet_NaN(), false},
+        {"A.GM>=2", infinity, true},      {"A.GM<10", infinity, false},
+        {"A.GM=3±1", infinity, false},    {"A.GM>=2", std::numeric_limits<double>::quiet_NaN(), false},
         {"A.GM>=2", std::nullopt, false},
     };
     for (const auto &c : cases) {
