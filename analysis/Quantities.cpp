@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
+#include <numbers>
 
 namespace {
 
@@ -35,7 +37,13 @@ const QuantityInfo &quantityInfo(Quantity quantity)
     return Quantities[indexOf(quantity)];
 }
 
-MeasuredValues::MeasuredValues(const Measurement &measurement, std::optional<double> periodMs)
+bool isTuningQuantity(Quantity quantity)
+{
+    return quantity >= Quantity::Kp;
+}
+
+MeasuredValues::MeasuredValues(const Measurement &measurement, std::optional<double> periodMs,
+                               const std::optional<TuningRequest> &tuning)
     : m_identification(identifyMeasurement(measurement))
     , m_inputSteps(inputSteps(measurement))
 {
@@ -70,6 +78,31 @@ MeasuredValues::MeasuredValues(const Measurement &measurement, std::optional<dou
                 values[indexOf(Quantity::NaturalFrequency)] = model->naturalFrequency / scale;
                 values[indexOf(Quantity::Rms)] = id[IdentificationMethod::SecondOrderFit].rms;
             }
+        }
+    }
+    if (!tuning)
+        return;
+    for (Motor motor : tuning->motors) {
+        auto &rows = m_tunings[motor == Motor::A ? 0 : 1];
+        rows = evaluateTunings(identification(motor), inputStep(motor), tuning->rules, tuning->controllers,
+                               {tuning->options});
+        if (rows->empty())
+            continue;
+        const TuningEvaluation &first = rows->front();
+        auto &values = m_values[motor == Motor::A ? 0 : 1];
+        if (const auto &gains = first.tuning.gains) {
+            values[indexOf(Quantity::Kp)] = gains->kp;
+            values[indexOf(Quantity::Ti)] = gains->ti * scale;
+            if (first.tuning.controller == ControllerType::PID)
+                values[indexOf(Quantity::Td)] = gains->td * scale;
+        }
+        if (const auto &margins = first.margins) {
+            values[indexOf(Quantity::MaxSensitivity)] = margins->maxSensitivity;
+            // No phase crossover: no gain brings the loop to the edge.
+            values[indexOf(Quantity::GainMargin)] =
+                margins->gainMargin.value_or(std::numeric_limits<double>::infinity());
+            if (margins->phaseMargin)
+                values[indexOf(Quantity::PhaseMargin)] = *margins->phaseMargin * 180.0 / std::numbers::pi;
         }
     }
 }

@@ -58,6 +58,8 @@ QString NumberFormat::Shown::text() const
         return NumberFormat::tr("%1 rad/s").arg(number);
     case Unit::RadiansPerMs:
         return NumberFormat::tr("%1 rad/ms").arg(number);
+    case Unit::Degrees:
+        return NumberFormat::tr("%1°").arg(number);
     }
     return number;
 }

@@ -12,7 +12,17 @@ class NumberFormat {
     Q_DECLARE_TR_FUNCTIONS(NumberFormat)
 
 public:
-    enum class Unit { None, Samples, Milliseconds, Seconds, Percent, RadiansPerSample, RadiansPerSecond, RadiansPerMs };
+    enum class Unit {
+        None,
+        Samples,
+        Milliseconds,
+        Seconds,
+        Percent,
+        RadiansPerSample,
+        RadiansPerSecond,
+        RadiansPerMs,
+        Degrees
+    };
 
     struct Shown {
         double value = 0.0; // in `unit`

@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "appcore/SamplePeriod.h"
+#include "appcore/TuningTexts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -61,6 +62,35 @@ struct Parser {
     QCommandLineOption quiet{
         {QStringLiteral("q"), QStringLiteral("quiet")},
         QCoreApplication::translate("CliOptions", "Nevypíše tabulku; výsledek říká návratový kód.")};
+    QCommandLineOption tune{
+        QStringLiteral("tune"),
+        QCoreApplication::translate(
+            "CliOptions", "measure: z modelu navrhne regulátor jako „Ladění regulátoru…“ (jako příkaz tune).")};
+    QCommandLineOption motor{QStringLiteral("motor"),
+                             QCoreApplication::translate("CliOptions", "Ladí jen motor A nebo B (výchozí oba)."),
+                             QStringLiteral("A|B")};
+    QCommandLineOption rule{
+        QStringLiteral("rule"),
+        QCoreApplication::translate("CliOptions",
+                                    "Pravidlo ladění: simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20 nebo all "
+                                    "(výchozí simc); lze opakovat nebo oddělit čárkou."),
+        QCoreApplication::translate("CliOptions", "PRAVIDLO")};
+    QCommandLineOption controller{
+        QStringLiteral("controller"),
+        QCoreApplication::translate("CliOptions", "Regulátor pi nebo pid (výchozí oba, PI před PID)."),
+        QStringLiteral("pi|pid")};
+    QCommandLineOption closedLoopTime{
+        QStringLiteral("tc"),
+        QCoreApplication::translate("CliOptions",
+                                    "Časová konstanta uzavřené smyčky τc (λ) pro SIMC, lambda a IMC (výchozí θ); "
+                                    "v ms, je-li známa perioda vzorkování, jinak ve vzorcích."),
+        QStringLiteral("T")};
+    QCommandLineOption controllerPeriod{
+        QStringLiteral("controller-period"),
+        QCoreApplication::translate("CliOptions",
+                                    "Perioda regulátoru h (výchozí jeden vzorek; 0: spojitý regulátor bez "
+                                    "předpovědi); v ms, je-li známa perioda vzorkování, jinak ve vzorcích."),
+        QStringLiteral("MS")};
 
     Parser()
     {
@@ -71,20 +101,24 @@ struct Parser {
             "  ports [--json [SOUBOR]]              porty, které by nabídlo okno\n"
             "  measure PORT --a N --b N [volby]     jedno nebo více měření\n"
             "  analyze SOUBOR.csv [volby]           údaje, model a verdikty z uloženého měření\n"
+            "  tune SOUBOR.csv [volby]              totéž a nastavení regulátoru podle pravidel ladění\n"
             "Návratový kód: 0 požadavky splněny, 1 některý nesplněn, 2 chybné použití, 3 selhal port,\n"
             "řadič nebo soubor, 130 přerušeno (Ctrl+C; SIGTERM 143, SIGHUP 129); co se změřilo, zůstane\n"
             "uloženo. Údaje: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;\n"
-            "popisuje je prechodovka-cli(1)."));
+            "s laděním (tune, measure --tune) Kp, Ti, Td, Ms, GM, PM prvního řádku motoru (první\n"
+            "pravidlo, PI před PID). Časy --tc a --controller-period jsou v ms, je-li známa perioda\n"
+            "vzorkování (--period nebo okno), jinak ve vzorcích. Popisuje je prechodovka-cli(1)."));
         parser.addPositionalArgument(QStringLiteral("command"),
-                                     QCoreApplication::translate("CliOptions", "ports, measure nebo analyze"),
+                                     QCoreApplication::translate("CliOptions", "ports, measure, analyze nebo tune"),
                                      QCoreApplication::translate("CliOptions", "PŘÍKAZ"));
         parser.addPositionalArgument(
             QStringLiteral("port"),
             QCoreApplication::translate("CliOptions",
-                                        "measure: sériový port, jak se píše do „COM port:“; analyze: soubor CSV"),
+                                        "measure: sériový port, jak se píše do „COM port:“; analyze, tune: soubor CSV"),
             QCoreApplication::translate("CliOptions", "[PORT|SOUBOR]"));
         for (const QCommandLineOption *option :
-             {&help, &version, &a, &b, &output, &json, &expect, &repeat, &rest, &stop, &timeout, &period, &quiet})
+             {&help, &version, &a, &b, &output, &json, &expect, &repeat, &rest, &stop, &timeout, &period, &quiet, &tune,
+              &motor, &rule, &controller, &closedLoopTime, &controllerPeriod})
             parser.addOption(*option);
     }
 };
@@ -117,6 +151,41 @@ QString expectationError(const ExpectationError &error, const QString &text)
     }
     }
     return {};
+}
+
+QString flagName(const QCommandLineOption &option)
+{
+    const QString name = option.names().constFirst();
+    return name.size() == 1 ? QStringLiteral("-") + name : QStringLiteral("--") + name;
+}
+
+// --rule, repeated or with commas: the rules in the order given, each once; "all" in theirs.
+std::variant<std::vector<TuningRule>, QString> tuningRules(const QStringList &values)
+{
+    std::vector<TuningRule> rules;
+    const auto add = [&rules](TuningRule rule) {
+        if (std::find(rules.begin(), rules.end(), rule) == rules.end())
+            rules.push_back(rule);
+    };
+    for (const QString &value : values) {
+        for (const QString &part : value.split(QLatin1Char(','))) {
+            const QString key = part.trimmed().toLower();
+            if (key == QLatin1String("all")) {
+                for (TuningRule rule : AllTuningRules)
+                    add(rule);
+            } else if (const auto rule = tuningRuleFromKey(key.toStdString())) {
+                add(*rule);
+            } else {
+                QStringList keys;
+                for (TuningRule known : AllTuningRules)
+                    keys << QString::fromLatin1(tuningRuleKey(known));
+                keys << QStringLiteral("all");
+                return QCoreApplication::translate("CliOptions", "Neznámé pravidlo ladění %1 (známá: %2)")
+                    .arg(part, keys.join(QStringLiteral(", ")));
+            }
+        }
+    }
+    return rules;
 }
 
 // "ports --json" asks for the list as JSON on standard output: a bare --json there means "-".
@@ -166,15 +235,20 @@ std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments
     } else if (name == QLatin1String("measure")) {
         options.command = CliOptions::Command::Measure;
         allowed << &command.a << &command.b << &command.output << &command.json << &command.expect << &command.repeat
-                << &command.rest << &command.stop << &command.timeout << &command.period;
+                << &command.rest << &command.stop << &command.timeout << &command.period << &command.tune
+                << &command.motor << &command.rule << &command.controller << &command.closedLoopTime
+                << &command.controllerPeriod;
         if (positional.isEmpty())
             return QCoreApplication::translate("CliOptions", "Chybí port.");
         options.port = positional.takeFirst();
         if (!positional.isEmpty())
             return QCoreApplication::translate("CliOptions", "Neznámý argument: %1").arg(positional.constFirst());
-    } else if (name == QLatin1String("analyze")) {
-        options.command = CliOptions::Command::Analyze;
+    } else if (name == QLatin1String("analyze") || name == QLatin1String("tune")) {
+        options.command = name == QLatin1String("tune") ? CliOptions::Command::Tune : CliOptions::Command::Analyze;
         allowed << &command.json << &command.expect << &command.period;
+        if (options.command == CliOptions::Command::Tune)
+            allowed << &command.motor << &command.rule << &command.controller << &command.closedLoopTime
+                    << &command.controllerPeriod;
         if (positional.isEmpty())
             return QCoreApplication::translate("CliOptions", "Chybí soubor.");
         options.file = positional.takeFirst();
@@ -226,11 +300,65 @@ std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments
     if (options.csvOutput == QLatin1String("-") && options.jsonOutput == QLatin1String("-"))
         return QCoreApplication::translate("CliOptions", "Na standardní výstup může jít jen jedno z -o a --json.");
 
+    options.tune = options.command == CliOptions::Command::Tune || parser.isSet(command.tune);
+    for (const QCommandLineOption *option :
+         {&command.motor, &command.rule, &command.controller, &command.closedLoopTime, &command.controllerPeriod}) {
+        if (!options.tune && parser.isSet(*option))
+            return QCoreApplication::translate("CliOptions", "Volba %1 platí jen s --tune.").arg(flagName(*option));
+    }
+    if (parser.isSet(command.rule)) {
+        auto rules = tuningRules(parser.values(command.rule));
+        if (const auto *error = std::get_if<QString>(&rules))
+            return *error;
+        options.rules = std::get<std::vector<TuningRule>>(std::move(rules));
+    }
+    if (parser.isSet(command.controller)) {
+        const QString value = parser.value(command.controller).toLower();
+        if (value == QLatin1String("pi"))
+            options.controllers = {ControllerType::PI};
+        else if (value == QLatin1String("pid"))
+            options.controllers = {ControllerType::PID};
+        else
+            return QCoreApplication::translate("CliOptions", "Hodnota --controller musí být pi nebo pid: %1")
+                .arg(parser.value(command.controller));
+    }
+    if (parser.isSet(command.motor)) {
+        const QString value = parser.value(command.motor).toUpper();
+        if (value == QLatin1String("A"))
+            options.motors = {Motor::A};
+        else if (value == QLatin1String("B"))
+            options.motors = {Motor::B};
+        else
+            return QCoreApplication::translate("CliOptions", "Hodnota --motor musí být A nebo B: %1")
+                .arg(parser.value(command.motor));
+    }
+    // The tuning window's fields' own rule: a non-negative number, either decimal mark.
+    for (const auto &[option, target] : {std::pair{&command.closedLoopTime, &options.closedLoopTime},
+                                         std::pair{&command.controllerPeriod, &options.controllerPeriod}}) {
+        if (!parser.isSet(*option))
+            continue;
+        *target = TuningTexts::parseFieldValue(parser.value(*option));
+        if (!*target)
+            return QCoreApplication::translate("CliOptions", "Hodnota %1 musí být nezáporné číslo: %2")
+                .arg(flagName(*option), parser.value(*option));
+    }
+
     for (const QString &text : parser.values(command.expect)) {
         const auto parsed = parseExpectation(text);
         if (const auto *error = std::get_if<ExpectationError>(&parsed))
             return expectationError(*error, text);
-        options.expectations << std::get<Expectation>(parsed);
+        const Expectation &expectation = std::get<Expectation>(parsed);
+        // A limit on a row that is never computed would fail every run for nothing.
+        if (isTuningQuantity(expectation.quantity)) {
+            if (!options.tune)
+                return QCoreApplication::translate("CliOptions",
+                                                   "Požadavek %1 potřebuje ladění: příkaz tune nebo volbu --tune.")
+                    .arg(text);
+            if (std::find(options.motors.begin(), options.motors.end(), expectation.motor) == options.motors.end())
+                return QCoreApplication::translate("CliOptions", "Požadavek %1 se týká motoru, který se neladí.")
+                    .arg(text);
+        }
+        options.expectations << expectation;
     }
 
     if (parser.isSet(command.repeat)) {
@@ -266,6 +394,18 @@ std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments
     return options;
 }
 
+std::optional<TuningRequest> CliOptions::tuningRequest() const
+{
+    if (!tune)
+        return std::nullopt;
+    const auto inSamples = [this](double value) { return periodMs ? value / *periodMs : value; };
+    TuningRequest request{rules, controllers, motors, {}};
+    request.options.period = controllerPeriod ? inSamples(*controllerPeriod) : 1.0;
+    if (closedLoopTime)
+        request.options.closedLoopTime = inSamples(*closedLoopTime);
+    return request;
+}
+
 QString cliHelpText()
 {
     return Parser().parser.helpText();
@@ -276,5 +416,6 @@ QString cliUsageText()
     return QCoreApplication::translate("CliOptions", "Použití: prechodovka-cli ports [--json [SOUBOR]]\n"
                                                      "         prechodovka-cli measure PORT --a N --b N [volby]\n"
                                                      "         prechodovka-cli analyze SOUBOR.csv [volby]\n"
+                                                     "         prechodovka-cli tune SOUBOR.csv [volby]\n"
                                                      "Volby vypíše: prechodovka-cli --help\n");
 }

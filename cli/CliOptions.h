@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/Quantities.h"
+#include "analysis/TuningRules.h"
 #include "cli/Expectation.h"
 #include "link/CommandMessages.h"
 
@@ -9,16 +11,17 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 #include <variant>
 
 // What prechodovka-cli was asked to do, checked: every value in its range, every expectation
 // understood, no option that the command does not take.
 struct CliOptions {
-    enum class Command { Help, Version, Ports, Measure, Analyze };
+    enum class Command { Help, Version, Ports, Measure, Analyze, Tune };
 
     Command command = Command::Help;
     QString port;
-    QString file; // analyze: the sample table
+    QString file; // analyze, tune: the sample table
     Setpoints setpoints;
     QString csvOutput;  // empty: none; "-": standard output
     QString jsonOutput; // the same
@@ -29,6 +32,19 @@ struct CliOptions {
     std::chrono::milliseconds timeout{5000};
     std::optional<double> periodMs; // none: times in samples
     bool quiet = false;
+
+    // tune, measure --tune: the rows asked for, in their order.
+    bool tune = false;
+    std::vector<TuningRule> rules{TuningRule::Simc};
+    std::vector<ControllerType> controllers{ControllerType::PI, ControllerType::PID};
+    std::vector<Motor> motors{Motor::A, Motor::B};
+    // As given: in ms where a sample period is known, else in samples. None: theta, one sample.
+    std::optional<double> closedLoopTime;
+    std::optional<double> controllerPeriod;
+
+    // The rows to tune with tauC and h in samples, once the sample period is settled; none
+    // without tuning.
+    std::optional<TuningRequest> tuningRequest() const;
 };
 
 // The exit statuses, as a test bench's script tells them apart.

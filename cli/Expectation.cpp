@@ -76,7 +76,8 @@ std::variant<Expectation, ExpectationError> parseExpectation(const QString &text
 
 bool Expectation::holdsFor(std::optional<double> measured) const
 {
-    if (!measured || !std::isfinite(*measured))
+    // An infinite gain margin is a value like any other; a NaN is none.
+    if (!measured || std::isnan(*measured))
         return false;
     const double x = *measured;
     switch (comparison) {

@@ -19,7 +19,8 @@ struct Expectation {
     double value = 0.0;
     double tolerance = 0.0; // only with Equal and NotEqual
 
-    // Whether `measured` keeps the limit; an absent value keeps none.
+    // Whether `measured` keeps the limit; an absent value keeps none, an infinite one compares as
+    // such (a gain margin without end keeps GM>=2).
     bool holdsFor(std::optional<double> measured) const;
 };
 

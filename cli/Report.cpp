@@ -2,6 +2,7 @@
 
 #include "appcore/MeasurementTexts.h"
 #include "appcore/NumberFormat.h"
+#include "appcore/TuningTexts.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -20,11 +22,36 @@ QString motorName(Motor motor)
     return motor == Motor::A ? QStringLiteral("A") : QStringLiteral("B");
 }
 
+TuningTexts::Column tuningColumn(Quantity quantity)
+{
+    switch (quantity) {
+    case Quantity::Ti:
+        return TuningTexts::Ti;
+    case Quantity::Td:
+        return TuningTexts::Td;
+    case Quantity::MaxSensitivity:
+        return TuningTexts::Ms;
+    case Quantity::GainMargin:
+        return TuningTexts::GainMargin;
+    case Quantity::PhaseMargin:
+        return TuningTexts::PhaseMargin;
+    default:
+        return TuningTexts::Kp;
+    }
+}
+
 // A value as the window shows it: the read-out's times for the step's figures, the
-// identification's for the model's; times in ms with the period.
+// identification's for the model's, the tuning window's for a tuning row's; times in ms with the
+// period.
 NumberFormat::Shown shown(const MeasuredValues &values, Motor motor, Quantity quantity, std::optional<double> periodMs)
 {
     using Unit = NumberFormat::Unit;
+    if (isTuningQuantity(quantity)) {
+        const auto &rows = values.tunings(motor);
+        if (!rows || rows->empty())
+            return {std::numeric_limits<double>::quiet_NaN(), 0, Unit::None};
+        return TuningTexts::shown(rows->front(), tuningColumn(quantity), periodMs);
+    }
     const std::optional<double> value = values.value(motor, quantity);
     const double v = value ? *value : std::numeric_limits<double>::quiet_NaN();
     switch (quantityInfo(quantity).unit) {
@@ -36,6 +63,8 @@ NumberFormat::Shown shown(const MeasuredValues &values, Motor motor, Quantity qu
         return NumberFormat::percent(v);
     case QuantityInfo::Unit::Ratio:
         return {v, 3, Unit::None};
+    case QuantityInfo::Unit::Degrees:
+        return {v, 1, Unit::Degrees};
     case QuantityInfo::Unit::PerTime:
         // Per ms the values are small: four decimals, as the limits on them are written.
         return periodMs ? NumberFormat::significant(v, Unit::RadiansPerMs, 4)
@@ -58,6 +87,9 @@ QString verdictValue(const NumberFormat::Shown &value, const Expectation &expect
     const auto tells = [&](const NumberFormat::Shown &shown) {
         return expectation.holdsFor(shown.rounded()) == verdict;
     };
+    // A gain margin whose phase never reaches -180 degrees, as the tuning window writes it.
+    if (std::isinf(value.value) && value.value > 0.0)
+        return QStringLiteral("∞");
     if (!std::isfinite(value.value) || tells(value))
         return value.text();
     // Six significant digits say it in all but the closest calls; a double has no more than 17.
@@ -137,6 +169,122 @@ QJsonValue number(std::optional<double> value)
     return value && std::isfinite(*value) ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
+QJsonValue modelCode(std::optional<ProcessModel::Kind> kind)
+{
+    if (!kind)
+        return QJsonValue(QJsonValue::Null);
+    return *kind == ProcessModel::Kind::FirstOrder ? QStringLiteral("first_order") : QStringLiteral("second_order");
+}
+
+QString tuningNoteCode(TuningNote note)
+{
+    switch (note) {
+    case TuningNote::NoModel:
+        return QStringLiteral("no_model");
+    case TuningNote::NoDeadTime:
+        return QStringLiteral("no_dead_time");
+    case TuningNote::NoGain:
+        return QStringLiteral("no_gain");
+    case TuningNote::OutsideRange:
+        return QStringLiteral("outside_range");
+    case TuningNote::OvershootingPlant:
+        return QStringLiteral("overshooting_plant");
+    case TuningNote::BadClosedLoopTime:
+        return QStringLiteral("bad_closed_loop_time");
+    }
+    return {};
+}
+
+QString predictionNoteCode(PredictionNote note)
+{
+    switch (note) {
+    case PredictionNote::Unsettled:
+        return QStringLiteral("unsettled");
+    case PredictionNote::LoadUnsettled:
+        return QStringLiteral("load_unsettled");
+    }
+    return {};
+}
+
+// One tuning row, times in the document's time unit (frequencies per it), gains as the rule gave
+// them: per set-point count where the input step is known. Null where a value does not exist.
+QJsonObject tuningRow(const TuningEvaluation &row, std::optional<double> periodMs)
+{
+    const double scale = periodMs.value_or(1.0);
+    const std::optional<PidGains> &gains = row.tuning.gains;
+    const bool pid = row.tuning.controller == ControllerType::PID;
+    const auto gain = [&](auto value) { return gains ? number(value(*gains)) : QJsonValue(QJsonValue::Null); };
+    const auto derivative = [&](auto value) {
+        return gains && pid ? number(value(*gains)) : QJsonValue(QJsonValue::Null);
+    };
+
+    QJsonObject object;
+    object[QStringLiteral("rule")] = QString::fromLatin1(tuningRuleKey(row.tuning.rule));
+    object[QStringLiteral("controller")] = pid ? QStringLiteral("PID") : QStringLiteral("PI");
+    object[QStringLiteral("model")] = modelCode(row.tuning.modelKind);
+    object[QStringLiteral("Kp")] = gain([](const PidGains &g) { return g.kp; });
+    object[QStringLiteral("Ti")] = gain([&](const PidGains &g) { return g.ti * scale; });
+    object[QStringLiteral("Td")] = derivative([&](const PidGains &g) { return g.td * scale; });
+    object[QStringLiteral("Ki")] =
+        gain([&](const PidGains &g) { return g.ti > 0.0 ? std::optional(g.kp / (g.ti * scale)) : std::nullopt; });
+    object[QStringLiteral("Kd")] = derivative([&](const PidGains &g) { return g.kp * g.td * scale; });
+    object[QStringLiteral("N")] = derivative([](const PidGains &) { return tuning::DerivativeFilter; });
+
+    if (const auto &d = row.discrete) {
+        object[QStringLiteral("discrete")] = QJsonObject{
+            {QStringLiteral("h"), number(d->period * scale)},
+            {QStringLiteral("ad"), number(d->ad)},
+            {QStringLiteral("bd"), number(d->bd)},
+            {QStringLiteral("ki_h"), number(d->kiH)},
+        };
+    } else {
+        object[QStringLiteral("discrete")] = QJsonValue(QJsonValue::Null);
+    }
+
+    const auto scaled = [](std::optional<double> value, double factor) {
+        return value ? std::optional(*value * factor) : std::nullopt;
+    };
+    if (const auto &m = row.margins) {
+        object[QStringLiteral("margins")] = QJsonObject{
+            // null also where the phase never reaches -180 degrees: a margin without end.
+            {QStringLiteral("gain"), number(m->gainMargin)},
+            {QStringLiteral("phase_deg"), number(scaled(m->phaseMargin, 180.0 / std::numbers::pi))},
+            {QStringLiteral("max_sensitivity"), number(m->maxSensitivity)},
+            {QStringLiteral("delay"), number(scaled(m->delayMargin, scale))},
+            {QStringLiteral("crossover"), number(scaled(m->crossover, 1.0 / scale))},
+        };
+    } else {
+        object[QStringLiteral("margins")] = QJsonValue(QJsonValue::Null);
+    }
+
+    if (const auto &p = row.prediction) {
+        const auto &shape = p->shape;
+        object[QStringLiteral("predicted")] = QJsonObject{
+            {QStringLiteral("overshoot"), number(shape ? std::optional(shape->overshoot) : std::nullopt)},
+            {QStringLiteral("rise"), number(shape ? std::optional(shape->riseTime * scale) : std::nullopt)},
+            {QStringLiteral("settling"), number(shape ? std::optional(shape->settlingTime * scale) : std::nullopt)},
+            {QStringLiteral("iae"), number(p->iae * scale)},
+            {QStringLiteral("output_peak"), number(p->outputPeak)},
+            {QStringLiteral("load_peak"), number(p->loadPeak)},
+            {QStringLiteral("load_iae"), number(p->loadIae * scale)},
+        };
+    } else {
+        object[QStringLiteral("predicted")] = QJsonValue(QJsonValue::Null);
+    }
+
+    QJsonArray notes;
+    for (TuningNote note : row.tuning.notes)
+        notes.append(tuningNoteCode(note));
+    if (row.prediction) {
+        for (PredictionNote note : row.prediction->notes)
+            notes.append(predictionNoteCode(note));
+        if (row.prediction->saturated)
+            notes.append(QStringLiteral("saturated"));
+    }
+    object[QStringLiteral("notes")] = notes;
+    return object;
+}
+
 QString isoTime(std::chrono::system_clock::time_point time)
 {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
@@ -146,9 +294,9 @@ QString isoTime(std::chrono::system_clock::time_point time)
 } // namespace
 
 JudgedMeasurement judge(const Measurement &measurement, const QList<Expectation> &expectations,
-                        std::optional<double> periodMs)
+                        std::optional<double> periodMs, const std::optional<TuningRequest> &tuning)
 {
-    JudgedMeasurement judged{measurement, MeasuredValues(measurement, periodMs), {}};
+    JudgedMeasurement judged{measurement, MeasuredValues(measurement, periodMs, tuning), {}};
     for (const Expectation &expectation : expectations)
         judged.verdicts << expectation.holdsFor(judged.values.value(expectation.motor, expectation.quantity));
     return judged;
@@ -203,6 +351,30 @@ QString humanReport(const JudgedMeasurement &judged, const QList<Expectation> &e
         models << modelRow;
     }
     text += columns(figures) + columns(models);
+
+    // The tuning window's rows of each motor tuned, with its cells.
+    QList<QStringList> tunings;
+    for (Motor motor : {Motor::A, Motor::B}) {
+        const auto &rows = judged.values.tunings(motor);
+        if (!rows)
+            continue;
+        if (tunings.isEmpty()) {
+            QStringList header{QString(), QCoreApplication::translate("Report", "Pravidlo"),
+                               QCoreApplication::translate("Report", "Regulátor")};
+            for (int column = 0; column < TuningTexts::ColumnCount; ++column)
+                header << TuningTexts::header(static_cast<TuningTexts::Column>(column));
+            tunings << header;
+        }
+        const QString name = QCoreApplication::translate("Report", "Motor %1").arg(motorName(motor));
+        for (const TuningEvaluation &row : *rows) {
+            QStringList cells{name, TuningTexts::ruleName(row.tuning.rule),
+                              TuningTexts::controllerName(row.tuning.controller)};
+            for (int column = 0; column < TuningTexts::ColumnCount; ++column)
+                cells << TuningTexts::cell(row, static_cast<TuningTexts::Column>(column), periodMs);
+            tunings << cells;
+        }
+    }
+    text += columns(tunings);
 
     int widest = 0;
     for (const Expectation &expectation : expectations)
@@ -262,10 +434,7 @@ QJsonObject jsonReport(const QList<JudgedMeasurement> &measurements, const QList
         for (Motor motor : {Motor::A, Motor::B}) {
             const CurveIdentification &id = judged.values.identification(motor);
             QJsonObject curve;
-            curve[QStringLiteral("model")] = !id.model ? QJsonValue(QJsonValue::Null)
-                                           : id.model->kind == ProcessModel::Kind::FirstOrder
-                                               ? QJsonValue(QStringLiteral("first_order"))
-                                               : QJsonValue(QStringLiteral("second_order"));
+            curve[QStringLiteral("model")] = modelCode(id.model ? std::optional(id.model->kind) : std::nullopt);
             curve[QStringLiteral("offset")] = number(id.model ? std::optional(id.model->initialValue) : std::nullopt);
             for (Quantity quantity : {Quantity::Gain, Quantity::TimeConstant, Quantity::DeadTime, Quantity::Damping,
                                       Quantity::NaturalFrequency, Quantity::Rms})
@@ -289,6 +458,12 @@ QJsonObject jsonReport(const QList<JudgedMeasurement> &measurements, const QList
                 };
             }
             curve[QStringLiteral("methods")] = methods;
+            if (const auto &rows = judged.values.tunings(motor)) {
+                QJsonArray tuning;
+                for (const TuningEvaluation &row : *rows)
+                    tuning.append(tuningRow(row, periodMs));
+                curve[QStringLiteral("tuning")] = tuning;
+            }
             identification[motorName(motor)] = curve;
         }
         entry[QStringLiteral("identification")] = identification;

@@ -19,12 +19,14 @@ struct JudgedMeasurement {
     bool passed() const { return !verdicts.contains(false); }
 };
 
+// `tuning`: the rows to evaluate for tune and measure --tune.
 JudgedMeasurement judge(const Measurement &measurement, const QList<Expectation> &expectations,
-                        std::optional<double> periodMs);
+                        std::optional<double> periodMs, const std::optional<TuningRequest> &tuning = std::nullopt);
 
 // What a person reads: the set-points and time, a table of both motors' figures in the
-// language chosen (the read-out's headers and cells), then a line per expectation with "ok" or
-// "FAIL" and the measured value.
+// language chosen (the read-out's headers and cells), the models, the tuning rows where asked
+// for (the tuning window's cells), then a line per expectation with "ok" or "FAIL" and the
+// measured value.
 QString humanReport(const JudgedMeasurement &judged, const QList<Expectation> &expectations,
                     std::optional<double> periodMs);
 

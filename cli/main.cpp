@@ -124,7 +124,7 @@ int measure(const CliOptions &options)
     QString failure; // the message of a failed run, as on standard error
     // Each measurement's file as soon as it is there: whatever ends the run later, it stays.
     QObject::connect(&run, &MeasureRun::measured, [&](const Measurement &measurement) {
-        judged << judge(measurement, options.expectations, options.periodMs);
+        judged << judge(measurement, options.expectations, options.periodMs, options.tuningRequest());
         const int index = static_cast<int>(judged.size()) - 1;
         if (table) {
             writeToTerminal(TerminalStream::Output,
@@ -197,7 +197,7 @@ int measure(const CliOptions &options)
 }
 
 // The same figures, model and verdicts as measure gives, of a saved measurement: an export of
-// the window's or of measure -o, or a journal's file.
+// the window's or of measure -o, or a journal's file; tune adds the tuning rows.
 int analyze(const CliOptions &options)
 {
     const MeasurementFile::Read read = MeasurementFile::read(options.file);
@@ -205,7 +205,8 @@ int analyze(const CliOptions &options)
         sayError(read.error);
         return ExitStatus::LinkFailed;
     }
-    const JudgedMeasurement judged = judge(*read.measurement, options.expectations, options.periodMs);
+    const JudgedMeasurement judged = judge(*read.measurement, options.expectations, options.periodMs,
+                                           options.tuningRequest());
     if (!options.quiet && options.jsonOutput != QLatin1String("-"))
         writeToTerminal(TerminalStream::Output, humanReport(judged, options.expectations, options.periodMs));
     if (!options.jsonOutput.isEmpty()) {
@@ -257,6 +258,7 @@ int main(int argc, char *argv[])
     case CliOptions::Command::Measure:
         return measure(options);
     case CliOptions::Command::Analyze:
+    case CliOptions::Command::Tune:
         return analyze(options);
     }
     return ExitStatus::Usage;

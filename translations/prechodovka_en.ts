@@ -181,34 +181,6 @@ Summary: %1 of %2 measurements met the expectations
         <translation>The value of --period must be a positive number of ms: %1</translation>
     </message>
     <message>
-        <source>Měří přechodovou charakteristiku dvou motorů řadiče na sériové lince bez okna, pro zkušební
-stanice a CI. Příkazy:
-  ports [--json [SOUBOR]]              porty, které by nabídlo okno
-  measure PORT --a N --b N [volby]     jedno nebo více měření
-  analyze SOUBOR.csv [volby]           údaje, model a verdikty z uloženého měření
-Návratový kód: 0 požadavky splněny, 1 některý nesplněn, 2 chybné použití, 3 selhal port,
-řadič nebo soubor, 130 přerušeno (Ctrl+C; SIGTERM 143, SIGHUP 129); co se změřilo, zůstane
-uloženo. Údaje: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;
-popisuje je prechodovka-cli(1).</source>
-        <translation>Measures the step response of the two motors of a controller on a serial line without a window,
-for test benches and CI. Commands:
-  ports [--json [FILE]]                the ports the window would offer
-  measure PORT --a N --b N [options]   one or more measurements
-  analyze FILE.csv [options]           figures, model and verdicts of a saved measurement
-Exit status: 0 expectations met, 1 one not met, 2 usage error, 3 the port, the controller
-or a file failed, 130 interrupted (Ctrl+C; SIGTERM 143, SIGHUP 129); what was measured stays
-saved. Figures: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;
-prechodovka-cli(1) describes them.</translation>
-    </message>
-    <message>
-        <source>ports, measure nebo analyze</source>
-        <translation>ports, measure or analyze</translation>
-    </message>
-    <message>
-        <source>measure: sériový port, jak se píše do „COM port:“; analyze: soubor CSV</source>
-        <translation>measure: serial port, as typed into “COM port:”; analyze: CSV file</translation>
-    </message>
-    <message>
         <source>[PORT|SOUBOR]</source>
         <translation>[PORT|FILE]</translation>
     </message>
@@ -217,24 +189,116 @@ prechodovka-cli(1) describes them.</translation>
         <translation>Missing file.</translation>
     </message>
     <message>
-        <source>Použití: prechodovka-cli ports [--json [SOUBOR]]
-         prechodovka-cli measure PORT --a N --b N [volby]
-         prechodovka-cli analyze SOUBOR.csv [volby]
-Volby vypíše: prechodovka-cli --help
-</source>
-        <translation>Usage: prechodovka-cli ports [--json [FILE]]
-       prechodovka-cli measure PORT --a N --b N [options]
-       prechodovka-cli analyze FILE.csv [options]
-Options: prechodovka-cli --help
-</translation>
-    </message>
-    <message>
         <source>Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak je nastavena v okně).</source>
         <translation>Sample period in ms: times in ms instead of samples (default: as set in the window).</translation>
     </message>
     <message>
         <source>Volba %1 chce název souboru, nebo - pro standardní výstup.</source>
         <translation>Option %1 takes a file name, or - for standard output.</translation>
+    </message>
+    <message>
+        <source>measure: z modelu navrhne regulátor jako „Ladění regulátoru…“ (jako příkaz tune).</source>
+        <translation>measure: tunes a controller from the model as “Controller tuning…” does (as the tune command does).</translation>
+    </message>
+    <message>
+        <source>Ladí jen motor A nebo B (výchozí oba).</source>
+        <translation>Tunes only motor A or B (default both).</translation>
+    </message>
+    <message>
+        <source>Pravidlo ladění: simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20 nebo all (výchozí simc); lze opakovat nebo oddělit čárkou.</source>
+        <translation>Tuning rule: simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20 or all (default simc); may be repeated or separated by commas.</translation>
+    </message>
+    <message>
+        <source>PRAVIDLO</source>
+        <translation>RULE</translation>
+    </message>
+    <message>
+        <source>Regulátor pi nebo pid (výchozí oba, PI před PID).</source>
+        <translation>Controller pi or pid (default both, PI before PID).</translation>
+    </message>
+    <message>
+        <source>Časová konstanta uzavřené smyčky τc (λ) pro SIMC, lambda a IMC (výchozí θ); v ms, je-li známa perioda vzorkování, jinak ve vzorcích.</source>
+        <translation>Closed-loop time constant τc (λ) for SIMC, lambda and IMC (default θ); in ms when the sample period is known, else in samples.</translation>
+    </message>
+    <message>
+        <source>Perioda regulátoru h (výchozí jeden vzorek; 0: spojitý regulátor bez předpovědi); v ms, je-li známa perioda vzorkování, jinak ve vzorcích.</source>
+        <translation>Controller period h (default one sample; 0: a continuous controller, without prediction); in ms when the sample period is known, else in samples.</translation>
+    </message>
+    <message>
+        <source>Měří přechodovou charakteristiku dvou motorů řadiče na sériové lince bez okna, pro zkušební
+stanice a CI. Příkazy:
+  ports [--json [SOUBOR]]              porty, které by nabídlo okno
+  measure PORT --a N --b N [volby]     jedno nebo více měření
+  analyze SOUBOR.csv [volby]           údaje, model a verdikty z uloženého měření
+  tune SOUBOR.csv [volby]              totéž a nastavení regulátoru podle pravidel ladění
+Návratový kód: 0 požadavky splněny, 1 některý nesplněn, 2 chybné použití, 3 selhal port,
+řadič nebo soubor, 130 přerušeno (Ctrl+C; SIGTERM 143, SIGHUP 129); co se změřilo, zůstane
+uloženo. Údaje: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;
+s laděním (tune, measure --tune) Kp, Ti, Td, Ms, GM, PM prvního řádku motoru (první
+pravidlo, PI před PID). Časy --tc a --controller-period jsou v ms, je-li známa perioda
+vzorkování (--period nebo okno), jinak ve vzorcích. Popisuje je prechodovka-cli(1).</source>
+        <translation>Measures the step response of the two motors of a controller on a serial line without a window,
+for test benches and CI. Commands:
+  ports [--json [FILE]]                the ports the window would offer
+  measure PORT --a N --b N [options]   one or more measurements
+  analyze FILE.csv [options]           figures, model and verdicts of a saved measurement
+  tune FILE.csv [options]              the same and a controller&apos;s settings by the tuning rules
+Exit status: 0 expectations met, 1 one not met, 2 usage error, 3 the port, the controller
+or a file failed, 130 interrupted (Ctrl+C; SIGTERM 143, SIGHUP 129); what was measured stays
+saved. Figures: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;
+with tuning (tune, measure --tune) Kp, Ti, Td, Ms, GM, PM of the motor&apos;s first row (the first
+rule, PI before PID). The times of --tc and --controller-period are in ms when the sample
+period is known (--period or the window), else in samples. prechodovka-cli(1) describes them.</translation>
+    </message>
+    <message>
+        <source>ports, measure, analyze nebo tune</source>
+        <translation>ports, measure, analyze or tune</translation>
+    </message>
+    <message>
+        <source>measure: sériový port, jak se píše do „COM port:“; analyze, tune: soubor CSV</source>
+        <translation>measure: serial port, as typed into “COM port:”; analyze, tune: CSV file</translation>
+    </message>
+    <message>
+        <source>Neznámé pravidlo ladění %1 (známá: %2)</source>
+        <translation>Unknown tuning rule %1 (known: %2)</translation>
+    </message>
+    <message>
+        <source>Volba %1 platí jen s --tune.</source>
+        <translation>Option %1 applies only with --tune.</translation>
+    </message>
+    <message>
+        <source>Hodnota --controller musí být pi nebo pid: %1</source>
+        <translation>The value of --controller must be pi or pid: %1</translation>
+    </message>
+    <message>
+        <source>Hodnota --motor musí být A nebo B: %1</source>
+        <translation>The value of --motor must be A or B: %1</translation>
+    </message>
+    <message>
+        <source>Hodnota %1 musí být nezáporné číslo: %2</source>
+        <translation>The value of %1 must be a non-negative number: %2</translation>
+    </message>
+    <message>
+        <source>Požadavek %1 potřebuje ladění: příkaz tune nebo volbu --tune.</source>
+        <translation>Expectation %1 needs tuning: the tune command or the --tune option.</translation>
+    </message>
+    <message>
+        <source>Požadavek %1 se týká motoru, který se neladí.</source>
+        <translation>Expectation %1 is on a motor that is not tuned.</translation>
+    </message>
+    <message>
+        <source>Použití: prechodovka-cli ports [--json [SOUBOR]]
+         prechodovka-cli measure PORT --a N --b N [volby]
+         prechodovka-cli analyze SOUBOR.csv [volby]
+         prechodovka-cli tune SOUBOR.csv [volby]
+Volby vypíše: prechodovka-cli --help
+</source>
+        <translation>Usage: prechodovka-cli ports [--json [FILE]]
+       prechodovka-cli measure PORT --a N --b N [options]
+       prechodovka-cli analyze FILE.csv [options]
+       prechodovka-cli tune FILE.csv [options]
+Options: prechodovka-cli --help
+</translation>
     </message>
 </context>
 <context>
@@ -830,6 +894,10 @@ Do you want to replace it?</translation>
         <source>%1 rad/ms</source>
         <translation>%1 rad/ms</translation>
     </message>
+    <message>
+        <source>%1°</source>
+        <translation>%1°</translation>
+    </message>
 </context>
 <context>
     <name>PlantIdentification</name>
@@ -912,6 +980,14 @@ Do you want to replace it?</translation>
     <message>
         <source>2. řád</source>
         <translation>2nd order</translation>
+    </message>
+    <message>
+        <source>Pravidlo</source>
+        <translation>Rule</translation>
+    </message>
+    <message>
+        <source>Regulátor</source>
+        <translation>Controller</translation>
     </message>
 </context>
 <context>
@@ -1147,25 +1223,8 @@ Do you want to replace it?</translation>
         <translation>The load response did not settle.</translation>
     </message>
     <message>
-        <source>%1°</source>
-        <translation>%1°</translation>
-    </message>
-    <message>
-        <source>%1 %</source>
-        <translation>%1 %</translation>
-    </message>
-    <message>
         <source>Výstup regulátoru naráží na mez 0 až 255.</source>
         <translation>The controller&apos;s output hits its limit of 0 to 255.</translation>
-    </message>
-    <message>
-        <source>%1 rad/s</source>
-        <translation>%1 rad/s</translation>
-    </message>
-    <message>
-        <source>%1 rad/vz.</source>
-        <extracomment>Radians per sample.</extracomment>
-        <translation>%1 rad/smp.</translation>
     </message>
     <message>
         <source>Bez nastavení není smyčka.</source>

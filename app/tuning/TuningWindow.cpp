@@ -1,8 +1,8 @@
 #include "tuning/TuningWindow.h"
 
+#include "appcore/TuningTexts.h"
 #include "chart/Chart.h"
 #include "display/CurveColours.h"
-#include "tuning/TuningTexts.h"
 
 #include <QAction>
 #include <QApplication>

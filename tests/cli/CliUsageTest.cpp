@@ -14,6 +14,7 @@ namespace {
 const std::string Usage = "Použití: prechodovka-cli ports [--json [SOUBOR]]\n"
                           "         prechodovka-cli measure PORT --a N --b N [volby]\n"
                           "         prechodovka-cli analyze SOUBOR.csv [volby]\n"
+                          "         prechodovka-cli tune SOUBOR.csv [volby]\n"
                           "Volby vypíše: prechodovka-cli --help\n";
 
 struct UsageCase {
@@ -24,6 +25,11 @@ struct UsageCase {
 QStringList measure(QStringList more)
 {
     return QStringList{QStringLiteral("measure"), QStringLiteral("/dev/null")} + more;
+}
+
+QStringList tune(QStringList more)
+{
+    return QStringList{QStringLiteral("tune"), QStringLiteral("x.csv")} + more;
 }
 
 TEST(CliUsage, EachBadCommandLineExitsWithTwoAndSaysWhy)
@@ -37,7 +43,7 @@ TEST(CliUsage, EachBadCommandLineExitsWithTwoAndSaysWhy)
         {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
                   QStringLiteral("--expect"), QStringLiteral("A.wobble<3")}),
          "Neznámý údaj wobble v požadavku A.wobble<3 (známé: initial, final, peak, rise, overshoot, settling, K, T, "
-         "L, zeta, wn, rms)"},
+         "L, zeta, wn, rms, Kp, Ti, Td, Ms, GM, PM)"},
         {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
                   QStringLiteral("--expect"), QStringLiteral("C.rise<3")}),
          "Neznámý motor C v požadavku C.rise<3 (jen A nebo B)"},
@@ -77,6 +83,31 @@ TEST(CliUsage, EachBadCommandLineExitsWithTwoAndSaysWhy)
         {{}, "Chybí příkaz."},
         {{QStringLiteral("calibrate")}, "Neznámý příkaz: calibrate"},
         {{QStringLiteral("ports"), QStringLiteral("--a"), QStringLiteral("1")}, "Příkaz ports nebere volbu -a"},
+        // Tuning: the rules, controllers and motors there are, times that are non-negative numbers.
+        {tune({QStringLiteral("--rule"), QStringLiteral("simc,pid")}),
+         "Neznámé pravidlo ladění pid (známá: simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20, all)"},
+        {tune({QStringLiteral("--rule"), QString()}),
+         "Neznámé pravidlo ladění  (známá: simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20, all)"},
+        {tune({QStringLiteral("--controller"), QStringLiteral("pd")}), "Hodnota --controller musí být pi nebo pid: pd"},
+        {tune({QStringLiteral("--motor"), QStringLiteral("C")}), "Hodnota --motor musí být A nebo B: C"},
+        {tune({QStringLiteral("--tc"), QStringLiteral("-1")}), "Hodnota --tc musí být nezáporné číslo: -1"},
+        {tune({QStringLiteral("--tc"), QStringLiteral("nan")}), "Hodnota --tc musí být nezáporné číslo: nan"},
+        {tune({QStringLiteral("--controller-period"), QStringLiteral("10ms")}),
+         "Hodnota --controller-period musí být nezáporné číslo: 10ms"},
+        {tune({QStringLiteral("--controller-period"), QStringLiteral("inf")}),
+         "Hodnota --controller-period musí být nezáporné číslo: inf"},
+        {tune({QStringLiteral("--repeat"), QStringLiteral("2")}), "Příkaz tune nebere volbu --repeat"},
+        {{QStringLiteral("tune")}, "Chybí soubor."},
+        {{QStringLiteral("analyze"), QStringLiteral("x.csv"), QStringLiteral("--rule"), QStringLiteral("simc")},
+         "Příkaz analyze nebere volbu --rule"},
+        {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
+                  QStringLiteral("--tc"), QStringLiteral("3")}),
+         "Volba --tc platí jen s --tune."},
+        // A limit on a row that is never evaluated.
+        {{QStringLiteral("analyze"), QStringLiteral("x.csv"), QStringLiteral("--expect"), QStringLiteral("A.Ms<=1.6")},
+         "Požadavek A.Ms<=1.6 potřebuje ladění: příkaz tune nebo volbu --tune."},
+        {tune({QStringLiteral("--motor"), QStringLiteral("A"), QStringLiteral("--expect"), QStringLiteral("B.PM>=45")}),
+         "Požadavek B.PM>=45 se týká motoru, který se neladí."},
     };
     for (const UsageCase &c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -114,7 +145,8 @@ TEST(CliUsage, HelpAndVersionAnswerWithZero)
     CliProcess cli;
     const auto help = cli.run({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char *text : {"--expect <VÝRAZ>", "--timeout <S>", "measure PORT --a N --b N", "prechodovka-cli(1)"})
+    for (const char *text : {"--expect <VÝRAZ>", "--timeout <S>", "measure PORT --a N --b N", "prechodovka-cli(1)",
+                             "tune SOUBOR.csv", "--rule <PRAVIDLO>", "--tc <T>", "--controller-period <MS>"})
         EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
     CliProcess again;
     const auto version = again.run({QStringLiteral("--version")});

@@ -1,5 +1,5 @@
 // The window and prechodovka-cli on the same input: the same bytes on the line for the same
-// set-points, the same figures of the same response.
+// set-points, the same figures of the same response, the same tuning rows.
 #include "appcore/MeasurementTexts.h"
 #include "appcore/SamplePeriod.h"
 #include "CliProcess.h"
@@ -7,12 +7,18 @@
 #include "link/SampleTable.h"
 #include "readout/MeasurementPanel.h"
 #include "SimulatedController.h"
+#include "tuning/ControllerTuning.h"
 #include "WindowFixture.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QTableWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -91,6 +97,63 @@ TEST_F(WindowTest, TheCommandLineSendsAndReadsAsTheWindowDoes)
         timed.run({QStringLiteral("analyze"), saved.fileName(), QStringLiteral("--period"), QStringLiteral("10")});
     ASSERT_EQ(inMs.exitCode, 0) << inMs.err;
     expectReadoutCells(inMs.out);
+    form->Period->setValue(std::nullopt);
+    form->ZavriB->click();
+    EXPECT_TRUE(forWindow.stop());
+}
+
+TEST_F(WindowTest, TheCommandLinesTuningRowsAreTheTuningWindows)
+{
+    // The window measures and opens its tuning (Ctrl+T) with the sample period at motor-sim's 10 ms.
+    SimulatedController forWindow({QStringLiteral("--fast")});
+    openPort(forWindow.path());
+    ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
+    form->MotorA->setValue(100);
+    form->MotorB->setValue(150);
+    form->PrechodB->click();
+    ASSERT_TRUE(waitFor([&] { return form->ContainerA.rowCount() == 80; }, 10s));
+    form->Period->setValue(10.0);
+    form->Tuning->windowAction()->trigger();
+    TuningWindow *window = form->Tuning->tuningWindow();
+    ASSERT_NE(window, nullptr);
+
+    // The command line measures the same step from rest and tunes motor A by every rule.
+    SimulatedController forCli({QStringLiteral("--fast")});
+    CliProcess cli;
+    const auto run =
+        cli.run({QStringLiteral("measure"), QString::fromStdString(forCli.path()), QStringLiteral("--a"),
+                 QStringLiteral("100"), QStringLiteral("--b"), QStringLiteral("150"), QStringLiteral("--tune"),
+                 QStringLiteral("--rule"), QStringLiteral("all"), QStringLiteral("--motor"), QStringLiteral("A"),
+                 QStringLiteral("--period"), QStringLiteral("10")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(forCli.stop());
+    // The rows after the tuning table's header, cells apart by two spaces or more: the motor, the
+    // rule, the controller, then the window's columns.
+    const QStringList lines = QString::fromStdString(run.out).split(QLatin1Char('\n'));
+    const auto header = std::find_if(lines.begin(), lines.end(),
+                                     [](const QString &line) { return line.contains(QStringLiteral("Pravidlo")); });
+    ASSERT_NE(header, lines.end()) << run.out;
+    QList<QStringList> rows;
+    for (auto line = header + 1; line != lines.end() && line->startsWith(QStringLiteral("Motor A")); ++line) {
+        QStringList cells = line->split(QRegularExpression(QStringLiteral("\\s{2,}")));
+        while (cells.size() < 3 + window->table()->columnCount())
+            cells << QString(); // an empty note
+        rows << cells;
+    }
+    ASSERT_EQ(rows.size(), 2 * window->table()->rowCount()) << run.out;
+
+    // PI rows first, then PID, rule by rule: each the window's row for that controller.
+    for (int controller = 0; controller < 2; ++controller) {
+        window->controllerBox()->setCurrentIndex(controller);
+        SCOPED_TRACE(window->controllerBox()->currentText().toStdString());
+        for (int row = 0; row < window->table()->rowCount(); ++row) {
+            QStringList shown{QStringLiteral("Motor A"), window->table()->verticalHeaderItem(row)->text(),
+                              window->controllerBox()->currentText()};
+            for (int column = 0; column < window->table()->columnCount(); ++column)
+                shown << window->table()->item(row, column)->text();
+            EXPECT_EQ(rows[2 * row + controller], shown);
+        }
+    }
     form->Period->setValue(std::nullopt);
     form->ZavriB->click();
     EXPECT_TRUE(forWindow.stop());

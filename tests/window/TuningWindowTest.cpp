@@ -5,6 +5,7 @@
 #include "appcore/Language.h"
 #include "appcore/SamplePeriod.h"
 #include "appcore/Settings.h"
+#include "appcore/TuningTexts.h"
 #include "chart/AxisTicks.h"
 #include "chart/Chart.h"
 #include "identification/PlantIdentification.h"
@@ -12,7 +13,6 @@
 #include "readout/ReferenceCurves.h"
 #include "SimulatorMeasurement.h"
 #include "tuning/ControllerTuning.h"
-#include "tuning/TuningTexts.h"
 #include "WindowTest.h"
 
 #include <QAccessible>

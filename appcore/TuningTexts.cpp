@@ -1,37 +1,25 @@
-#include "tuning/TuningTexts.h"
-
-#include "appcore/IdentificationTexts.h"
+#include "appcore/TuningTexts.h"
 
 #include <QLocale>
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
 
-const QString Missing = QStringLiteral("–");
+const QString &Missing = NumberFormat::Missing;
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 QString fixed(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return Missing;
-    // No sign on a value that rounds to zero.
-    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
-        value = 0.0;
-    return QLocale().toString(value, 'f', decimals);
+    return NumberFormat::fixed(value, decimals);
 }
 
-// Three significant digits at least.
-QString significant(double value)
+double degrees(double radians)
 {
-    if (!std::isfinite(value))
-        return Missing;
-    const double magnitude = std::abs(value);
-    int decimals = magnitude >= 100.0 ? 0 : magnitude >= 10.0 ? 1 : magnitude >= 1.0 ? 2 : 3;
-    if (magnitude > 0.0 && magnitude < 0.01)
-        decimals = 2 - static_cast<int>(std::floor(std::log10(magnitude)));
-    return fixed(value, decimals);
+    return radians * 180.0 / std::numbers::pi;
 }
 
 } // namespace
@@ -165,53 +153,63 @@ QString TuningTexts::note(PredictionNote note)
     return {};
 }
 
-QString TuningTexts::cell(const TuningEvaluation &row, Column column, std::optional<double> periodMs)
+QStringList TuningTexts::notes(const TuningEvaluation &row)
 {
+    QStringList notes;
+    for (TuningNote note : row.tuning.notes)
+        notes << TuningTexts::note(note, row.tuning.rule, row.tuning.controller);
+    if (row.prediction) {
+        for (PredictionNote note : row.prediction->notes)
+            notes << TuningTexts::note(note);
+        if (row.prediction->saturated)
+            notes << tr("Výstup regulátoru naráží na mez 0 až 255.");
+    }
+    return notes;
+}
+
+NumberFormat::Shown TuningTexts::shown(const TuningEvaluation &row, Column column, std::optional<double> periodMs)
+{
+    using Unit = NumberFormat::Unit;
     const std::optional<PidGains> &gains = row.tuning.gains;
     const std::optional<LoopMargins> &margins = row.margins;
     const StepShape *shape = row.prediction && row.prediction->shape ? &*row.prediction->shape : nullptr;
     switch (column) {
     case Kp:
-        return gains ? significant(gains->kp) : Missing;
+        return NumberFormat::significant(gains ? gains->kp : NaN);
     case Ti:
-        return gains ? IdentificationTexts::time(gains->ti, periodMs) : Missing;
+        return NumberFormat::modelTime(gains ? gains->ti : NaN, periodMs);
     case Td:
-        return gains && row.tuning.controller == ControllerType::PID ? IdentificationTexts::time(gains->td, periodMs)
-                                                                     : Missing;
+        return NumberFormat::modelTime(gains && row.tuning.controller == ControllerType::PID ? gains->td : NaN,
+                                       periodMs);
     case Ms:
-        return margins ? fixed(margins->maxSensitivity, 2) : Missing;
+        return {margins ? margins->maxSensitivity : NaN, 2, Unit::None};
     case GainMargin:
-        if (!margins)
-            return Missing;
-        return margins->gainMargin ? fixed(*margins->gainMargin, 2) : QStringLiteral("∞");
+        return {margins ? margins->gainMargin.value_or(std::numeric_limits<double>::infinity()) : NaN, 2, Unit::None};
     case PhaseMargin:
-        return margins && margins->phaseMargin
-                 ? tr("%1°").arg(fixed(*margins->phaseMargin * 180.0 / std::numbers::pi, 1))
-                 : Missing;
+        return {margins && margins->phaseMargin ? degrees(*margins->phaseMargin) : NaN, 1, Unit::Degrees};
     case Overshoot:
-        return shape ? tr("%1 %").arg(fixed(shape->overshoot, 1)) : Missing;
+        return {shape ? shape->overshoot : NaN, 1, Unit::Percent};
     case Settling:
-        return shape ? IdentificationTexts::time(shape->settlingTime, periodMs) : Missing;
+        return NumberFormat::modelTime(shape ? shape->settlingTime : NaN, periodMs);
     case Iae:
         if (!row.prediction)
-            return Missing;
-        return significant(periodMs ? row.prediction->iae * *periodMs / 1000.0 : row.prediction->iae);
-    case Notes: {
-        QStringList notes;
-        for (TuningNote note : row.tuning.notes)
-            notes << TuningTexts::note(note, row.tuning.rule, row.tuning.controller);
-        if (row.prediction) {
-            for (PredictionNote note : row.prediction->notes)
-                notes << TuningTexts::note(note);
-            if (row.prediction->saturated)
-                notes << tr("Výstup regulátoru naráží na mez 0 až 255.");
-        }
-        return notes.join(QStringLiteral(" "));
-    }
+            return {NaN, 0, Unit::None};
+        return NumberFormat::significant(periodMs ? row.prediction->iae * *periodMs / 1000.0 : row.prediction->iae);
+    case Notes:
     case ColumnCount:
         break;
     }
-    return {};
+    return {NaN, 0, Unit::None};
+}
+
+QString TuningTexts::cell(const TuningEvaluation &row, Column column, std::optional<double> periodMs)
+{
+    if (column == Notes)
+        return notes(row).join(QStringLiteral(" "));
+    const NumberFormat::Shown value = shown(row, column, periodMs);
+    if (column == GainMargin && std::isinf(value.value))
+        return QStringLiteral("∞");
+    return value.text();
 }
 
 QString TuningTexts::frequency(double radiansPerSample, std::optional<double> periodMs)
@@ -219,9 +217,9 @@ QString TuningTexts::frequency(double radiansPerSample, std::optional<double> pe
     if (!std::isfinite(radiansPerSample))
         return Missing;
     if (periodMs)
-        return tr("%1 rad/s").arg(significant(radiansPerSample * 1000.0 / *periodMs));
-    //: Radians per sample.
-    return tr("%1 rad/vz.").arg(significant(radiansPerSample));
+        return NumberFormat::significant(radiansPerSample * 1000.0 / *periodMs, NumberFormat::Unit::RadiansPerSecond)
+            .text();
+    return NumberFormat::significant(radiansPerSample, NumberFormat::Unit::RadiansPerSample).text();
 }
 
 QString TuningTexts::margins(const std::optional<LoopMargins> &margins, std::optional<double> periodMs)
@@ -236,7 +234,7 @@ QString TuningTexts::margins(const std::optional<LoopMargins> &margins, std::opt
                 ? tr("GM = %1 na %2").arg(fixed(*margins->gainMargin, 2), frequency(*margins->phaseCrossover, periodMs))
                 : tr("GM = ∞"));
     if (margins->phaseMargin)
-        parts << tr("PM = %1°").arg(fixed(*margins->phaseMargin * 180.0 / std::numbers::pi, 1));
+        parts << tr("PM = %1°").arg(fixed(degrees(*margins->phaseMargin), 1));
     parts << tr("Ms = %1").arg(fixed(margins->maxSensitivity, 2));
     return parts.join(QStringLiteral(" · "));
 }

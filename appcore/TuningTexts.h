@@ -1,15 +1,18 @@
 #pragma once
 
 #include "analysis/TuningEvaluation.h"
+#include "appcore/NumberFormat.h"
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-// What the tuning window says, in the chosen language: the rules' names, the table's columns,
-// the notes and the values with their units. Times are in samples, or in ms and s when the
-// sample period is known; an absent or infinite-free value reads "–".
+// What the tuning window and the command line's tuning table say, in the chosen language: the
+// rules' names, the table's columns, the notes and the values with their units, as NumberFormat
+// writes them. Times are in samples, or in ms and s when the sample period is known; an absent
+// value reads "–", a gain margin whose phase never reaches -180° "∞".
 class TuningTexts {
     Q_DECLARE_TR_FUNCTIONS(TuningTexts)
 
@@ -23,6 +26,12 @@ public:
     static QString definition(Column column, std::optional<double> periodMs);
     static QString note(TuningNote note, TuningRule rule, ControllerType controller);
     static QString note(PredictionNote note);
+    // Every note of a row: the rule's, then the prediction's.
+    static QStringList notes(const TuningEvaluation &row);
+
+    // The value of a numeric column (Kp to Iae) as the cell shows it; not finite where the cell
+    // has none, +inf for an infinite gain margin.
+    static NumberFormat::Shown shown(const TuningEvaluation &row, Column column, std::optional<double> periodMs);
 
     // The cell of `column` for one rule's evaluation.
     static QString cell(const TuningEvaluation &row, Column column, std::optional<double> periodMs);
