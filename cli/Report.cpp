@@ -1,5 +1,6 @@
 #include "cli/Report.h"
 
+#include "appcore/MeasurementFileName.h"
 #include "appcore/MeasurementTexts.h"
 #include "appcore/NumberFormat.h"
 #include "appcore/TuningTexts.h"
@@ -285,12 +286,6 @@ QJsonObject tuningRow(const TuningEvaluation &row, std::optional<double> periodM
     return object;
 }
 
-QString isoTime(std::chrono::system_clock::time_point time)
-{
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
-}
-
 } // namespace
 
 JudgedMeasurement judge(const Measurement &measurement, const QList<Expectation> &expectations,
@@ -308,12 +303,11 @@ QString humanReport(const JudgedMeasurement &judged, const QList<Expectation> &e
     QString text;
     const Measurement &measurement = judged.measurement;
     if (const auto &trigger = measurement.trigger()) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(trigger->time.time_since_epoch()).count();
         text += QCoreApplication::translate("Report", "%1: A %2, B %3, %4, %5 dvojic\n")
                     .arg(QString::fromStdString(measurement.source()))
                     .arg(trigger->setpoints.a)
                     .arg(trigger->setpoints.b)
-                    .arg(QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms), QLocale::ShortFormat))
+                    .arg(QLocale().toString(MeasurementFileName::triggerTime(*trigger), QLocale::ShortFormat))
                     .arg(measurement.pairs().size());
     } else {
         text += QCoreApplication::translate("Report", "%1: %2 dvojic\n")
@@ -404,7 +398,7 @@ QJsonObject jsonReport(const QList<JudgedMeasurement> &measurements, const QList
         if (const auto &trigger = measurement.trigger()) {
             entry[QStringLiteral("setpoints")] = QJsonObject{{QStringLiteral("a"), trigger->setpoints.a},
                                                              {QStringLiteral("b"), trigger->setpoints.b}};
-            entry[QStringLiteral("start")] = isoTime(trigger->time);
+            entry[QStringLiteral("start")] = MeasurementFileName::triggerTime(*trigger).toUTC().toString(Qt::ISODateWithMs);
         } else {
             entry[QStringLiteral("setpoints")] = QJsonValue(QJsonValue::Null);
             entry[QStringLiteral("start")] = QJsonValue(QJsonValue::Null);
