@@ -398,7 +398,8 @@ QJsonObject jsonReport(const QList<JudgedMeasurement> &measurements, const QList
         if (const auto &trigger = measurement.trigger()) {
             entry[QStringLiteral("setpoints")] = QJsonObject{{QStringLiteral("a"), trigger->setpoints.a},
                                                              {QStringLiteral("b"), trigger->setpoints.b}};
-            entry[QStringLiteral("start")] = MeasurementFileName::triggerTime(*trigger).toUTC().toString(Qt::ISODateWithMs);
+            entry[QStringLiteral("start")] =
+                MeasurementFileName::triggerTime(*trigger).toUTC().toString(Qt::ISODateWithMs);
         } else {
             entry[QStringLiteral("setpoints")] = QJsonValue(QJsonValue::Null);
             entry[QStringLiteral("start")] = QJsonValue(QJsonValue::Null);
