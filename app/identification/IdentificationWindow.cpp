@@ -113,6 +113,15 @@ IdentificationWindow::IdentificationWindow(QWidget *parent)
     fill();
 }
 
+IdentificationWindow::~IdentificationWindow()
+{
+    // The children go in QWidget's destructor, after this one: the field's focus leaving then
+    // must not reach a window that is no longer one.
+    m_period->disconnect(this);
+    for (QObject *watched : findChildren<QWidget *>())
+        watched->removeEventFilter(this);
+}
+
 void IdentificationWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {

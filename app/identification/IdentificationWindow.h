@@ -30,6 +30,7 @@ public:
     };
 
     explicit IdentificationWindow(QWidget *parent = nullptr);
+    ~IdentificationWindow() override;
 
     void display(const Shown &shown, std::optional<double> periodMs);
     // The period as set elsewhere; the field shows it without announcing a change.
