@@ -1,5 +1,6 @@
 #include "analysis/LoopMargins.h"
 #include "analysis/TuningRules.h"
+#include "ProcessModels.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,7 @@ TEST(LoopMargins, SimcLoopIsDelayOverIntegrator)
     for (const Case &c : std::vector<Case>{{1.0, 4.0, 0.5, 1.0}, {2.5, 24.0, 2.0, 2.0}, {0.3, 1.0, 0.125, 0.0}}) {
         const double theta = c.L + c.h / 2.0;
         SCOPED_TRACE(theta);
-        ProcessModel m;
-        m.gain = c.K;
-        m.timeConstant = c.T;
-        m.deadTime = c.L;
+        const ProcessModel m = firstOrder(c.K, c.T, c.L);
         const Tuning t = tune(TuningRule::Simc, ControllerType::PI, {m, std::nullopt}, {c.h, std::nullopt});
         ASSERT_TRUE(t.gains);
         const LoopMargins lm = loopMargins(pidLoop(m, *t.gains, c.h), pidLoopRange(m, *t.gains, c.h));
@@ -98,9 +96,7 @@ TEST(LoopMargins, RationalLoopPublishedMargins)
 // A lag under a PI without dead time never reaches -180 degrees: no gain margin, a phase margin still.
 TEST(LoopMargins, NoPhaseCrossing)
 {
-    ProcessModel m;
-    m.gain = 1.0;
-    m.timeConstant = 4.0;
+    const ProcessModel m = firstOrder(1.0, 4.0, 0.0);
     const LoopMargins lm = loopMargins(pidLoop(m, {2.0, 4.0, 0.0}, 0.0), {1e-4, 1e4});
     EXPECT_FALSE(lm.gainMargin);
     EXPECT_FALSE(lm.phaseCrossover);

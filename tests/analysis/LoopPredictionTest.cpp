@@ -1,5 +1,6 @@
 #include "analysis/LoopPrediction.h"
 #include "analysis/TuningRules.h"
+#include "ProcessModels.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +14,6 @@
 namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
-
-ProcessModel firstOrder(double K, double T, double L)
-{
-    ProcessModel m;
-    m.gain = K;
-    m.timeConstant = T;
-    m.deadTime = L;
-    return m;
-}
-
-ProcessModel secondOrder(double K, double zeta, double wn, double L)
-{
-    ProcessModel m;
-    m.kind = ProcessModel::Kind::SecondOrder;
-    m.gain = K;
-    m.damping = zeta;
-    m.naturalFrequency = wn;
-    m.deadTime = L;
-    return m;
-}
 
 // Unit step responses as the textbooks write them, each branch of its own.
 double unitStep(const ProcessModel &m, double t)

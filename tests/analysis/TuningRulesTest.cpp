@@ -1,4 +1,5 @@
 #include "analysis/TuningRules.h"
+#include "ProcessModels.h"
 
 #include <gtest/gtest.h>
 
@@ -7,28 +8,6 @@
 #include <vector>
 
 namespace {
-
-ProcessModel firstOrder(double K, double T, double L)
-{
-    ProcessModel m;
-    m.kind = ProcessModel::Kind::FirstOrder;
-    m.gain = K;
-    m.timeConstant = T;
-    m.deadTime = L;
-    return m;
-}
-
-// The second order of two lags tau1 >= tau2: wn = 1/sqrt(tau1 tau2), zeta = (tau1 + tau2) wn / 2.
-ProcessModel twoLags(double K, double tau1, double tau2, double L)
-{
-    ProcessModel m;
-    m.kind = ProcessModel::Kind::SecondOrder;
-    m.gain = K;
-    m.naturalFrequency = 1.0 / std::sqrt(tau1 * tau2);
-    m.damping = 0.5 * (tau1 + tau2) * m.naturalFrequency;
-    m.deadTime = L;
-    return m;
-}
 
 TuningOptions continuous()
 {

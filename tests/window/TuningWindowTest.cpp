@@ -9,6 +9,7 @@
 #include "chart/AxisTicks.h"
 #include "chart/Chart.h"
 #include "identification/PlantIdentification.h"
+#include "ProcessModels.h"
 #include "readout/MeasurementPanel.h"
 #include "readout/ReferenceCurves.h"
 #include "SimulatorMeasurement.h"
@@ -334,11 +335,7 @@ TEST_F(TuningTest, ThePredictionBecomesTheMainChartsReferenceAndTheReadoutCompar
 
 TEST_F(TuningTest, AModelWithoutDeadTimeUnderAContinuousControllerShowsDashesNotNaN)
 {
-    ProcessModel model;
-    model.kind = ProcessModel::Kind::FirstOrder;
-    model.gain = 100.0;
-    model.timeConstant = 8.0;
-    model.deadTime = 0.0;
+    const ProcessModel model = firstOrder(100.0, 8.0, 0.0);
     TuningWindow::Shown shown;
     shown.identification.emplace();
     shown.identification->a.firstOrder = model;
