@@ -33,14 +33,17 @@ QString MeasurementJournal::defaultFolder()
 MeasurementJournal::MeasurementJournal(QString folder, QObject *parent)
     : QObject(parent)
     , m_folder(std::move(folder))
-    , m_thread([this](std::stop_token stop) { run(stop); })
+    , m_thread([this] { run(); })
 {
 }
 
 MeasurementJournal::~MeasurementJournal()
 {
     waitIdle();
-    m_thread.request_stop();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
     m_wake.notify_all();
     m_thread.join();
 }
@@ -85,11 +88,11 @@ void MeasurementJournal::waitIdle()
     m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
 }
 
-void MeasurementJournal::run(std::stop_token stop)
+void MeasurementJournal::run()
 {
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_wake.wait(lock, stop, [this] { return !m_queue.empty(); });
+        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
         if (m_queue.empty())
             return;
         const Job job = std::move(m_queue.front());

@@ -54,7 +54,7 @@ private:
         QDateTime drawnAt;
     };
 
-    void run(std::stop_token stop);
+    void run();
     void write(const Job &job);
     // Waits until nothing is queued or being written.
     void waitIdle();
@@ -67,13 +67,16 @@ private:
     // The entry reported lost last; 0 once a write has worked.
     int m_failedEntry = 0;
 
+    // A plain condition variable and a flag under the mutex: mingw-w64's libstdc++ can lose the
+    // wake-up of a wait on a stop token, and the window then hangs as it closes.
     std::mutex m_mutex;
-    std::condition_variable_any m_wake;
+    std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<Job> m_queue;
     bool m_busy = false;
+    bool m_stopping = false;
     // The writer's own: the entry written last and its file.
     int m_writtenEntry = 0;
     QString m_writtenPath;
-    std::jthread m_thread;
+    std::thread m_thread;
 };

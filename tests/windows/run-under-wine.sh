@@ -33,11 +33,13 @@ run() {
     local exe=$1 name
     name=$(basename "$exe" .exe)
     local rc=0
-    wine "$exe" --gtest_output="xml:$(windows_path "$out/$name.xml")" >"$out/$name.log" 2>&1 </dev/null || rc=$?
+    # A hang fails the suite instead of the whole run waiting for ever.
+    timeout --kill-after=10 600 wine "$exe" --gtest_output="xml:$(windows_path "$out/$name.xml")" \
+        >"$out/$name.log" 2>&1 </dev/null || rc=$?
     if [[ $rc -eq 0 ]]; then
         echo "wine $name: $(grep -E '^\[  PASSED  \]' "$out/$name.log" || echo 'passed')"
     else
-        echo "wine $name: FAILED (exit $rc)"
+        echo "wine $name: FAILED (exit $rc$([[ $rc -eq 124 ]] && echo ', still running after 600 s'))"
         cat "$out/$name.log"
         status=1
     fi
