@@ -28,6 +28,7 @@ stage_times() {
         printf '%6d s  %s\n' "${stage_seconds[$i]}" "${stage_names[$i]}"
     done
     printf '%6d s  in all\n' "$SECONDS"
+    [[ -z "${qt_build:-}" ]] || kill -- "-$qt_build" 2>/dev/null || true
     return $status
 }
 trap stage_times EXIT
@@ -36,6 +37,15 @@ stage "packages"
 source scripts/packages.sh
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" \
     "${PACKAGING_PACKAGES[@]}"
+
+# Qt for Windows, when its cache lacks it, is the longest step and needs nothing of the stages
+# before the Windows one: it builds from here on at the lowest priority, taking only the cores
+# those stages leave idle (tests waiting on their peers, single-threaded links and checks), and
+# the Windows stage waits for the rest. Its own session, so that an early end stops all of it.
+mkdir -p build-windows
+qt_log=$PWD/build-windows/qt-build.log
+setsid nice -n 19 scripts/windows.sh qt >"$qt_log" 2>&1 &
+qt_build=$!
 
 stage "format check"
 # The sources as .clang-format lays them out; scripts/format.sh puts a file right.
@@ -82,5 +92,14 @@ stage "Debian package"
 scripts/package.sh deb
 tests/package/check-deb.sh
 
-stage "Windows build and tests under Wine (Qt for Windows too on the first run)"
+stage "Windows build and tests under Wine (with the wait for Qt for Windows on the first run)"
+if ! wait "$qt_build"; then
+    tail -n 40 "$qt_log" >&2
+    echo "Qt for Windows did not build; its log: $qt_log" >&2
+    exit 1
+fi
+qt_build=""
+# What it said, with its progress lines down to the last.
+grep -v '^Qt for Windows: ' "$qt_log" || true
+grep '^Qt for Windows: ' "$qt_log" | tail -n 1 || true
 scripts/windows.sh test

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and fuzzes each for a bounded time: the record decoder,
-# then the sample table reader.
+# Builds the fuzz targets with clang and fuzzes each for a bounded time, both at once: the record
+# decoder and the sample table reader.
 #   fuzz/run.sh [SECONDS]     (default 60, for each target)
 # New inputs go to build-fuzz/corpus*; fuzz/corpus* hold the seeds and are only read.
 # A failing input is written to build-fuzz/ as crash-* and the script fails.
@@ -31,6 +31,13 @@ fuzz() {
 }
 
 # -max_len above the seeds' sizes, so that inputs can grow past a full store, and past a
-# table of 100 rows with room for blank lines, spaces and quotes.
-fuzz record_decoder_fuzz corpus 4096
-fuzz sample_table_reader_fuzz corpus-sample-table 8192
+# table of 100 rows with room for blank lines, spaces and quotes. A fuzzer uses one core, so the
+# two run side by side.
+fuzz record_decoder_fuzz corpus 4096 &
+decoder=$!
+fuzz sample_table_reader_fuzz corpus-sample-table 8192 &
+reader=$!
+status=0
+wait "$decoder" || status=1
+wait "$reader" || status=1
+exit "$status"

@@ -23,12 +23,17 @@ qt_debian_version=6.4.2+dfsg-10
 qt_prefix=$cache_root/qt-$qt_version-mingw
 build_dir=$root/build-windows
 
-# Qt base for Windows from Debian's own source package. wintab is not in Debian's +dfsg
-# source, so tablet events go; direct2d stays on because the windows platform plugin's font
-# database depends on it. OpenGL goes by its input: switching the feature off alone leaves
-# dynamic OpenGL on, and the windows platform plugin does not build that way.
+# Qt base for Windows from Debian's own source package, holding only what the program and its
+# tests link: Core, Gui, Widgets and Test, the windows and offscreen platforms (the tests run
+# offscreen under Wine) and the Vista style. Optimised for size, below the program's own -O3,
+# which is also the quicker build. wintab is not in Debian's +dfsg source, so tablet events go;
+# direct2d stays on because the windows platform's font database depends on it, while its
+# Direct 2D 1.1 platform plugin goes. OpenGL goes by its input: switching the feature off alone
+# leaves dynamic OpenGL on, and the windows platform plugin does not build that way. The widgets,
+# dialogs and formats below are ones the program does not use.
 QT_CONFIGURE=(
     -DCMAKE_BUILD_TYPE=Release
+    -DFEATURE_optimize_size=ON
     -DBUILD_SHARED_LIBS=ON
     -DQT_HOST_PATH=/usr
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
@@ -46,14 +51,46 @@ QT_CONFIGURE=(
     -DFEATURE_concurrent=OFF
     -DFEATURE_xml=OFF
     -DFEATURE_printsupport=OFF
+    -DFEATURE_direct2d1_1=OFF
     -DFEATURE_jpeg=OFF
+    -DFEATURE_gif=OFF
+    -DFEATURE_ico=OFF
+    -DFEATURE_movie=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_sessionmanager=OFF
+    -DFEATURE_sharedmemory=OFF
+    -DFEATURE_systemsemaphore=OFF
+    -DFEATURE_undocommand=OFF
+    -DFEATURE_undostack=OFF
+    -DFEATURE_undogroup=OFF
+    -DFEATURE_undoview=OFF
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_graphicseffect=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_colordialog=OFF
+    -DFEATURE_fontdialog=OFF
+    -DFEATURE_wizard=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_fontcombobox=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_commandlinkbutton=OFF
+    -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_columnview=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_dial=OFF
+    -DFEATURE_systemtrayicon=OFF
     -DFEATURE_freetype=ON
     -DFEATURE_system_freetype=OFF
     -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_zlib=OFF
     -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_doubleconversion=OFF
-    -DFEATURE_system_libpng=OFF
+    -DFEATURE_system_png=OFF
 )
 
 qt_recipe() {
