@@ -41,10 +41,13 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDO
 # Qt for Windows, when its cache lacks it, is the longest step and needs nothing of the stages
 # before the Windows one: it builds from here on at the lowest priority, taking only the cores
 # those stages leave idle (tests waiting on their peers, single-threaded links and checks), and
-# the Windows stage waits for the rest. Its own session, so that an early end stops all of it.
+# the Windows stage waits for the rest. Its own session, so that an early end stops all of it; a
+# new session is a scheduling group of its own where the kernel groups by session, so the group
+# is lowered too, or it would take half the cores whatever its nice.
 mkdir -p build-windows
 qt_log=$PWD/build-windows/qt-build.log
-setsid nice -n 19 scripts/windows.sh qt >"$qt_log" 2>&1 &
+setsid bash -c '[[ ! -w /proc/self/autogroup ]] || echo 19 >/proc/self/autogroup
+                exec nice -n 19 scripts/windows.sh qt' >"$qt_log" 2>&1 &
 qt_build=$!
 
 stage "format check"
