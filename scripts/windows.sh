@@ -138,7 +138,7 @@ verb_qt() {
     if [[ -f "$qt_prefix/.recipe" && "$(cat "$qt_prefix/.recipe")" == "$recipe" ]]; then
         return 0
     fi
-    echo "Building Qt $qt_version for Windows once (about 17 min on 2 cores) into $qt_prefix" >&2
+    echo "Building Qt $qt_version for Windows once (about 25 min on 2 cores) into $qt_prefix" >&2
     # An interrupted build of the same recipe goes on where it stopped.
     local work=$cache_root/qt-work-$recipe
     if [[ ! -f "$work/src/CMakeLists.txt" ]]; then
