@@ -25,8 +25,9 @@ build_dir=$root/build-windows
 
 # Qt base for Windows from Debian's own source package, holding only what the program and its
 # tests link: Core, Gui, Widgets and Test, the windows and offscreen platforms (the tests run
-# offscreen under Wine) and the Vista style. Optimised for size, below the program's own -O3,
-# which is also the quicker build. wintab is not in Debian's +dfsg source, so tablet events go;
+# offscreen under Wine; Qt builds its small minimal platform whatever the options) and the
+# Vista style. Optimised for size, below the program's own -O3, which is also the quicker
+# build. wintab is not in Debian's +dfsg source, so tablet events go;
 # direct2d stays on because the windows platform's font database depends on it, while its
 # Direct 2D 1.1 platform plugin goes. OpenGL goes by its input: switching the feature off alone
 # leaves dynamic OpenGL on, and the windows platform plugin does not build that way. The widgets,
