@@ -22,7 +22,7 @@ double firstOrderAt(double from, double to, double tau, double k)
     return from + (to - from) * (1.0 - std::exp(-k / tau));
 }
 
-std::vector<double> firstOrder(double from, double to, double tau, int n)
+std::vector<double> firstOrderSamples(double from, double to, double tau, int n)
 {
     std::vector<double> y;
     for (int k = 0; k < n; ++k)
@@ -32,7 +32,7 @@ std::vector<double> firstOrder(double from, double to, double tau, int n)
 
 // The unit step response of y'' + 2 zeta w y' + w^2 y = w^2 u, with w chosen so that it rings
 // at omegaD radians a sample: 1 - e^(-zeta w k) / sqrt(1 - zeta^2) * sin(omegaD k + acos zeta).
-std::vector<double> secondOrder(double from, double to, double zeta, double omegaD, int n)
+std::vector<double> secondOrderSamples(double from, double to, double zeta, double omegaD, int n)
 {
     const double damped = std::sqrt(1.0 - zeta * zeta);
     const double w = omegaD / damped;
@@ -101,13 +101,13 @@ std::vector<ExactCase> exactCases()
 
     // Long tails: the last sample is the final value to within 1e-12 of a count.
     return {
-        {"FirstOrderRising", firstOrder(20, 170, 8.0, 240), 20, 170,
+        {"FirstOrderRising", firstOrderSamples(20, 170, 8.0, 240), 20, 170,
          Expected{8.0 * std::log(9.0), 0.0, 170, std::nullopt, 8.0 * std::log(50.0)}, chordError(8.0)},
-        {"FirstOrderFalling", firstOrder(230, 30, 5.0, 240), 230, 30,
+        {"FirstOrderFalling", firstOrderSamples(230, 30, 5.0, 240), 230, 30,
          Expected{5.0 * std::log(9.0), 0.0, 30, std::nullopt, 5.0 * std::log(50.0)}, chordError(5.0)},
-        {"SecondOrderRisingOvershoots", secondOrder(0, 150, 0.3, Ringing, 400), 0, 150,
+        {"SecondOrderRisingOvershoots", secondOrderSamples(0, 150, 0.3, Ringing, 400), 0, 150,
          Expected{std::nullopt, Os03, 150 + 150 * Os03 / 100, 12, std::nullopt}, Exact},
-        {"SecondOrderFallingUndershootsItsEnd", secondOrder(200, 50, 0.3, Ringing, 400), 200, 50,
+        {"SecondOrderFallingUndershootsItsEnd", secondOrderSamples(200, 50, 0.3, Ringing, 400), 200, 50,
          Expected{std::nullopt, Os03, 50 - 150 * Os03 / 100, 12, std::nullopt}, Exact},
         // Straight lines are what the interpolation assumes, so these are exact.
         {"LinearRampFromTenToNinetyPercent", ramp, 10, 110, Expected{90.0 - 10.0, 0.0, 110, 100, 98.0}, Exact},

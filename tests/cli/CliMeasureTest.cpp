@@ -1,5 +1,6 @@
 // prechodovka-cli measure against motor-sim, as a test bench's script runs it.
 #include "CliProcess.h"
+#include "CliRun.h"
 #include "motor-sim/Controller.h"
 #include "SimulatedController.h"
 #include "WaitFor.h"
@@ -21,16 +22,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QString path(const SimulatedController &controller)
-{
-    return QString::fromStdString(controller.path());
-}
-
-QJsonObject parsed(const std::string &json)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
-}
 
 TEST(CliMeasure, JsonHoldsTheSimulatorsModelAndTheReadOutsFigures)
 {

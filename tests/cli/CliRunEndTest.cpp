@@ -3,6 +3,7 @@
 // (a silent controller, Ctrl+C, SIGTERM, SIGHUP), output paths checked before any byte goes to
 // the port, and a file that cannot be written whole leaving the older one as it was.
 #include "CliProcess.h"
+#include "CliRun.h"
 #include "ScriptedController.h"
 #include "SimulatedController.h"
 #include "WaitFor.h"
@@ -25,11 +26,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QString path(const SimulatedController &controller)
-{
-    return QString::fromStdString(controller.path());
-}
 
 QJsonObject readJson(const QString &file)
 {

@@ -5,6 +5,7 @@
 #include "appcore/MeasurementFile.h"
 #include "cli/Expectation.h"
 #include "CliProcess.h"
+#include "CliRun.h"
 #include "link/SampleTable.h"
 #include "SimulatedController.h"
 #include "SimulatorMeasurement.h"
@@ -24,11 +25,6 @@
 #include <set>
 
 namespace {
-
-QJsonObject parsed(const std::string &json)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
-}
 
 QJsonObject identification(const QJsonObject &document, const char *motor)
 {
