@@ -55,8 +55,11 @@ stage "format check"
 scripts/format.sh --check
 
 export QT_QPA_PLATFORM=offscreen
+# Debug information as far as a backtrace needs it, functions and lines: the full one took a third
+# of the compile time, and nothing here steps through a debugger.
 stage "plain build"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-test -j2
 stage "plain tests"
 ctest --test-dir build-test --output-on-failure -j2 --timeout 300
@@ -67,11 +70,13 @@ fuzz/run.sh "${FUZZ_SECONDS:-60}"
 # Sanitized. Any report ends the process that made it. AddressSanitizer's and LeakSanitizer's
 # reports go to files, so that one from a child process (motor-sim) whose exit status no test
 # reads still fails the run; UndefinedBehaviorSanitizer's stay on stderr (next to ASan it
-# ignores log_path).
+# ignores log_path). At -O1, as the sanitizers advise: at -O2 the instrumented build took twice
+# as long, and optimisation can remove a faulty access before it is checked. The reports' stacks
+# need only functions and lines.
 stage "sanitized build"
 reports="$PWD/build-asan/sanitizer-reports"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRECHODOVKA_SANITIZE=ON \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DPRECHODOVKA_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-asan -j2
 stage "sanitized tests"
 rm -rf "$reports"
