@@ -8,13 +8,7 @@
 
 namespace {
 
-const QString &Missing = NumberFormat::Missing;
 const QChar Minus(0x2212);
-
-QString fixed(double value, int decimals)
-{
-    return NumberFormat::fixed(value, decimals);
-}
 
 QString significant(double value, int minDecimals = 0)
 {
@@ -138,36 +132,37 @@ QString IdentificationTexts::cell(const MethodValues &values, Column column, std
     auto value = [](const std::optional<double> &v) { return v && std::isfinite(*v); };
     switch (column) {
     case Gain:
-        return value(values.gain) ? gainText(*values.gain, inputStep) : Missing;
+        return value(values.gain) ? gainText(*values.gain, inputStep) : NumberFormat::Missing;
     case TimeConstant:
-        return value(values.timeConstant) ? time(*values.timeConstant, periodMs) : Missing;
+        return value(values.timeConstant) ? time(*values.timeConstant, periodMs) : NumberFormat::Missing;
     case DeadTime:
-        return value(values.deadTime) ? time(*values.deadTime, periodMs) : Missing;
+        return value(values.deadTime) ? time(*values.deadTime, periodMs) : NumberFormat::Missing;
     case Order:
-        return value(values.order) ? QLocale().toString(static_cast<int>(std::lround(*values.order))) : Missing;
+        return value(values.order) ? QLocale().toString(static_cast<int>(std::lround(*values.order)))
+                                   : NumberFormat::Missing;
     case Damping:
-        return value(values.damping) ? fixed(*values.damping, 3) : Missing;
+        return value(values.damping) ? NumberFormat::fixed(*values.damping, 3) : NumberFormat::Missing;
     case NaturalFrequency:
         if (!value(values.naturalFrequency))
-            return Missing;
+            return NumberFormat::Missing;
         if (periodMs)
             return NumberFormat::significant(*values.naturalFrequency / (*periodMs / 1000.0),
                                              NumberFormat::Unit::RadiansPerSecond)
                 .text();
         return NumberFormat::significant(*values.naturalFrequency, NumberFormat::Unit::RadiansPerSample).text();
     case Rms:
-        return value(values.rms) ? fixed(*values.rms, 2) : Missing;
+        return value(values.rms) ? NumberFormat::fixed(*values.rms, 2) : NumberFormat::Missing;
     case ColumnCount:
         break;
     }
-    return Missing;
+    return NumberFormat::Missing;
 }
 
 QString IdentificationTexts::transferFunction(const std::optional<ProcessModel> &model, const QString &motor,
                                               std::optional<double> periodMs, double inputStep)
 {
     if (!model)
-        return Missing;
+        return NumberFormat::Missing;
     const QString gain = gainText(model->gain, inputStep);
     QString numerator = gain;
     // A dead time under a hundredth of a sample is none.
@@ -190,7 +185,7 @@ QString IdentificationTexts::transferFunction(const std::optional<ProcessModel> 
 
 QString IdentificationTexts::level(double value)
 {
-    return fixed(value, 1);
+    return NumberFormat::fixed(value, 1);
 }
 
 QString IdentificationTexts::cursorTitle(int sample, std::optional<double> periodMs)

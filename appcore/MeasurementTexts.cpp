@@ -4,12 +4,6 @@
 
 #include <cmath>
 
-namespace {
-
-const QString &Missing = NumberFormat::Missing;
-
-} // namespace
-
 QString MeasurementTexts::progress(MeasurementProgress::Phase phase, int pairs, int pairsShown)
 {
     using Phase = MeasurementProgress::Phase;
@@ -72,7 +66,8 @@ QString MeasurementTexts::definition(Column column)
 
 QStringList MeasurementTexts::row(const StepFigures &figures, std::optional<double> periodMs)
 {
-    QStringList cells{level(figures.initialValue), level(figures.finalValue), Missing, Missing, Missing};
+    QStringList cells{level(figures.initialValue), level(figures.finalValue), NumberFormat::Missing,
+                      NumberFormat::Missing, NumberFormat::Missing};
     if (const auto &shape = figures.shape) {
         cells[Rise] = samples(shape->riseTime, periodMs);
         cells[Overshoot] = percent(shape->overshoot);
@@ -85,8 +80,8 @@ QStringList MeasurementTexts::difference(const StepFigures &live, const StepFigu
                                          std::optional<double> periodMs)
 {
     QStringList cells{NumberFormat::withSign(NumberFormat::level(live.initialValue - reference.initialValue)),
-                      NumberFormat::withSign(NumberFormat::level(live.finalValue - reference.finalValue)), Missing,
-                      Missing, Missing};
+                      NumberFormat::withSign(NumberFormat::level(live.finalValue - reference.finalValue)),
+                      NumberFormat::Missing, NumberFormat::Missing, NumberFormat::Missing};
     if (live.shape && reference.shape) {
         cells[Rise] =
             NumberFormat::withSign(NumberFormat::time(live.shape->riseTime - reference.shape->riseTime, periodMs));

@@ -9,13 +9,7 @@
 
 namespace {
 
-const QString &Missing = NumberFormat::Missing;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-QString fixed(double value, int decimals)
-{
-    return NumberFormat::fixed(value, decimals);
-}
 
 double degrees(double radians)
 {
@@ -215,7 +209,7 @@ QString TuningTexts::cell(const TuningEvaluation &row, Column column, std::optio
 QString TuningTexts::frequency(double radiansPerSample, std::optional<double> periodMs)
 {
     if (!std::isfinite(radiansPerSample))
-        return Missing;
+        return NumberFormat::Missing;
     if (periodMs)
         return NumberFormat::significant(radiansPerSample * 1000.0 / *periodMs, NumberFormat::Unit::RadiansPerSecond)
             .text();
@@ -229,13 +223,13 @@ QString TuningTexts::margins(const std::optional<LoopMargins> &margins, std::opt
     QStringList parts;
     parts << (margins->crossover ? tr("ωc = %1").arg(frequency(*margins->crossover, periodMs))
                                  : tr("|L| nikde neprochází 1"));
-    parts
-        << (margins->gainMargin
-                ? tr("GM = %1 na %2").arg(fixed(*margins->gainMargin, 2), frequency(*margins->phaseCrossover, periodMs))
-                : tr("GM = ∞"));
+    parts << (margins->gainMargin ? tr("GM = %1 na %2")
+                                        .arg(NumberFormat::fixed(*margins->gainMargin, 2),
+                                             frequency(*margins->phaseCrossover, periodMs))
+                                  : tr("GM = ∞"));
     if (margins->phaseMargin)
-        parts << tr("PM = %1°").arg(fixed(degrees(*margins->phaseMargin), 1));
-    parts << tr("Ms = %1").arg(fixed(margins->maxSensitivity, 2));
+        parts << tr("PM = %1°").arg(NumberFormat::fixed(degrees(*margins->phaseMargin), 1));
+    parts << tr("Ms = %1").arg(NumberFormat::fixed(margins->maxSensitivity, 2));
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -243,7 +237,7 @@ QString TuningTexts::fieldValue(double samples, std::optional<double> periodMs)
 {
     const double value = periodMs ? samples * *periodMs : samples;
     if (!std::isfinite(value))
-        return Missing;
+        return NumberFormat::Missing;
     // Three significant digits at least, no trailing zeros, no thousands' separator to trip the
     // field's own reading.
     const double magnitude = std::abs(value);

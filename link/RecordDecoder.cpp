@@ -2,9 +2,9 @@
 
 namespace {
 
-constexpr unsigned char Start = '>';
+constexpr unsigned char RecordStart = '>';
 constexpr unsigned char RecordLetter = 'R';
-constexpr unsigned char End = ';';
+constexpr unsigned char RecordEnd = ';';
 
 } // namespace
 
@@ -17,7 +17,7 @@ void decodeRecords(SampleStore &store, std::string_view bytes)
         const auto byte = static_cast<unsigned char>(c);
         switch (state) {
         case RxIdle:
-            if (byte == Start)
+            if (byte == RecordStart)
                 state = RxGotMark;
             break;
         case RxGotMark:
@@ -36,7 +36,7 @@ void decodeRecords(SampleStore &store, std::string_view bytes)
             state = RxSkipToEnd;
             break;
         default: // RxSkipToEnd
-            if (byte == End)
+            if (byte == RecordEnd)
                 state = RxIdle;
             break;
         }

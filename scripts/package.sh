@@ -12,12 +12,13 @@ what=${1:-all}
 [[ $what == all || $what == deb ]] || { echo "usage: $0 [deb]" >&2; exit 2; }
 
 # Debian's hardening and optimisation flags, as a Debian build of the package would use them.
-# CMake reads no CPPFLAGS, so they go in with the compiler flags.
+# CMake reads no CPPFLAGS, so they go in with the compiler flags. The binaries are stripped as
+# they are installed, so no debug information is made for them (-g0 after Debian's -g).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 build=build-package/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -g0" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" -j2
 rm -rf "$build/cpack"
