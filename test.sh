@@ -70,7 +70,7 @@ fuzz/run.sh "${FUZZ_SECONDS:-60}"
 # Sanitized. Any report ends the process that made it. AddressSanitizer's and LeakSanitizer's
 # reports go to files, so that one from a child process (motor-sim) whose exit status no test
 # reads still fails the run; UndefinedBehaviorSanitizer's stay on stderr (next to ASan it
-# ignores log_path). At -O1, as the sanitizers advise: at -O2 the instrumented build took twice
+# ignores log_path). At -O1, as the sanitizers advise: at -O2 -g the instrumented build took twice
 # as long, and optimisation can remove a faulty access before it is checked. The reports' stacks
 # need only functions and lines.
 stage "sanitized build"
