@@ -371,11 +371,10 @@ TEST(CliTuneMeasure, MeasureTunesEachMeasurementPerSetPointCount)
 {
     SimulatedController controller({QStringLiteral("--fast")});
     CliProcess cli;
-    const auto run =
-        cli.run({QStringLiteral("measure"), QString::fromStdString(controller.path()), QStringLiteral("--a"),
-                 QStringLiteral("100"), QStringLiteral("--b"), QStringLiteral("150"), QStringLiteral("--tune"),
-                 QStringLiteral("--controller"), QStringLiteral("pid"), QStringLiteral("--json"), QStringLiteral("-"),
-                 QStringLiteral("--expect"), QStringLiteral("A.Kp=2.37±0.01")});
+    const auto run = cli.run({QStringLiteral("measure"), path(controller), QStringLiteral("--a"), QStringLiteral("100"),
+                              QStringLiteral("--b"), QStringLiteral("150"), QStringLiteral("--tune"),
+                              QStringLiteral("--controller"), QStringLiteral("pid"), QStringLiteral("--json"),
+                              QStringLiteral("-"), QStringLiteral("--expect"), QStringLiteral("A.Kp=2.37±0.01")});
     EXPECT_TRUE(controller.stop());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 

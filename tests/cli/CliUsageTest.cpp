@@ -1,6 +1,7 @@
 // Command lines that prechodovka-cli refuses, and what it answers without a port.
 #include "appcore/PortTexts.h"
 #include "CliProcess.h"
+#include "CliRun.h"
 #include "serial/AvailablePorts.h"
 
 #include <QJsonArray>
@@ -177,9 +178,7 @@ TEST(CliPorts, ListsThePortsTheWindowWouldList)
     CliProcess again;
     const auto json = again.run({QStringLiteral("ports"), QStringLiteral("--json")});
     EXPECT_EQ(json.exitCode, 0) << json.err;
-    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object(),
-              (QJsonObject{{QStringLiteral("ports"), expected}}))
-        << json.out;
+    EXPECT_EQ(parsed(json.out), (QJsonObject{{QStringLiteral("ports"), expected}})) << json.out;
 }
 
 } // namespace
