@@ -67,7 +67,8 @@ inline constexpr double OvershootDamping = 0.7797;
 } // namespace identification
 
 struct ProcessModel {
-    enum class Kind { FirstOrder, SecondOrder };
+    // Integrating: y = y0 + K (t - L) for t >= L, y0 before; K in counts per sample.
+    enum class Kind { FirstOrder, SecondOrder, Integrating };
 
     Kind kind = Kind::FirstOrder;
     double initialValue = 0.0;     // offset, counts

@@ -61,6 +61,9 @@ enum class PredictionNote {
 namespace prediction {
 inline constexpr double SettleBand = 1e-3;
 inline constexpr double LoadFraction = 0.1;
+// The shortest controller period predicted, in samples of the measurement: below it the command
+// line and the window refuse the period (the simulation's length grows as 1/h).
+inline constexpr double MinPeriod = 1e-3;
 } // namespace prediction
 
 struct LoopPrediction {

@@ -17,8 +17,19 @@ class Measurement {
 public:
     // "Přechodovka" as it was sent: the set-points of its burst and the moment it was sent.
     struct Trigger {
+        Trigger() = default;
+        Trigger(Setpoints to, std::chrono::system_clock::time_point sent, std::optional<Setpoints> before = {})
+            : setpoints(to)
+            , time(sent)
+            , from(before)
+        {
+        }
+
         Setpoints setpoints;
         std::chrono::system_clock::time_point time;
+        // The set-points in force before it, where known: the step each motor's input took is
+        // from `from` to `setpoints`.
+        std::optional<Setpoints> from;
 
         bool operator==(const Trigger &) const = default;
     };
@@ -43,6 +54,9 @@ public:
 
     const std::optional<Trigger> &trigger() const { return m_trigger; }
     const std::string &source() const { return m_source; }
+    // The time between two samples, where known (the window's setting when it was taken, or the file).
+    std::optional<double> samplePeriodMs() const { return m_samplePeriodMs; }
+    void setSamplePeriodMs(std::optional<double> ms) { m_samplePeriodMs = ms; }
 
     bool operator==(const Measurement &) const = default;
 
@@ -51,4 +65,5 @@ private:
     std::vector<std::int32_t> m_b;
     std::optional<Trigger> m_trigger;
     std::string m_source;
+    std::optional<double> m_samplePeriodMs;
 };
