@@ -2,6 +2,7 @@
 
 #include "analysis/Identification.h"
 #include "analysis/TuningEvaluation.h"
+#include "link/Motor.h"
 #include "link/Measurement.h"
 
 #include <array>
@@ -69,8 +70,6 @@ std::optional<Quantity> quantityNamed(std::string_view name);
 const QuantityInfo &quantityInfo(Quantity quantity);
 // Whether the quantity is one of a tuning row's.
 bool isTuningQuantity(Quantity quantity);
-
-enum class Motor { A, B };
 
 // Which rows to tune for which motors: every rule with every controller, in their order (the
 // first row is the first rule's first controller), h and tauC in samples.

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+// The controller's two motors. One home for their order and letters, so that a table, a file
+// and a command line name them alike.
+enum class Motor { A, B };
+
+inline constexpr std::array<Motor, 2> BothMotors{Motor::A, Motor::B};
+
+// 'A' or 'B', as the wire, the files and the command line spell it.
+constexpr char motorLetter(Motor motor)
+{
+    return motor == Motor::A ? 'A' : 'B';
+}
+
+// 0 for A, 1 for B: the index of the motor's curve in a pair.
+constexpr std::size_t motorIndex(Motor motor)
+{
+    return motor == Motor::A ? 0 : 1;
+}
