@@ -710,20 +710,3 @@ MeasurementIdentification identifyMeasurement(const Measurement &measurement)
     const Measurement::Curves drawn = measurement.drawn();
     return {identifyCurve(drawn.a), identifyCurve(drawn.b)};
 }
-
-InputSteps inputSteps(const Measurement &measurement)
-{
-    InputSteps steps;
-    const auto &trigger = measurement.trigger();
-    if (!trigger)
-        return steps;
-    const Measurement::Curves drawn = measurement.drawn();
-    const auto fromRest = [](std::span<const std::int32_t> samples, int setpoint) -> std::optional<double> {
-        if (samples.empty() || std::abs(samples.front()) >= stepresponse::MinStep || setpoint <= 0)
-            return std::nullopt;
-        return setpoint;
-    };
-    steps.a = fromRest(drawn.a, trigger->setpoints.a);
-    steps.b = fromRest(drawn.b, trigger->setpoints.b);
-    return steps;
-}
