@@ -716,6 +716,16 @@ Do you want to replace it?</translation>
         <extracomment>%1 the line number, %2 what is wrong</extracomment>
         <translation>line %1: %2</translation>
     </message>
+    <message>
+        <source>údaj „# klíč=hodnota“ je neplatný, zdvojený nebo bez své dvojice</source>
+        <extracomment>a line &quot;# key=value&quot; above the table, e.g. &quot;# to_a=300&quot; or &quot;# to_a&quot; without &quot;# to_b&quot;</extracomment>
+        <translation>a “# key=value” line is invalid, repeated or without its pair</translation>
+    </message>
+    <message>
+        <source>perioda vzorkování period_ms mimo rozsah (nejvýše hodina)</source>
+        <extracomment>&quot;period_ms&quot; is the key in the file, not translated</extracomment>
+        <translation>sample period period_ms out of range (an hour at most)</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementHistory</name>
