@@ -46,7 +46,8 @@ Options:
   --capture FILE     write every byte received from the program to FILE
   --records N        records per measurement (default 100)
   --sample-ms MS     model time between samples, in ms (default 10)
-  --fast             write as fast as possible instead of at line speed
+  --fast             send the records at once, waiting neither for their sample
+                     times nor for the line
   --noise SIGMA      Gaussian noise added to every sample (default 0)
   --seed N           seed for the noise and the fault bytes (default 1)
   --gain-a K         motor A gain (default 1.0)
