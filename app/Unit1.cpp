@@ -21,6 +21,7 @@
 #include "widgets/HandlerGuard.h"
 #include "widgets/LanguageMenu.h"
 #include "widgets/PortComboBox.h"
+#include "widgets/SharedShortcuts.h"
 #include "widgets/TabOrder.h"
 #include "widgets/TrackBarEvents.h"
 #include "widgets/WindowPlacement.h"
@@ -129,6 +130,7 @@ TForm1::TForm1(QWidget *parent)
     Plot->addAction(separator);
     Languages = new LanguageMenu(this);
     Plot->addAction(Languages->menuAction());
+    shareShortcuts(*this);
     retranslateUi();
     fitTexts();
     wireEvents();
