@@ -131,6 +131,7 @@ TForm1::TForm1(QWidget *parent)
     Languages = new LanguageMenu(this);
     Plot->addAction(Languages->menuAction());
     shareShortcuts(*this);
+    setWatchedParts(*this, {Plot, Readout});
     retranslateUi();
     fitTexts();
     wireEvents();

@@ -203,7 +203,9 @@ void HistoryWindow::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
-        restorePlacement(*this, Settings().historyGeometry());
+        // Where it was last time, else beside the main window.
+        if (!restorePlacement(*this, Settings().historyGeometry()) && parentWidget())
+            placeBeside(*this, *parentWidget()->window());
     }
     QWidget::showEvent(event);
 }
