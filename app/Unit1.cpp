@@ -316,8 +316,10 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // Where the window frame's corner is and how large the window is inside it.
-    Settings().setWindowGeometry(QRect(frameGeometry().topLeft(), size()));
+    // The inside of the window, not its frame: a window manager frames a window placed by its
+    // inside where it was, while a frame's corner given before the frame is known is taken for
+    // the inside's and the window crept by the frame at every start.
+    Settings().setWindowGeometry(geometry());
     QWidget::closeEvent(event);
 }
 

@@ -32,8 +32,8 @@ public:
     QString lastPort() const;
     void setLastPort(const QString &port);
 
-    // The main window's place and size on the desktop (its frame's top left and its inner
-    // size); none until stored.
+    // The main window's place and size on the desktop: its inside, without the frame a window
+    // manager draws; none until stored.
     std::optional<QRect> windowGeometry() const;
     void setWindowGeometry(const QRect &geometry);
     // The same for the history window.

@@ -212,7 +212,8 @@ void HistoryWindow::showEvent(QShowEvent *event)
 
 void HistoryWindow::closeEvent(QCloseEvent *event)
 {
-    Settings().setHistoryGeometry(QRect(frameGeometry().topLeft(), size()));
+    // The inside, as the main window's (see TForm1::closeEvent).
+    Settings().setHistoryGeometry(geometry());
     QWidget::closeEvent(event);
 }
 

@@ -51,8 +51,7 @@ bool restorePlacement(QWidget &window, const std::optional<QRect> &remembered)
     const std::optional<QRect> placement = placementOnScreen(remembered);
     if (!placement)
         return false;
-    window.resize(placement->size());
-    window.move(placement->topLeft());
+    window.setGeometry(*placement);
     return true;
 }
 

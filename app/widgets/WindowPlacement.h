@@ -11,10 +11,9 @@
 
 class QWidget;
 
-// A window's remembered place and size, used only where it is still on a screen: its top-left
-// corner on some screen's available area with its whole title bar or most of the window, its
-// size no larger than that area. Screens change between runs (a projector unplugged, a laptop
-// undocked).
+// A window's remembered place and size (its inside, as QWidget::geometry()), used only where it is still on a screen:
+// its top-left corner on some screen's available area with its whole title bar or most of the window, its size no
+// larger than that area. Screens change between runs (a projector unplugged, a laptop undocked).
 std::optional<QRect> placementOnScreen(const std::optional<QRect> &remembered);
 
 // Puts `window` where it was, if that is on a screen; false (the window untouched) otherwise.

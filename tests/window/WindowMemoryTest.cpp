@@ -119,7 +119,7 @@ TEST_F(WindowMemoryTest, APlaceIsKeptOnlyWithItsTitleBarOrMostOfTheWindowOnTheSc
                           .toUtf8());
         restart();
         if (c.kept) {
-            EXPECT_EQ(form->frameGeometry().topLeft(), c.place.topLeft());
+            EXPECT_EQ(form->geometry().topLeft(), c.place.topLeft());
             EXPECT_EQ(form->size(), c.place.size());
         } else {
             EXPECT_TRUE(centred());
