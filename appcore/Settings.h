@@ -20,7 +20,8 @@ public:
     Language language() const;
     void setLanguage(Language language);
 
-    // How long a sample is, in milliseconds; none (the default) means times are in samples.
+    // How long a sample is, in milliseconds; none (the default) means times are in samples. Any
+    // positive duration is kept: SamplePeriodSetting decides which are periods.
     std::optional<double> samplePeriod() const;
     void setSamplePeriod(std::optional<double> milliseconds);
 
