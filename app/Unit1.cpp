@@ -20,6 +20,7 @@
 #include "widgets/HandlerGuard.h"
 #include "widgets/LanguageMenu.h"
 #include "widgets/PortComboBox.h"
+#include "widgets/SharedShortcuts.h"
 #include "widgets/TabOrder.h"
 #include "widgets/TrackBarEvents.h"
 #include "widgets/WindowPlacement.h"
@@ -132,6 +133,8 @@ TForm1::TForm1(QWidget *parent)
     Plot->addAction(separator);
     Languages = new LanguageMenu(this);
     Plot->addAction(Languages->menuAction());
+    shareShortcuts(*this);
+    setWatchedParts(*this, {Plot, Readout});
     retranslateUi();
     fitTexts();
     wireEvents();
@@ -316,8 +319,10 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // Where the window frame's corner is and how large the window is inside it.
-    Settings().setWindowGeometry(QRect(frameGeometry().topLeft(), size()));
+    // The inside of the window, not its frame: a window manager frames a window placed by its
+    // inside where it was, while a frame's corner given before the frame is known is taken for
+    // the inside's and the window crept by the frame at every start.
+    Settings().setWindowGeometry(geometry());
     QWidget::closeEvent(event);
 }
 

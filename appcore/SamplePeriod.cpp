@@ -8,7 +8,7 @@
 
 bool SamplePeriod::acceptable(double ms)
 {
-    return std::isfinite(ms) && ms > 0.0 && ms <= LargestMs;
+    return std::isfinite(ms) && ms >= SmallestMs && ms <= LargestMs;
 }
 
 std::optional<double> SamplePeriod::parse(const QString &text)
@@ -35,8 +35,15 @@ QString SamplePeriod::text(std::optional<double> ms)
 
 SamplePeriodSetting::SamplePeriodSetting(QObject *parent)
     : QObject(parent)
-    , m_ms(Settings().samplePeriod())
+    , m_ms(stored())
 {
+}
+
+std::optional<double> SamplePeriodSetting::stored()
+{
+    // A file edited by hand may hold any duration.
+    const std::optional<double> ms = Settings().samplePeriod();
+    return ms && SamplePeriod::acceptable(*ms) ? ms : std::nullopt;
 }
 
 void SamplePeriodSetting::setValue(std::optional<double> ms)

@@ -1,7 +1,5 @@
 #include "appcore/Settings.h"
 
-#include "appcore/SamplePeriod.h"
-
 #include <cmath>
 
 namespace {
@@ -21,6 +19,12 @@ constexpr int LargestSide = 100000;
 QString rectText(const QRect &rect)
 {
     return QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// A duration: which durations are periods is the sample period's to say, not the file's.
+bool storable(double ms)
+{
+    return std::isfinite(ms) && ms > 0.0;
 }
 
 } // namespace
@@ -54,14 +58,14 @@ std::optional<double> Settings::samplePeriod() const
 {
     bool ok = false;
     const double ms = read(SamplePeriodKey).toString().toDouble(&ok);
-    if (!ok || !SamplePeriod::acceptable(ms))
+    if (!ok || !storable(ms))
         return std::nullopt;
     return ms;
 }
 
 void Settings::setSamplePeriod(std::optional<double> milliseconds)
 {
-    if (milliseconds && SamplePeriod::acceptable(*milliseconds))
+    if (milliseconds && storable(*milliseconds))
         m_file.setValue(QLatin1String(SamplePeriodKey), QString::number(*milliseconds, 'g', 17));
     else
         m_file.remove(QLatin1String(SamplePeriodKey));

@@ -20,7 +20,8 @@ public:
     Language language() const;
     void setLanguage(Language language);
 
-    // How long a sample is, in milliseconds; none (the default) means times are in samples.
+    // How long a sample is, in milliseconds; none (the default) means times are in samples. Any
+    // positive duration is kept: SamplePeriodSetting decides which are periods.
     std::optional<double> samplePeriod() const;
     void setSamplePeriod(std::optional<double> milliseconds);
 
@@ -32,8 +33,8 @@ public:
     QString lastPort() const;
     void setLastPort(const QString &port);
 
-    // The main window's place and size on the desktop (its frame's top left and its inner
-    // size); none until stored.
+    // The main window's place and size on the desktop: its inside, without the frame a window
+    // manager draws; none until stored.
     std::optional<QRect> windowGeometry() const;
     void setWindowGeometry(const QRect &geometry);
     // The same for the history window.

@@ -2,6 +2,7 @@
 
 #include "analysis/StepFigures.h"
 #include "appcore/MeasurementTexts.h"
+#include "appcore/SamplePeriod.h"
 #include "appcore/Settings.h"
 #include "chart/Chart.h"
 #include "display/ChartSettings.h"
@@ -68,7 +69,7 @@ HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_folder(std::move(folder))
     , m_model(new JournalListModel(this))
-    , m_periodMs(Settings().samplePeriod())
+    , m_periodMs(SamplePeriodSetting::stored())
 {
     m_model->setSamplePeriod(m_periodMs);
     m_view = new QTableView;
@@ -203,14 +204,17 @@ void HistoryWindow::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
-        restorePlacement(*this, Settings().historyGeometry());
+        // Where it was last time, else beside the main window.
+        if (!restorePlacement(*this, Settings().historyGeometry()) && parentWidget())
+            placeBeside(*this, *parentWidget()->window());
     }
     QWidget::showEvent(event);
 }
 
 void HistoryWindow::closeEvent(QCloseEvent *event)
 {
-    Settings().setHistoryGeometry(QRect(frameGeometry().topLeft(), size()));
+    // The inside, as the main window's (see TForm1::closeEvent).
+    Settings().setHistoryGeometry(geometry());
     QWidget::closeEvent(event);
 }
 

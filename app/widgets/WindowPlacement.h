@@ -1,5 +1,8 @@
 #pragma once
 
+#include "widgets/SecondaryPlacement.h"
+
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -8,21 +11,21 @@
 
 class QWidget;
 
-// A window's remembered place and size, used only where it is still on a screen: its top-left
-// corner on some screen's available area with its whole title bar or most of the window, its
-// size no larger than that area. Screens change between runs (a projector unplugged, a laptop
-// undocked).
+// A window's remembered place and size (its inside, as QWidget::geometry()), used only where it is still on a screen:
+// its top-left corner on some screen's available area with its whole title bar or most of the window, its size no
+// larger than that area. Screens change between runs (a projector unplugged, a laptop undocked).
 std::optional<QRect> placementOnScreen(const std::optional<QRect> &remembered);
 
 // Puts `window` where it was, if that is on a screen; false (the window untouched) otherwise.
 bool restorePlacement(QWidget &window, const std::optional<QRect> &remembered);
 
-// Where a window `width` wide opens beside the main window's frame `main` on a screen whose free
-// area is `available`: on the main window's right where the screen has room, else on its left,
-// else on the side with more room, as far from the main window as the screen allows; level with
-// its top.
-QPoint besideMainWindow(const QRect &main, int width, const QRect &available);
-// The same for a window whose frame is `size` beside `main`, on `main`'s screen.
-QPoint besideWindow(const QWidget &main, QSize size);
-// Shows `window` raised and active; the first time as large as its contents, beside `main`.
+// The parts of `main` a secondary window should leave in view: its chart and read-out.
+void setWatchedParts(QWidget &main, const QList<QWidget *> &parts);
+// `main`, its watched parts (the whole window where none were set) and the screens, as they are
+// now.
+PlacementScene placementScene(const QWidget &main);
+// Places `window` by secondaryPlacement beside `main`, and again whenever it grows later; once
+// the operator has moved it, a growth only brings it back wholly onto its screen.
+void placeBeside(QWidget &window, const QWidget &main);
+// Shows `window` raised and active; the first time as large as its contents, placed beside `main`.
 void showBeside(QWidget &window, const QWidget &main, bool first);

@@ -1,10 +1,12 @@
 // The settings file as the program finds it: missing, written by us, edited by hand, damaged,
 // unreadable. The test main puts it in a folder of the run's own.
+#include "appcore/SamplePeriod.h"
 #include "appcore/Settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,56 @@ TEST_F(SettingsTest, SamplePeriodAndModelShownReadOnlyWhatTheyCanMean)
     Settings().setSamplePeriod(std::nullopt);
     EXPECT_EQ(Settings().samplePeriod(), std::nullopt);
     EXPECT_FALSE(read().contains("sample_period_ms")) << read().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A period counts only when the whole text is one, from a microsecond to an hour.
+TEST(SamplePeriodText, OnlyAWholeNumberInRangeIsAPeriod)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    struct Case {
+        const char *text;
+        std::optional<double> period;
+    };
+    const Case cases[] = {
+        {"10", 10.0},           {" 2,5 ", 2.5},
+        {"2.5", 2.5},           {"0,001", 0.001},
+        {"3600000", 3.6e6},     {"7x", std::nullopt},
+        {"x7", std::nullopt},   {"5000000", std::nullopt},
+        {"1e-9", std::nullopt}, {"0,0009", std::nullopt},
+        {"0", std::nullopt},    {"-5", std::nullopt},
+        {"inf", std::nullopt},  {"nan", std::nullopt},
+        {"", std::nullopt},     {"10 ms", std::nullopt},
+        {"1 0", std::nullopt},  {"3600000,5", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SamplePeriod::parse(QString::fromUtf8(c.text)), c.period);
+    }
+    QLocale::setDefault(before);
+}
+
+TEST_F(SettingsTest, ARefusedPeriodIsNeverStoredAndAHandEditedOneOutOfRangeIsNone)
+{
+    SamplePeriodSetting period;
+    period.setValue(20.0);
+    for (const double refused : {5e6, 1e-9, 0.0, -1.0}) {
+        SCOPED_TRACE(refused);
+        period.setValue(refused);
+        EXPECT_EQ(period.value(), 20.0);
+        EXPECT_EQ(Settings().samplePeriod(), 20.0);
+        EXPECT_TRUE(read().contains("sample_period_ms=20")) << read().toStdString();
+    }
+
+    write("[General]\nsample_period_ms=5000000\n");
+    EXPECT_EQ(SamplePeriodSetting().value(), std::nullopt);
+    EXPECT_EQ(SamplePeriodSetting::stored(), std::nullopt);
+    write("[General]\nsample_period_ms=0.5\n");
+    EXPECT_EQ(SamplePeriodSetting().value(), 0.5);
 }
 
 } // namespace

@@ -119,34 +119,12 @@ TEST_F(WindowMemoryTest, APlaceIsKeptOnlyWithItsTitleBarOrMostOfTheWindowOnTheSc
                           .toUtf8());
         restart();
         if (c.kept) {
-            EXPECT_EQ(form->frameGeometry().topLeft(), c.place.topLeft());
+            EXPECT_EQ(form->geometry().topLeft(), c.place.topLeft());
             EXPECT_EQ(form->size(), c.place.size());
         } else {
             EXPECT_TRUE(centred());
             EXPECT_EQ(form->size(), QSize(743, 551));
         }
-    }
-}
-
-TEST(BesideMainWindow, OnTheRightWhereThereIsRoomElseLeftElseTheRoomierSideWithinTheScreen)
-{
-    const QRect screen(0, 0, 1600, 1000);
-    struct Case {
-        const char *name;
-        QRect main;
-        int width;
-        QPoint expected;
-    };
-    const Case cases[] = {
-        {"room on the right", QRect(100, 50, 743, 551), 500, QPoint(843, 50)},
-        {"room only on the left", QRect(900, 50, 600, 551), 500, QPoint(400, 50)},
-        {"neither, more on the right: against the screen's right edge", QRect(300, 50, 1000, 551), 400,
-         QPoint(1200, 50)},
-        {"neither, more on the left: against the screen's left edge", QRect(350, 50, 1200, 551), 400, QPoint(0, 50)},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(besideMainWindow(c.main, c.width, screen), c.expected);
     }
 }
 
