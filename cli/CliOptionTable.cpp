@@ -25,7 +25,8 @@ std::optional<QString> setpoint(const QString &value, const QString &flag, std::
 std::optional<QString> outputName(const QString &value, const QString &flag, QString &target)
 {
     if (value.isEmpty())
-        return QCoreApplication::translate("CliOptions", "Volba %1 chce název souboru, nebo - pro standardní výstup.").arg(flag);
+        return QCoreApplication::translate("CliOptions", "Volba %1 chce název souboru, nebo - pro standardní výstup.")
+            .arg(flag);
     target = value;
     return std::nullopt;
 }
@@ -50,7 +51,8 @@ std::optional<QString> tuningRules(const QStringList &values, const QString &, C
                 for (TuningRule known : AllTuningRules)
                     keys << QString::fromLatin1(tuningRuleKey(known));
                 keys << QStringLiteral("all");
-                return QCoreApplication::translate("CliOptions", "Neznámé pravidlo ladění %1 (známá: %2)").arg(part, keys.join(QStringLiteral(", ")));
+                return QCoreApplication::translate("CliOptions", "Neznámé pravidlo ladění %1 (známá: %2)")
+                    .arg(part, keys.join(QStringLiteral(", ")));
             }
         }
     }
@@ -66,7 +68,8 @@ std::optional<QString> controllers(const QStringList &values, const QString &, C
     else if (value == QLatin1String("pid"))
         options.controllers = {ControllerType::PID};
     else
-        return QCoreApplication::translate("CliOptions", "Hodnota --controller musí být pi nebo pid: %1").arg(values.constLast());
+        return QCoreApplication::translate("CliOptions", "Hodnota --controller musí být pi nebo pid: %1")
+            .arg(values.constLast());
     return std::nullopt;
 }
 
@@ -78,7 +81,8 @@ std::optional<QString> motors(const QStringList &values, const QString &, CliOpt
     else if (value == QLatin1String("B"))
         options.motors = {Motor::B};
     else
-        return QCoreApplication::translate("CliOptions", "Hodnota --motor musí být A nebo B: %1").arg(values.constLast());
+        return QCoreApplication::translate("CliOptions", "Hodnota --motor musí být A nebo B: %1")
+            .arg(values.constLast());
     return std::nullopt;
 }
 
@@ -99,9 +103,12 @@ std::optional<QString> expectations(const QStringList &values, const QString &, 
         if (const auto *error = std::get_if<ExpectationError>(&parsed)) {
             switch (error->kind) {
             case ExpectationError::Kind::Malformed:
-                return QCoreApplication::translate("CliOptions", "Nesrozumitelný požadavek: %1 (např. A.overshoot<=40 nebo A.final=100±2)").arg(text);
+                return QCoreApplication::translate(
+                           "CliOptions", "Nesrozumitelný požadavek: %1 (např. A.overshoot<=40 nebo A.final=100±2)")
+                    .arg(text);
             case ExpectationError::Kind::UnknownMotor:
-                return QCoreApplication::translate("CliOptions", "Neznámý motor %1 v požadavku %2 (jen A nebo B)").arg(error->part, text);
+                return QCoreApplication::translate("CliOptions", "Neznámý motor %1 v požadavku %2 (jen A nebo B)")
+                    .arg(error->part, text);
             case ExpectationError::Kind::UnknownQuantity: {
                 QStringList names;
                 for (const QuantityInfo &info : Quantities)
@@ -120,7 +127,8 @@ std::optional<QString> repeat(const QStringList &values, const QString &, CliOpt
 {
     const auto count = parseNumber(values.constLast(), {1.0, 100000.0, true, true});
     if (!count)
-        return QCoreApplication::translate("CliOptions", "Hodnota --repeat musí být celé číslo 1–100000: %1").arg(values.constLast());
+        return QCoreApplication::translate("CliOptions", "Hodnota --repeat musí být celé číslo 1–100000: %1")
+            .arg(values.constLast());
     options.repeat = static_cast<int>(*count);
     return std::nullopt;
 }
@@ -129,7 +137,8 @@ std::optional<QString> rest(const QStringList &values, const QString &, CliOptio
 {
     const auto seconds = parseNumber(values.constLast(), {0.0, 3600.0});
     if (!seconds)
-        return QCoreApplication::translate("CliOptions", "Hodnota --rest musí být počet sekund 0–3600: %1").arg(values.constLast());
+        return QCoreApplication::translate("CliOptions", "Hodnota --rest musí být počet sekund 0–3600: %1")
+            .arg(values.constLast());
     options.rest = std::chrono::milliseconds(std::llround(*seconds * 1000.0));
     return std::nullopt;
 }
@@ -139,7 +148,8 @@ std::optional<QString> timeout(const QStringList &values, const QString &, CliOp
     // A day at most: nothing waits forever, and the milliseconds stay in range.
     const auto seconds = parseNumber(values.constLast(), {0.0, 86400.0, false});
     if (!seconds)
-        return QCoreApplication::translate("CliOptions", "Hodnota --timeout musí být kladný počet sekund: %1").arg(values.constLast());
+        return QCoreApplication::translate("CliOptions", "Hodnota --timeout musí být kladný počet sekund: %1")
+            .arg(values.constLast());
     options.timeout = std::chrono::milliseconds(std::max<long long>(1, std::llround(*seconds * 1000.0)));
     return std::nullopt;
 }
@@ -149,7 +159,8 @@ std::optional<QString> period(const QStringList &values, const QString &, CliOpt
     // The window's limits: a positive number of ms, an hour at most.
     options.periodMs = parseNumber(values.constLast(), {0.0, 3600.0 * 1000.0, false});
     if (!options.periodMs)
-        return QCoreApplication::translate("CliOptions", "Hodnota --period musí být kladný počet ms: %1").arg(values.constLast());
+        return QCoreApplication::translate("CliOptions", "Hodnota --period musí být kladný počet ms: %1")
+            .arg(values.constLast());
     return std::nullopt;
 }
 
@@ -171,20 +182,25 @@ const std::array<OptionSpec, 19> Options{{
          o.command = CliOptions::Command::Help;
          return std::nullopt;
      }},
-    {"v", "version", QT_TRANSLATE_NOOP("CliOptions", "Vypíše verzi programu a skončí."), nullptr, false, AnyVerb,
-     false,
+    {"v", "version", QT_TRANSLATE_NOOP("CliOptions", "Vypíše verzi programu a skončí."), nullptr, false, AnyVerb, false,
      [](const QStringList &, const QString &, CliOptions &o) -> std::optional<QString> {
          o.command = CliOptions::Command::Version;
          return std::nullopt;
      }},
     {nullptr, "a", QT_TRANSLATE_NOOP("CliOptions", "Žádaná hodnota motoru A, 0–255."), "N", false, Measuring, false,
-     [](const QStringList &v, const QString &flag, CliOptions &o) { return setpoint(v.constLast(), flag, o.setpoints.a); }},
+     [](const QStringList &v, const QString &flag, CliOptions &o) {
+         return setpoint(v.constLast(), flag, o.setpoints.a);
+     }},
     {nullptr, "b", QT_TRANSLATE_NOOP("CliOptions", "Žádaná hodnota motoru B, 0–255."), "N", false, Measuring, false,
-     [](const QStringList &v, const QString &flag, CliOptions &o) { return setpoint(v.constLast(), flag, o.setpoints.b); }},
+     [](const QStringList &v, const QString &flag, CliOptions &o) {
+         return setpoint(v.constLast(), flag, o.setpoints.b);
+     }},
     {"o", "output",
      QT_TRANSLATE_NOOP("CliOptions", "Uloží dvojice vzorků jako CSV (jako „Uložit data…“); - je standardní výstup."),
      QT_TRANSLATE_NOOP("CliOptions", "SOUBOR"), true, Measuring, false,
-     [](const QStringList &v, const QString &flag, CliOptions &o) { return outputName(v.constLast(), flag, o.csvOutput); }},
+     [](const QStringList &v, const QString &flag, CliOptions &o) {
+         return outputName(v.constLast(), flag, o.csvOutput);
+     }},
     {nullptr, "json",
      QT_TRANSLATE_NOOP("CliOptions", "Uloží měření, údaje a verdikty jako JSON; - je standardní výstup."),
      QT_TRANSLATE_NOOP("CliOptions", "SOUBOR"), true, Ports | Measuring | Files, false,
@@ -195,8 +211,8 @@ const std::array<OptionSpec, 19> Options{{
      QT_TRANSLATE_NOOP("CliOptions",
                        "Požadavek na údaj, např. A.overshoot<=40, B.rise<35, A.final=100±2; lze opakovat."),
      QT_TRANSLATE_NOOP("CliOptions", "VÝRAZ"), true, Measuring | Files, false, expectations},
-    {nullptr, "repeat", QT_TRANSLATE_NOOP("CliOptions", "Změří N-krát, každé měření posoudí (výchozí 1)."), "N",
-     false, Measuring, false, repeat},
+    {nullptr, "repeat", QT_TRANSLATE_NOOP("CliOptions", "Změří N-krát, každé měření posoudí (výchozí 1)."), "N", false,
+     Measuring, false, repeat},
     {nullptr, "rest",
      QT_TRANSLATE_NOOP("CliOptions", "Mezi opakovanými měřeními pošle Stop a čeká S sekund, než se motory zastaví "
                                      "(výchozí 2; 0: bez zastavení)."),
@@ -206,9 +222,8 @@ const std::array<OptionSpec, 19> Options{{
          o.stop = true;
          return std::nullopt;
      }},
-    {nullptr, "timeout",
-     QT_TRANSLATE_NOOP("CliOptions", "Nejdéle tolik sekund čeká na odpověď řadiče (výchozí 5)."), "S", false,
-     Measuring, false, timeout},
+    {nullptr, "timeout", QT_TRANSLATE_NOOP("CliOptions", "Nejdéle tolik sekund čeká na odpověď řadiče (výchozí 5)."),
+     "S", false, Measuring, false, timeout},
     {nullptr, "period",
      QT_TRANSLATE_NOOP("CliOptions",
                        "Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak je nastavena v okně)."),
@@ -227,8 +242,8 @@ const std::array<OptionSpec, 19> Options{{
          o.tune = true;
          return std::nullopt;
      }},
-    {nullptr, "motor", QT_TRANSLATE_NOOP("CliOptions", "Ladí jen motor A nebo B (výchozí oba)."), "A|B", false,
-     Tuning, true, motors},
+    {nullptr, "motor", QT_TRANSLATE_NOOP("CliOptions", "Ladí jen motor A nebo B (výchozí oba)."), "A|B", false, Tuning,
+     true, motors},
     {nullptr, "rule",
      QT_TRANSLATE_NOOP("CliOptions", "Pravidlo ladění: simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20 nebo all "
                                      "(výchozí simc); lze opakovat nebo oddělit čárkou."),

@@ -24,8 +24,8 @@ struct VerbSpec {
 };
 
 struct OptionSpec {
-    const char *shortName; // nullptr: none
-    const char *longName;  // nullptr: none
+    const char *shortName;   // nullptr: none
+    const char *longName;    // nullptr: none
     const char *description; // in the context "CliOptions", translated where shown
     const char *valueName;   // nullptr: a flag without a value
     bool translatedValueName;

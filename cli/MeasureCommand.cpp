@@ -20,8 +20,7 @@ public:
     explicit MeasureCommand(const CliOptions &options)
         : m_options(options)
         // Standard output taken by the data leaves the table out.
-        , m_table(!options.quiet && options.csvOutput != QLatin1String("-")
-                  && options.jsonOutput != QLatin1String("-"))
+        , m_table(!options.quiet && options.csvOutput != QLatin1String("-") && options.jsonOutput != QLatin1String("-"))
         , m_run({options.port, options.setpoints, options.repeat, options.stop, options.rest, options.timeout})
     {
     }

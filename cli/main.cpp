@@ -6,6 +6,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
 #include "cli/MeasureCommand.h"
+#include "cli/OutputCollisions.h"
 #include "cli/Report.h"
 #include "serial/AvailablePorts.h"
 
@@ -98,6 +99,12 @@ int main(int argc, char *argv[])
         return ExitStatus::Usage;
     }
     CliOptions options = std::get<CliOptions>(parsed);
+    // Before the port opens or a file is read: nothing the user named is destroyed by the run.
+    if (const auto collision = outputCollision(options)) {
+        writeToTerminal(TerminalStream::Error,
+                        QStringLiteral("prechodovka-cli: %1\n").arg(*collision) + cliUsageText());
+        return ExitStatus::Usage;
+    }
     // Times in ms as the window gives them, unless --period says otherwise.
     if (!options.periodMs)
         options.periodMs = Settings().samplePeriod();

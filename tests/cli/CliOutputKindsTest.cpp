@@ -98,12 +98,13 @@ Target linkToFile(Fixture &f)
     EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
     return {.name = link,
             .received = [target] { return readAll(target); },
-            .kept = [link, target, &f] {
-                EXPECT_EQ(kindOnDisk(link), S_IFLNK);
-                EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
-                EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-                          (QStringList{QStringLiteral("elsewhere"), QStringLiteral("link")}));
-            }};
+            .kept =
+                [link, target, &f] {
+                    EXPECT_EQ(kindOnDisk(link), S_IFLNK);
+                    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+                    EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                              (QStringList{QStringLiteral("elsewhere"), QStringLiteral("link")}));
+                }};
 }
 
 Target danglingLink(Fixture &f)
@@ -125,11 +126,12 @@ Target fifo(Fixture &f)
     auto got = std::make_shared<std::string>();
     return {.name = name,
             .collect = [fd, got](std::string &) { drainInto(*fd, *got); },
-            .received = [fd, got] {
-                drainInto(*fd, *got);
-                ::close(*fd);
-                return *got;
-            },
+            .received =
+                [fd, got] {
+                    drainInto(*fd, *got);
+                    ::close(*fd);
+                    return *got;
+                },
             .kept = [name] { EXPECT_EQ(kindOnDisk(name), S_IFIFO); }};
 }
 
@@ -140,10 +142,11 @@ Target terminal(Fixture &)
     const QString name = QString::fromStdString(pty->path());
     return {.name = name,
             .collect = [pty, got](std::string &) { drainInto(pty->master(), *got); },
-            .received = [pty, got] {
-                *got += pty->receiveUntilQuiet(100ms);
-                return *got;
-            },
+            .received =
+                [pty, got] {
+                    *got += pty->receiveUntilQuiet(100ms);
+                    return *got;
+                },
             .kept = [name] { EXPECT_EQ(kindOnDisk(name), S_IFCHR); }};
 }
 
@@ -166,13 +169,14 @@ Target socketFile(Fixture &f)
     };
     return {.name = name,
             .collect = collect,
-            .received = [collect, listener, peer, got] {
-                std::string unused;
-                collect(unused);
-                ::close(*peer);
-                ::close(*listener);
-                return *got;
-            },
+            .received =
+                [collect, listener, peer, got] {
+                    std::string unused;
+                    collect(unused);
+                    ::close(*peer);
+                    ::close(*listener);
+                    return *got;
+                },
             .kept = [name] { EXPECT_EQ(kindOnDisk(name), S_IFSOCK); }};
 }
 
@@ -193,11 +197,12 @@ Target appendedStandardOutput(Fixture &f)
     writeFile(log, "earlier lines\n");
     EXPECT_EQ(::symlink("/proc/self/fd/1", QFile::encodeName(link).constData()), 0);
     return {.name = link,
-            .received = [log] {
-                const std::string all = readAll(log);
-                EXPECT_EQ(all.rfind("earlier lines\n", 0), 0u);
-                return all.substr(std::strlen("earlier lines\n"));
-            },
+            .received =
+                [log] {
+                    const std::string all = readAll(log);
+                    EXPECT_EQ(all.rfind("earlier lines\n", 0), 0u);
+                    return all.substr(std::strlen("earlier lines\n"));
+                },
             .kept = [link] { EXPECT_EQ(kindOnDisk(link), S_IFLNK); },
             .standardOutputFile = log};
 }
@@ -259,17 +264,17 @@ TEST_F(CliOutputKinds, AnalyzeAndTuneWriteTheirJsonThroughEveryKindAndKeepIt)
     for (const char *command : {"analyze", "tune"}) {
         // What the command gives on standard output by "-", the other way the JSON is written.
         CliProcess reference;
-        const auto expected = reference.run({QLatin1String(command), file(), QStringLiteral("--json"),
-                                             QStringLiteral("-")});
+        const auto expected =
+            reference.run({QLatin1String(command), file(), QStringLiteral("--json"), QStringLiteral("-")});
         ASSERT_EQ(expected.exitCode, 0) << expected.err;
         for (const Kind &kind : Kinds) {
             SCOPED_TRACE(std::string(command) + " --json to a " + kind.name);
             Fixture fixture;
             Target target = kind.make(fixture);
             CliProcess cli;
-            const auto run = runInto(cli, {QLatin1String(command), file(), QStringLiteral("--json"), target.name,
-                                           QStringLiteral("-q")},
-                                     target);
+            const auto run = runInto(
+                cli, {QLatin1String(command), file(), QStringLiteral("--json"), target.name, QStringLiteral("-q")},
+                target);
             EXPECT_EQ(run.exitCode, 0) << run.err;
             EXPECT_EQ(target.received ? target.received() : run.out, expected.out);
             target.kept();
@@ -286,9 +291,10 @@ TEST_F(CliOutputKinds, MeasureWritesItsCsvAndJsonThroughEveryKindAndKeepsIt)
             Fixture fixture;
             Target target = kind.make(fixture);
             CliProcess cli;
-            const auto run = runInto(cli, {QStringLiteral("measure"), path(controller), QStringLiteral("-a"),
-                                           QStringLiteral("100"), QStringLiteral("-b"), QStringLiteral("150"),
-                                           QLatin1String(option), target.name, QStringLiteral("-q")},
+            const auto run = runInto(cli,
+                                     {QStringLiteral("measure"), path(controller), QStringLiteral("-a"),
+                                      QStringLiteral("100"), QStringLiteral("-b"), QStringLiteral("150"),
+                                      QLatin1String(option), target.name, QStringLiteral("-q")},
                                      target);
             EXPECT_EQ(run.exitCode, 0) << run.err;
             const std::string got = target.received ? target.received() : run.out;
@@ -327,7 +333,9 @@ TEST_F(CliOutputKinds, AFolderOrASocketWithoutListenerIsAnErrorWithThePathAndThe
         QString name;
         std::string reason;
     } cases[] = {
-        {{QStringLiteral("analyze"), file(), QStringLiteral("--json"), folderName}, folderName, "Filename refers to a directory"},
+        {{QStringLiteral("analyze"), file(), QStringLiteral("--json"), folderName},
+         folderName,
+         "Filename refers to a directory"},
         {{QStringLiteral("measure"), QStringLiteral("/nonexistent/port"), QStringLiteral("-a"), QStringLiteral("1"),
           QStringLiteral("-b"), QStringLiteral("2"), QStringLiteral("-o"), folderName},
          folderName,
