@@ -57,6 +57,18 @@ Souhrn: požadavky splnilo %1 z %2 měření
 Summary: %1 of %2 measurements met the expectations
 </translation>
     </message>
+    <message>
+        <source>Výstup %1 je týž soubor jako vstup %2.</source>
+        <translation>The output %1 is the same file as the input %2.</translation>
+    </message>
+    <message>
+        <source>Výstupy %1 a %2 jsou týž soubor.</source>
+        <translation>The outputs %1 and %2 are the same file.</translation>
+    </message>
+    <message>
+        <source>Soubor %1 už existuje a opakované měření ho nepřepíše: zvolte jiný název.</source>
+        <translation>The file %1 exists already and a repeated measurement does not overwrite it: choose another name.</translation>
+    </message>
 </context>
 <context>
     <name>CliOptions</name>

@@ -35,12 +35,6 @@ QJsonObject readJson(const QString &file)
     return QJsonDocument::fromJson(in.readAll()).object();
 }
 
-QByteArray contents(const QString &file)
-{
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(none)");
-}
-
 QStringList measure(const QString &port, const QStringList &more)
 {
     return QStringList{QStringLiteral("measure"), port,
