@@ -299,8 +299,11 @@ TEST_F(CliOutputKinds, MeasureWritesItsCsvAndJsonThroughEveryKindAndKeepsIt)
             EXPECT_EQ(run.exitCode, 0) << run.err;
             const std::string got = target.received ? target.received() : run.out;
             if (std::string_view(option) == "-o") {
-                EXPECT_EQ(got.rfind("sample,motor_a,motor_b\n0,", 0), 0u) << got;
-                EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 101) << got;
+                // The file's "# key=value" lines (time, set-points) come before the table.
+                const auto table = got.find("\nsample,motor_a,motor_b\n0,");
+                ASSERT_NE(table, std::string::npos) << got;
+                EXPECT_EQ(got.rfind("# time=", 0), 0u) << got;
+                EXPECT_EQ(std::count(got.begin() + static_cast<std::ptrdiff_t>(table) + 1, got.end(), '\n'), 101) << got;
             } else {
                 const QJsonObject document = parsed(got);
                 EXPECT_EQ(document[QStringLiteral("status")].toString(), QStringLiteral("ok")) << got;
