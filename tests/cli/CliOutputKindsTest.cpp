@@ -303,7 +303,8 @@ TEST_F(CliOutputKinds, MeasureWritesItsCsvAndJsonThroughEveryKindAndKeepsIt)
                 const auto table = got.find("\nsample,motor_a,motor_b\n0,");
                 ASSERT_NE(table, std::string::npos) << got;
                 EXPECT_EQ(got.rfind("# time=", 0), 0u) << got;
-                EXPECT_EQ(std::count(got.begin() + static_cast<std::ptrdiff_t>(table) + 1, got.end(), '\n'), 101) << got;
+                EXPECT_EQ(std::count(got.begin() + static_cast<std::ptrdiff_t>(table) + 1, got.end(), '\n'), 101)
+                    << got;
             } else {
                 const QJsonObject document = parsed(got);
                 EXPECT_EQ(document[QStringLiteral("status")].toString(), QStringLiteral("ok")) << got;
