@@ -30,12 +30,17 @@ TEST(WindowManagerPlace, TheMainWindowComesBackWhereItWasClosedFrameAndAll)
     QFile::remove(Settings().fileName());
     auto form = started();
     ASSERT_TRUE(managed(*form));
-    // Qt learns the frame when the window moves: from then on the frame's corner is known.
-    form->move(150, 120);
+    // Qt learns the frame from the manager's answer to a move that came after the frame: moved
+    // until it knows it, as an operator's drag would.
     form->resize(760, 560);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().topLeft() == QPoint(150, 120); }, 5000))
-        << form->frameGeometry().x() << "," << form->frameGeometry().y();
-    ASSERT_LT(form->frameGeometry().top(), form->geometry().top()) << "framed";
+    int step = 0;
+    const auto framedThere = [&] {
+        if (form->frameGeometry().topLeft() == QPoint(150, 120) && form->frameGeometry().top() < form->geometry().top())
+            return true;
+        form->move(150 + (++step % 2), 120);
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(framedThere, 5000)) << form->frameGeometry().x() << "," << form->frameGeometry().y();
     const QRect inside = form->geometry();
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
