@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Přechodovka and the simulated motor controller, starts the simulator and then the
-# program. Type the path printed below into "COM port:" and press "Otevřít port".
+# Builds Přechodovka, its command line and the simulated motor controller, links the three into
+# bin/ of this checkout, starts the simulator and then the program. Type the path printed below
+# into "COM port:" and press "Otevřít port".
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,11 +15,31 @@ source scripts/packages.sh
 source scripts/motor-sim.sh
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}"
 
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF >/dev/null
-cmake --build build-release --target prechodovka motor-sim
+build=build-release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF --log-level=WARNING
+cmake --build "$build" --target prechodovka prechodovka-cli motor-sim
 
-link=/tmp/ttySIM
-trap motor_sim_stop_all EXIT
-motor_sim_start - build-release/tools/motor-sim/motor-sim --link "$link"
+mkdir -p bin
+ln -sfn "../$build/app/prechodovka" bin/prechodovka
+ln -sfn "../$build/cli/prechodovka-cli" bin/prechodovka-cli
+ln -sfn "../$build/tools/motor-sim/motor-sim" bin/motor-sim
+for program in prechodovka prechodovka-cli motor-sim; do
+    echo "$program: $PWD/bin/$program"
+done
+
+# The link is this user's and this run's: two users or two checkouts never share a simulator.
+if [[ -n "${XDG_RUNTIME_DIR:-}" && -d "$XDG_RUNTIME_DIR" && -w "$XDG_RUNTIME_DIR" ]]; then
+    place=$(mktemp -d "$XDG_RUNTIME_DIR/prechodovka.XXXXXX")
+else
+    place=$(mktemp -d)
+fi
+link=$place/ttySIM
+cleanup() {
+    motor_sim_stop_all
+    rm -rf "$place"
+}
+trap cleanup EXIT
+motor_sim_start - bin/motor-sim --link "$link"
 echo "Simulated motor controller ready. Type into \"COM port:\": $link"
-build-release/app/prechodovka
+echo "From another terminal, once the window has closed the port: bin/prechodovka-cli measure $link -a 150 -b 100"
+bin/prechodovka

@@ -140,12 +140,3 @@ struct MeasurementIdentification {
     CurveIdentification b;
 };
 MeasurementIdentification identifyMeasurement(const Measurement &measurement);
-
-// The step in each motor's input, where the measurement tells it: a trigger with set-point
-// u > 0 and a curve that starts from rest (|y0| < stepresponse::MinStep) stepped that input from 0 to u.
-// A gain divided by it is the plant's gain per set-point count; without it gains stay in counts.
-struct InputSteps {
-    std::optional<double> a;
-    std::optional<double> b;
-};
-InputSteps inputSteps(const Measurement &measurement);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Identification.h"
+#include "analysis/InputSteps.h"
 #include "analysis/TuningEvaluation.h"
 #include "link/Motor.h"
 #include "link/Measurement.h"

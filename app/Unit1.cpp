@@ -10,7 +10,6 @@
 #include "journal/MeasurementHistory.h"
 #include "journal/MeasurementJournal.h"
 #include "journal/MeasurementOpening.h"
-#include "link/MotorCommands.h"
 #include "readout/MeasurementPanel.h"
 #include "readout/ReferenceCurves.h"
 #include "serial/SerialPort.h"
@@ -105,6 +104,10 @@ TForm1::TForm1(QWidget *parent)
     Errors = new ErrorBox(this);
     Export = new MeasurementExport(this, Plot, *Errors);
     Period = new SamplePeriodSetting(this);
+    // Each measurement records the period it was taken at.
+    m_session->setSamplePeriodMs(Period->value());
+    connect(Period, &SamplePeriodSetting::changed, this,
+            [this](std::optional<double> ms) { m_session->setSamplePeriodMs(ms); });
     Identify = new PlantIdentification(this, Plot, Period);
     Readout->setSamplePeriod(Period->value());
     connect(Period, &SamplePeriodSetting::changed, Readout, &MeasurementPanel::setSamplePeriod);
@@ -323,11 +326,6 @@ void TForm1::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-MessageWriter TForm1::portWriter()
-{
-    return [this](std::string_view message) { ComPort->write(message); };
-}
-
 SetpointSource TForm1::sliderPositions()
 {
     // sliderPosition() is already the new position while a slider reports a change.
@@ -357,17 +355,17 @@ void TForm1::ZavriBClick(QObject *)
 
 void TForm1::StartBClick(QObject *)
 {
-    sendStart(portWriter(), sliderPositions());
+    m_session->start(sliderPositions());
 }
 
 void TForm1::StopBClick(QObject *)
 {
-    sendStop(portWriter());
+    m_session->stop();
 }
 
 void TForm1::MotorAChange(QObject *)
 {
-    sendSliderChange(portWriter(), sliderPositions(), Plynule->isChecked());
+    m_session->changeSetpoints(sliderPositions(), Plynule->isChecked());
 }
 
 void TForm1::PrechodBClick(QObject *)

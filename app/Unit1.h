@@ -106,8 +106,7 @@ private:
     void fitTexts();
     void wireEvents();
     void showPortState(bool open);
-    // Where the motor commands go, and the set-points they read, at the moment of each message.
-    MessageWriter portWriter();
+    // The set-points the motor commands read, at the moment of each message.
     SetpointSource sliderPositions();
 
     bool m_placed = false;

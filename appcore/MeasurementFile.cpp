@@ -1,6 +1,7 @@
 #include "appcore/MeasurementFile.h"
 
 #include "appcore/RegularFile.h"
+#include "appcore/SamplePeriod.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,9 @@ QString MeasurementFile::problem(SampleTableError kind)
         return tr("méně než 2 řádky dat");
     case SampleTableError::TooManyRows:
         return tr("více než 100 řádků dat");
+    case SampleTableError::BadProperty:
+        //: a line "# key=value" above the table, e.g. "# to_a=300" or "# to_a" without "# to_b"
+        return tr("údaj „# klíč=hodnota“ je neplatný, zdvojený nebo bez své dvojice");
     }
     return {};
 }
@@ -56,8 +60,15 @@ MeasurementFile::Read MeasurementFile::read(const QString &path)
         return cannotOpen(file.errorString());
     auto result = readSampleTable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                   QFileInfo(path).fileName().toStdString());
-    if (auto *measurement = std::get_if<Measurement>(&result))
+    if (auto *measurement = std::get_if<Measurement>(&result)) {
+        // The same bounds as the window's field: every time shown stays one a person can read.
+        if (const auto ms = measurement->samplePeriodMs(); ms && !SamplePeriod::acceptable(*ms)) {
+            //: "period_ms" is the key in the file, not translated
+            const QString reason = tr("perioda vzorkování period_ms mimo rozsah (nejvýše hodina)");
+            return {std::nullopt, tr("Soubor %1 není tabulka měření: %2").arg(shown, reason), reason};
+        }
         return {std::move(*measurement), {}, {}};
+    }
     const SampleTableProblem wrong = std::get<SampleTableProblem>(result);
     //: %1 the line number, %2 what is wrong
     const QString reason = wrong.line == 0 ? problem(wrong.kind)

@@ -21,8 +21,10 @@ public:
         QString reason;
     };
 
-    // The measurement's source is the file's name. Only a regular file (or a link to one) is
-    // read; a FIFO or a device is refused without waiting on it.
+    // The measurement's source is the file's name; its trigger and sample period are what the
+    // file's lines "# key=value" give (none in a file without them), a period only within the
+    // window's bounds. Only a regular file (or a link to one) is read; a FIFO or a device is
+    // refused without waiting on it.
     static Read read(const QString &path);
     // What is wrong, in words: "hodnota mimo 0–255".
     static QString problem(SampleTableError kind);

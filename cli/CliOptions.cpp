@@ -1,113 +1,41 @@
 #include "cli/CliOptions.h"
 
-#include "appcore/SamplePeriod.h"
-#include "appcore/TuningTexts.h"
+#include "cli/CliOptionTable.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <algorithm>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
+const char *const Description = QT_TRANSLATE_NOOP(
+    "CliOptions", "Měří přechodovou charakteristiku dvou motorů řadiče na sériové lince bez okna, pro zkušební\n"
+                  "stanice a CI. Příkazy:\n"
+                  "  ports [--json [SOUBOR]]              porty, které by nabídlo okno\n"
+                  "  measure PORT --a N --b N [volby]     jedno nebo více měření\n"
+                  "  analyze SOUBOR.csv [volby]           údaje, model a verdikty z uloženého měření\n"
+                  "  tune SOUBOR.csv [volby]              totéž a nastavení regulátoru podle pravidel ladění\n"
+                  "Návratový kód: 0 požadavky splněny, 1 některý nesplněn, 2 chybné použití, 3 selhal port,\n"
+                  "řadič nebo soubor, 130 přerušeno (Ctrl+C; SIGTERM 143, SIGHUP 129); co se změřilo, zůstane\n"
+                  "uloženo. Údaje: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;\n"
+                  "s laděním (tune, measure --tune) Kp, Ti, Td, Ms, GM, PM prvního řádku motoru (první\n"
+                  "pravidlo, PI před PID). Časy --tc a --controller-period jsou v ms, je-li známa perioda\n"
+                  "vzorkování (--period nebo okno), jinak ve vzorcích. Popisuje je prechodovka-cli(1).");
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("CliOptions", text);
+}
+
+// Qt's parser with the table's options, in the table's order.
 struct Parser {
     QCommandLineParser parser;
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QCoreApplication::translate("CliOptions", "Vypíše tuto nápovědu a skončí.")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QCoreApplication::translate("CliOptions", "Vypíše verzi programu a skončí.")};
-    QCommandLineOption a{QStringLiteral("a"),
-                         QCoreApplication::translate("CliOptions", "Žádaná hodnota motoru A, 0–255."),
-                         QStringLiteral("N")};
-    QCommandLineOption b{QStringLiteral("b"),
-                         QCoreApplication::translate("CliOptions", "Žádaná hodnota motoru B, 0–255."),
-                         QStringLiteral("N")};
-    QCommandLineOption output{
-        {QStringLiteral("o"), QStringLiteral("output")},
-        QCoreApplication::translate("CliOptions",
-                                    "Uloží dvojice vzorků jako CSV (jako „Uložit data…“); - je standardní výstup."),
-        QCoreApplication::translate("CliOptions", "SOUBOR")};
-    QCommandLineOption json{
-        QStringLiteral("json"),
-        QCoreApplication::translate("CliOptions", "Uloží měření, údaje a verdikty jako JSON; - je standardní výstup."),
-        QCoreApplication::translate("CliOptions", "SOUBOR")};
-    QCommandLineOption expect{
-        QStringLiteral("expect"),
-        QCoreApplication::translate(
-            "CliOptions", "Požadavek na údaj, např. A.overshoot<=40, B.rise<35, A.final=100±2; lze opakovat."),
-        QCoreApplication::translate("CliOptions", "VÝRAZ")};
-    QCommandLineOption repeat{
-        QStringLiteral("repeat"),
-        QCoreApplication::translate("CliOptions", "Změří N-krát, každé měření posoudí (výchozí 1)."),
-        QStringLiteral("N")};
-    QCommandLineOption rest{
-        QStringLiteral("rest"),
-        QCoreApplication::translate("CliOptions",
-                                    "Mezi opakovanými měřeními pošle Stop a čeká S sekund, než se motory zastaví "
-                                    "(výchozí 2; 0: bez zastavení)."),
-        QStringLiteral("S")};
-    QCommandLineOption stop{QStringLiteral("stop"), QCoreApplication::translate("CliOptions", "Po měření pošle Stop.")};
-    QCommandLineOption timeout{
-        QStringLiteral("timeout"),
-        QCoreApplication::translate("CliOptions", "Nejdéle tolik sekund čeká na odpověď řadiče (výchozí 5)."),
-        QStringLiteral("S")};
-    QCommandLineOption period{
-        QStringLiteral("period"),
-        QCoreApplication::translate(
-            "CliOptions", "Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak je nastavena v okně)."),
-        QStringLiteral("MS")};
-    QCommandLineOption quiet{
-        {QStringLiteral("q"), QStringLiteral("quiet")},
-        QCoreApplication::translate("CliOptions", "Nevypíše tabulku; výsledek říká návratový kód.")};
-    QCommandLineOption tune{
-        QStringLiteral("tune"),
-        QCoreApplication::translate(
-            "CliOptions", "measure: z modelu navrhne regulátor jako „Ladění regulátoru…“ (jako příkaz tune).")};
-    QCommandLineOption motor{QStringLiteral("motor"),
-                             QCoreApplication::translate("CliOptions", "Ladí jen motor A nebo B (výchozí oba)."),
-                             QStringLiteral("A|B")};
-    QCommandLineOption rule{
-        QStringLiteral("rule"),
-        QCoreApplication::translate("CliOptions",
-                                    "Pravidlo ladění: simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20 nebo all "
-                                    "(výchozí simc); lze opakovat nebo oddělit čárkou."),
-        QCoreApplication::translate("CliOptions", "PRAVIDLO")};
-    QCommandLineOption controller{
-        QStringLiteral("controller"),
-        QCoreApplication::translate("CliOptions", "Regulátor pi nebo pid (výchozí oba, PI před PID)."),
-        QStringLiteral("pi|pid")};
-    QCommandLineOption closedLoopTime{
-        QStringLiteral("tc"),
-        QCoreApplication::translate("CliOptions",
-                                    "Časová konstanta uzavřené smyčky τc (λ) pro SIMC, lambda a IMC (výchozí θ); "
-                                    "v ms, je-li známa perioda vzorkování, jinak ve vzorcích."),
-        QStringLiteral("T")};
-    QCommandLineOption controllerPeriod{
-        QStringLiteral("controller-period"),
-        QCoreApplication::translate("CliOptions",
-                                    "Perioda regulátoru h (výchozí jeden vzorek; 0: spojitý regulátor bez "
-                                    "předpovědi); v ms, je-li známa perioda vzorkování, jinak ve vzorcích."),
-        QStringLiteral("MS")};
+    std::vector<QCommandLineOption> options;
 
     Parser()
     {
-        parser.setApplicationDescription(QCoreApplication::translate(
-            "CliOptions",
-            "Měří přechodovou charakteristiku dvou motorů řadiče na sériové lince bez okna, pro zkušební\n"
-            "stanice a CI. Příkazy:\n"
-            "  ports [--json [SOUBOR]]              porty, které by nabídlo okno\n"
-            "  measure PORT --a N --b N [volby]     jedno nebo více měření\n"
-            "  analyze SOUBOR.csv [volby]           údaje, model a verdikty z uloženého měření\n"
-            "  tune SOUBOR.csv [volby]              totéž a nastavení regulátoru podle pravidel ladění\n"
-            "Návratový kód: 0 požadavky splněny, 1 některý nesplněn, 2 chybné použití, 3 selhal port,\n"
-            "řadič nebo soubor, 130 přerušeno (Ctrl+C; SIGTERM 143, SIGHUP 129); co se změřilo, zůstane\n"
-            "uloženo. Údaje: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;\n"
-            "s laděním (tune, measure --tune) Kp, Ti, Td, Ms, GM, PM prvního řádku motoru (první\n"
-            "pravidlo, PI před PID). Časy --tc a --controller-period jsou v ms, je-li známa perioda\n"
-            "vzorkování (--period nebo okno), jinak ve vzorcích. Popisuje je prechodovka-cli(1)."));
+        parser.setApplicationDescription(translated(Description));
         parser.addPositionalArgument(QStringLiteral("command"),
                                      QCoreApplication::translate("CliOptions", "ports, measure, analyze nebo tune"),
                                      QCoreApplication::translate("CliOptions", "PŘÍKAZ"));
@@ -116,77 +44,20 @@ struct Parser {
             QCoreApplication::translate("CliOptions",
                                         "measure: sériový port, jak se píše do „COM port:“; analyze, tune: soubor CSV"),
             QCoreApplication::translate("CliOptions", "[PORT|SOUBOR]"));
-        for (const QCommandLineOption *option :
-             {&help, &version, &a, &b, &output, &json, &expect, &repeat, &rest, &stop, &timeout, &period, &quiet, &tune,
-              &motor, &rule, &controller, &closedLoopTime, &controllerPeriod})
-            parser.addOption(*option);
-    }
-};
-
-std::optional<double> positiveNumber(const QString &text, double largest)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value <= 0.0 || value > largest)
-        return std::nullopt;
-    return value;
-}
-
-QString expectationError(const ExpectationError &error, const QString &text)
-{
-    switch (error.kind) {
-    case ExpectationError::Kind::Malformed:
-        return QCoreApplication::translate("CliOptions",
-                                           "Nesrozumitelný požadavek: %1 (např. A.overshoot<=40 nebo A.final=100±2)")
-            .arg(text);
-    case ExpectationError::Kind::UnknownMotor:
-        return QCoreApplication::translate("CliOptions", "Neznámý motor %1 v požadavku %2 (jen A nebo B)")
-            .arg(error.part, text);
-    case ExpectationError::Kind::UnknownQuantity: {
-        QStringList names;
-        for (const QuantityInfo &info : Quantities)
-            names << QString::fromLatin1(info.name);
-        return QCoreApplication::translate("CliOptions", "Neznámý údaj %1 v požadavku %2 (známé: %3)")
-            .arg(error.part, text, names.join(QStringLiteral(", ")));
-    }
-    }
-    return {};
-}
-
-QString flagName(const QCommandLineOption &option)
-{
-    const QString name = option.names().constFirst();
-    return name.size() == 1 ? QStringLiteral("-") + name : QStringLiteral("--") + name;
-}
-
-// --rule, repeated or with commas: the rules in the order given, each once; "all" in theirs.
-std::variant<std::vector<TuningRule>, QString> tuningRules(const QStringList &values)
-{
-    std::vector<TuningRule> rules;
-    const auto add = [&rules](TuningRule rule) {
-        if (std::find(rules.begin(), rules.end(), rule) == rules.end())
-            rules.push_back(rule);
-    };
-    for (const QString &value : values) {
-        for (const QString &part : value.split(QLatin1Char(','))) {
-            const QString key = part.trimmed().toLower();
-            if (key == QLatin1String("all")) {
-                for (TuningRule rule : AllTuningRules)
-                    add(rule);
-            } else if (const auto rule = tuningRuleFromKey(key.toStdString())) {
-                add(*rule);
+        for (const CliTable::OptionSpec &spec : CliTable::options()) {
+            const QString description = translated(spec.description);
+            if (!spec.valueName) {
+                options.emplace_back(CliTable::names(spec), description);
             } else {
-                QStringList keys;
-                for (TuningRule known : AllTuningRules)
-                    keys << QString::fromLatin1(tuningRuleKey(known));
-                keys << QStringLiteral("all");
-                return QCoreApplication::translate("CliOptions", "Neznámé pravidlo ladění %1 (známá: %2)")
-                    .arg(part, keys.join(QStringLiteral(", ")));
+                options.emplace_back(CliTable::names(spec), description,
+                                     spec.translatedValueName ? translated(spec.valueName)
+                                                              : QString::fromLatin1(spec.valueName));
             }
         }
+        for (const QCommandLineOption &option : options)
+            parser.addOption(option);
     }
-    return rules;
-}
+};
 
 // "ports --json" asks for the list as JSON on standard output: a bare --json there means "-".
 QStringList withBareJson(QStringList arguments)
@@ -203,6 +74,97 @@ QStringList withBareJson(QStringList arguments)
     return arguments;
 }
 
+// The verb and its one positional argument.
+std::optional<QString> takeVerb(QStringList positional, CliOptions &options, const CliTable::VerbSpec *&verb)
+{
+    if (positional.isEmpty())
+        return QCoreApplication::translate("CliOptions", "Chybí příkaz.");
+    const QString name = positional.takeFirst();
+    const auto &verbs = CliTable::verbs();
+    const auto found = std::find_if(verbs.begin(), verbs.end(),
+                                    [&](const CliTable::VerbSpec &spec) { return name == QLatin1String(spec.name); });
+    if (found == verbs.end())
+        return QCoreApplication::translate("CliOptions", "Neznámý příkaz: %1").arg(name);
+    verb = &*found;
+    options.command = found->command;
+    const QString argument = QLatin1String(found->argument);
+    if (argument == QLatin1String("port") || argument == QLatin1String("file")) {
+        if (positional.isEmpty())
+            return argument == QLatin1String("port") ? QCoreApplication::translate("CliOptions", "Chybí port.")
+                                                     : QCoreApplication::translate("CliOptions", "Chybí soubor.");
+        (argument == QLatin1String("port") ? options.port : options.file) = positional.takeFirst();
+    }
+    if (!positional.isEmpty())
+        return QCoreApplication::translate("CliOptions", "Neznámý argument: %1").arg(positional.constFirst());
+    return std::nullopt;
+}
+
+// Every option given is one the verb takes; measure takes the tuning's only with --tune.
+std::optional<QString> checkTaken(const QCommandLineParser &parser, const CliTable::VerbSpec &verb)
+{
+    const auto &specs = CliTable::options();
+    for (const QString &given : parser.optionNames()) {
+        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const CliTable::OptionSpec &option) {
+            return CliTable::names(option).contains(given);
+        });
+        if (spec == specs.end() || !(spec->verbs & verb.verb))
+            return QCoreApplication::translate("CliOptions", "Příkaz %1 nebere volbu %2")
+                .arg(QLatin1String(verb.name),
+                     given.size() == 1 ? QStringLiteral("-") + given : QStringLiteral("--") + given);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> checkMeasure(const QCommandLineParser &parser, const Parser &command, const CliOptions &options)
+{
+    const auto &specs = CliTable::options();
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const QString flag = CliTable::flag(specs[i]);
+        if (options.command == CliOptions::Command::Measure
+            && (flag == QLatin1String("--a") || flag == QLatin1String("--b")) && !parser.isSet(command.options[i]))
+            return QCoreApplication::translate("CliOptions", "Chybí volba %1.").arg(flag);
+    }
+    if (options.csvOutput == QLatin1String("-") && options.jsonOutput == QLatin1String("-"))
+        return QCoreApplication::translate("CliOptions", "Na standardní výstup může jít jen jedno z -o a --json.");
+    return std::nullopt;
+}
+
+// A limit on a row that is never computed would fail every run for nothing.
+std::optional<QString> checkExpectations(const CliOptions &options)
+{
+    for (const Expectation &expectation : options.expectations) {
+        if (!isTuningQuantity(expectation.quantity))
+            continue;
+        if (!options.tune)
+            return QCoreApplication::translate("CliOptions",
+                                               "Požadavek %1 potřebuje ladění: příkaz tune nebo volbu --tune.")
+                .arg(expectation.text);
+        if (std::find(options.motors.begin(), options.motors.end(), expectation.motor) == options.motors.end())
+            return QCoreApplication::translate("CliOptions", "Požadavek %1 se týká motoru, který se neladí.")
+                .arg(expectation.text);
+    }
+    return std::nullopt;
+}
+
+// Each option given, in the table's order, into the options; the tuning's only where tuned.
+std::optional<QString> applyOptions(const QCommandLineParser &parser, const Parser &command, CliOptions &options)
+{
+    const auto &specs = CliTable::options();
+    options.tune = options.command == CliOptions::Command::Tune || parser.isSet(QStringLiteral("tune"));
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const QCommandLineOption &option = command.options[i];
+        if (!parser.isSet(option))
+            continue;
+        if (specs[i].tuningOnly && !options.tune)
+            return QCoreApplication::translate("CliOptions", "Volba %1 platí jen s --tune.")
+                .arg(CliTable::flag(specs[i]));
+        const QStringList values = specs[i].valueName ? parser.values(option) : QStringList();
+        if (auto error = specs[i].apply(values, CliTable::flag(specs[i]), options))
+            return error;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments)
@@ -213,184 +175,22 @@ std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments
         return parser.errorText();
 
     CliOptions options;
-    if (parser.isSet(command.help)) {
-        options.command = CliOptions::Command::Help;
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))) {
+        options.command = parser.isSet(QStringLiteral("help")) ? CliOptions::Command::Help
+                                                               : CliOptions::Command::Version;
         return options;
     }
-    if (parser.isSet(command.version)) {
-        options.command = CliOptions::Command::Version;
-        return options;
-    }
-
-    QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty())
-        return QCoreApplication::translate("CliOptions", "Chybí příkaz.");
-    const QString name = positional.takeFirst();
-    QList<const QCommandLineOption *> allowed{&command.quiet};
-    if (name == QLatin1String("ports")) {
-        options.command = CliOptions::Command::Ports;
-        allowed << &command.json;
-        if (!positional.isEmpty())
-            return QCoreApplication::translate("CliOptions", "Neznámý argument: %1").arg(positional.constFirst());
-    } else if (name == QLatin1String("measure")) {
-        options.command = CliOptions::Command::Measure;
-        allowed << &command.a << &command.b << &command.output << &command.json << &command.expect << &command.repeat
-                << &command.rest << &command.stop << &command.timeout << &command.period << &command.tune
-                << &command.motor << &command.rule << &command.controller << &command.closedLoopTime
-                << &command.controllerPeriod;
-        if (positional.isEmpty())
-            return QCoreApplication::translate("CliOptions", "Chybí port.");
-        options.port = positional.takeFirst();
-        if (!positional.isEmpty())
-            return QCoreApplication::translate("CliOptions", "Neznámý argument: %1").arg(positional.constFirst());
-    } else if (name == QLatin1String("analyze") || name == QLatin1String("tune")) {
-        options.command = name == QLatin1String("tune") ? CliOptions::Command::Tune : CliOptions::Command::Analyze;
-        allowed << &command.json << &command.expect << &command.period;
-        if (options.command == CliOptions::Command::Tune)
-            allowed << &command.motor << &command.rule << &command.controller << &command.closedLoopTime
-                    << &command.controllerPeriod;
-        if (positional.isEmpty())
-            return QCoreApplication::translate("CliOptions", "Chybí soubor.");
-        options.file = positional.takeFirst();
-        if (!positional.isEmpty())
-            return QCoreApplication::translate("CliOptions", "Neznámý argument: %1").arg(positional.constFirst());
-    } else {
-        return QCoreApplication::translate("CliOptions", "Neznámý příkaz: %1").arg(name);
-    }
-
-    for (const QString &given : parser.optionNames()) {
-        const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const QCommandLineOption *option) {
-            return option->names().contains(given);
-        });
-        if (!known)
-            return QCoreApplication::translate("CliOptions", "Příkaz %1 nebere volbu %2")
-                .arg(name, given.size() == 1 ? QStringLiteral("-") + given : QStringLiteral("--") + given);
-    }
-    options.quiet = parser.isSet(command.quiet);
-    options.jsonOutput = parser.value(command.json);
-    options.csvOutput = parser.value(command.output);
-    // An empty name would write nothing and say nothing: a script's unset variable, most likely.
-    for (const QCommandLineOption *option : {&command.json, &command.output}) {
-        if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
-            const QString flag = option->names().constFirst();
-            return QCoreApplication::translate("CliOptions",
-                                               "Volba %1 chce název souboru, nebo - pro standardní výstup.")
-                .arg(flag.size() == 1 ? QStringLiteral("-") + flag : QStringLiteral("--") + flag);
-        }
-    }
-    if (options.command == CliOptions::Command::Ports)
-        return options;
-
-    if (options.command == CliOptions::Command::Measure) {
-        // Every set-point is asked for: a script that forgot one must not drive a motor to 0.
-        for (const auto &[option, target] :
-             {std::pair{&command.a, &options.setpoints.a}, std::pair{&command.b, &options.setpoints.b}}) {
-            const QString flag = QStringLiteral("--") + option->names().constFirst();
-            if (!parser.isSet(*option))
-                return QCoreApplication::translate("CliOptions", "Chybí volba %1.").arg(flag);
-            bool ok = false;
-            const int value = parser.value(*option).toInt(&ok);
-            if (!ok || value < 0 || value > 255)
-                return QCoreApplication::translate("CliOptions", "Hodnota %1 musí být celé číslo 0–255: %2")
-                    .arg(flag, parser.value(*option));
-            *target = static_cast<std::uint8_t>(value);
-        }
-    }
-
-    if (options.csvOutput == QLatin1String("-") && options.jsonOutput == QLatin1String("-"))
-        return QCoreApplication::translate("CliOptions", "Na standardní výstup může jít jen jedno z -o a --json.");
-
-    options.tune = options.command == CliOptions::Command::Tune || parser.isSet(command.tune);
-    for (const QCommandLineOption *option :
-         {&command.motor, &command.rule, &command.controller, &command.closedLoopTime, &command.controllerPeriod}) {
-        if (!options.tune && parser.isSet(*option))
-            return QCoreApplication::translate("CliOptions", "Volba %1 platí jen s --tune.").arg(flagName(*option));
-    }
-    if (parser.isSet(command.rule)) {
-        auto rules = tuningRules(parser.values(command.rule));
-        if (const auto *error = std::get_if<QString>(&rules))
-            return *error;
-        options.rules = std::get<std::vector<TuningRule>>(std::move(rules));
-    }
-    if (parser.isSet(command.controller)) {
-        const QString value = parser.value(command.controller).toLower();
-        if (value == QLatin1String("pi"))
-            options.controllers = {ControllerType::PI};
-        else if (value == QLatin1String("pid"))
-            options.controllers = {ControllerType::PID};
-        else
-            return QCoreApplication::translate("CliOptions", "Hodnota --controller musí být pi nebo pid: %1")
-                .arg(parser.value(command.controller));
-    }
-    if (parser.isSet(command.motor)) {
-        const QString value = parser.value(command.motor).toUpper();
-        if (value == QLatin1String("A"))
-            options.motors = {Motor::A};
-        else if (value == QLatin1String("B"))
-            options.motors = {Motor::B};
-        else
-            return QCoreApplication::translate("CliOptions", "Hodnota --motor musí být A nebo B: %1")
-                .arg(parser.value(command.motor));
-    }
-    // The tuning window's fields' own rule: a non-negative number, either decimal mark.
-    for (const auto &[option, target] : {std::pair{&command.closedLoopTime, &options.closedLoopTime},
-                                         std::pair{&command.controllerPeriod, &options.controllerPeriod}}) {
-        if (!parser.isSet(*option))
-            continue;
-        *target = TuningTexts::parseFieldValue(parser.value(*option));
-        if (!*target)
-            return QCoreApplication::translate("CliOptions", "Hodnota %1 musí být nezáporné číslo: %2")
-                .arg(flagName(*option), parser.value(*option));
-    }
-
-    for (const QString &text : parser.values(command.expect)) {
-        const auto parsed = parseExpectation(text);
-        if (const auto *error = std::get_if<ExpectationError>(&parsed))
-            return expectationError(*error, text);
-        const Expectation &expectation = std::get<Expectation>(parsed);
-        // A limit on a row that is never computed would fail every run for nothing.
-        if (isTuningQuantity(expectation.quantity)) {
-            if (!options.tune)
-                return QCoreApplication::translate("CliOptions",
-                                                   "Požadavek %1 potřebuje ladění: příkaz tune nebo volbu --tune.")
-                    .arg(text);
-            if (std::find(options.motors.begin(), options.motors.end(), expectation.motor) == options.motors.end())
-                return QCoreApplication::translate("CliOptions", "Požadavek %1 se týká motoru, který se neladí.")
-                    .arg(text);
-        }
-        options.expectations << expectation;
-    }
-
-    if (parser.isSet(command.repeat)) {
-        bool ok = false;
-        options.repeat = parser.value(command.repeat).toInt(&ok);
-        if (!ok || options.repeat < 1 || options.repeat > 100000)
-            return QCoreApplication::translate("CliOptions", "Hodnota --repeat musí být celé číslo 1–100000: %1")
-                .arg(parser.value(command.repeat));
-    }
-    options.stop = parser.isSet(command.stop);
-    if (parser.isSet(command.rest)) {
-        bool ok = false;
-        const double seconds = parser.value(command.rest).toDouble(&ok);
-        if (!ok || !std::isfinite(seconds) || seconds < 0.0 || seconds > 3600.0)
-            return QCoreApplication::translate("CliOptions", "Hodnota --rest musí být počet sekund 0–3600: %1")
-                .arg(parser.value(command.rest));
-        options.rest = std::chrono::milliseconds(std::llround(seconds * 1000.0));
-    }
-    if (parser.isSet(command.timeout)) {
-        // A day at most: nothing waits forever, and the milliseconds stay in range.
-        const auto seconds = positiveNumber(parser.value(command.timeout), 86400.0);
-        if (!seconds)
-            return QCoreApplication::translate("CliOptions", "Hodnota --timeout musí být kladný počet sekund: %1")
-                .arg(parser.value(command.timeout));
-        options.timeout = std::chrono::milliseconds(std::max<long long>(1, std::llround(*seconds * 1000.0)));
-    }
-    if (parser.isSet(command.period)) {
-        options.periodMs = SamplePeriod::parse(parser.value(command.period));
-        if (!options.periodMs)
-            return QCoreApplication::translate("CliOptions", "Hodnota --period musí být kladný počet ms: %1")
-                .arg(parser.value(command.period));
-    }
+    const CliTable::VerbSpec *verb = nullptr;
+    if (auto error = takeVerb(parser.positionalArguments(), options, verb))
+        return *error;
+    if (auto error = checkTaken(parser, *verb))
+        return *error;
+    if (auto error = applyOptions(parser, command, options))
+        return *error;
+    if (auto error = checkMeasure(parser, command, options))
+        return *error;
+    if (auto error = checkExpectations(options))
+        return *error;
     return options;
 }
 

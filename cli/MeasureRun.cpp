@@ -1,7 +1,6 @@
 #include "cli/MeasureRun.h"
 
 #include "appcore/MeasurementTexts.h"
-#include "link/MotorCommands.h"
 #include "serial/SerialPortError.h"
 
 MeasureRun::MeasureRun(Plan plan, QObject *parent)
@@ -86,7 +85,7 @@ void MeasureRun::complete()
             return;
         }
         try {
-            sendStop([this](std::string_view message) { m_port.write(message); });
+            m_link.stop();
         } catch (const SerialPortError &error) {
             end(Outcome::LinkFailed, QString::fromUtf8(error.what()));
             return;
@@ -114,7 +113,7 @@ void MeasureRun::end(Outcome outcome, const QString &error)
     if (m_port.isOpen()) {
         if (m_plan.stop) {
             try {
-                sendStop([this](std::string_view message) { m_port.write(message); });
+                m_link.stop();
             } catch (const SerialPortError &stopError) {
                 if (outcome == Outcome::Done) {
                     outcome = Outcome::LinkFailed;

@@ -1,12 +1,13 @@
 // libFuzzer target: arbitrary bytes offered as a sample table file. Each gives a table or a
-// problem, never anything else; a table holds 2..100 pairs of byte values and reads back from
-// its own export (with any of the three separators) as the same pairs; a problem's line lies
-// within the file.
+// problem, never anything else; a table holds 2..100 pairs of byte values and a positive period
+// if any, and reads back from its own export (with any of the three separators) as the same
+// pairs, trigger and period; a problem's line lies within the file.
 
 #include "link/SampleTable.h"
 #include "link/SampleTableReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,8 +33,8 @@ void checkTable(const Measurement &measurement)
     if (!std::all_of(pairs.a.begin(), pairs.a.end(), byteValue)
         || !std::all_of(pairs.b.begin(), pairs.b.end(), byteValue))
         fail("a sample outside 0..255");
-    if (measurement.trigger())
-        fail("a file's table with a trigger");
+    if (const auto ms = measurement.samplePeriodMs(); ms && !(std::isfinite(*ms) && *ms > 0.0))
+        fail("a period that is not a positive number");
     for (const char separator : {',', ';', '\t'}) {
         const std::string written = sampleTable(measurement, separator);
         const auto again = readSampleTable(written, measurement.source());
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     const SampleTableProblem problem = std::get<SampleTableProblem>(read);
-    if (problem.kind < SampleTableError::TooLarge || problem.kind > SampleTableError::TooManyRows)
+    if (problem.kind < SampleTableError::TooLarge || problem.kind > SampleTableError::BadProperty)
         fail("a problem of no known kind");
     const auto lines = 1 + std::count(bytes.begin(), bytes.end(), '\n');
     if (problem.line < 0 || problem.line > lines || (problem.line == 0) != (problem.kind == SampleTableError::TooLarge))

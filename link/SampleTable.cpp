@@ -1,12 +1,15 @@
 #include "link/SampleTable.h"
 
+#include "link/SampleTableProperties.h"
+
 std::string sampleTable(const Measurement &measurement, char separator)
 {
     const auto field = [separator](std::string &line, std::int32_t value) {
         line += separator;
         line += std::to_string(value);
     };
-    std::string table = "sample";
+    std::string table = propertyLines(measurement);
+    table += "sample";
     table += separator;
     table += "motor_a";
     table += separator;

@@ -1,5 +1,7 @@
 #include "link/SampleTableReader.h"
 
+#include "link/SampleTableProperties.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -168,6 +170,7 @@ std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view b
     }
 
     SampleStore store;
+    TableProperties properties;
     char separator = 0;
     // Columns the header names: those after its three are ignored, and so are empty ones after
     // its last.
@@ -188,6 +191,14 @@ std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view b
                     continue;
                 }
             }
+            switch (properties.take(line, separator, lineNumber)) {
+            case TableProperties::Line::Taken:
+                continue;
+            case TableProperties::Line::Bad:
+                return SampleTableProblem{SampleTableError::BadProperty, lineNumber};
+            case TableProperties::Line::NotComment:
+                break;
+            }
             // Else the header decides the separator: the first of the three after "sample".
             if (separator == 0) {
                 const std::size_t at = line.find_first_of(",;\t");
@@ -198,6 +209,8 @@ std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view b
                 || !equalsIgnoringCase(header.first[1], "motor_a") || !equalsIgnoringCase(header.first[2], "motor_b"))
                 return SampleTableProblem{SampleTableError::NoHeader, lineNumber};
             columns = header.filled;
+            if (const auto bad = properties.badLine())
+                return SampleTableProblem{SampleTableError::BadProperty, *bad};
             continue;
         }
         if (blank(line, separator))
@@ -234,5 +247,7 @@ std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view b
         return SampleTableProblem{SampleTableError::NoHeader, std::max(lineNumber, 1)};
     if (store.SampleCount < 2)
         return SampleTableProblem{SampleTableError::TooFewRows, lineNumber};
-    return Measurement(store, std::nullopt, std::move(source));
+    Measurement measurement(store, properties.trigger(), std::move(source));
+    measurement.setSamplePeriodMs(properties.samplePeriodMs());
+    return measurement;
 }

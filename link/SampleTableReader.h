@@ -19,6 +19,7 @@ enum class SampleTableError {
     IndexOutOfOrder, // a row's index is not the one after the previous row's
     TooFewRows,      // fewer than two rows
     TooManyRows,     // more rows than a measurement has pairs
+    BadProperty,     // a "# key=value" line the key does not take, a key twice, half of a pair
 };
 
 // Where the table went wrong: the kind and the line, counted from 1 (0 for the file as a whole).
@@ -34,7 +35,9 @@ constexpr std::size_t SampleTableMaxBytes = 1024 * 1024;
 
 // Reads what sampleTable() writes and what spreadsheets make of it: UTF-8 with or without a
 // byte-order mark, '\n' or "\r\n", fields separated by ',', ';' or tab (as the header is, or
-// as a first line "sep=;" names), the header in any case, columns after its three ignored
-// (notes, or the empty ones of ";;"), blank lines ignored. The measurement holds the pairs in file order,
-// no trigger, and `source` as where they came from.
+// as a first line "sep=;" names), lines "# key=value" between that line and the header (see
+// TableProperties), the header in any case, columns after its three ignored (notes, or the
+// empty ones of ";;"), blank lines ignored. The measurement holds the pairs in file order, the
+// trigger and the sample period the lines give (none without them, as in files of old), and
+// `source` as where they came from.
 std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view bytes, std::string source);

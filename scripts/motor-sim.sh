@@ -37,7 +37,8 @@ motor_sim_start() {
 
 motor_sim_stop_all() {
     local pid
-    for pid in "${MOTOR_SIM_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${MOTOR_SIM_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    # One that has ended already is no error.
+    for pid in "${MOTOR_SIM_PIDS[@]}"; do ! kill -0 "$pid" 2>&- || kill "$pid" || true; done
+    for pid in "${MOTOR_SIM_PIDS[@]}"; do wait "$pid" || true; done
     MOTOR_SIM_PIDS=()
 }

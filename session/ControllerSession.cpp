@@ -18,6 +18,7 @@ void ControllerSession::open(const QString &name)
     m_port.open();
     resetReceiver(m_store);
     m_trigger.reset();
+    m_applied.reset();
 }
 
 void ControllerSession::close()
@@ -25,10 +26,47 @@ void ControllerSession::close()
     m_port.close();
 }
 
+SetpointSource ControllerSession::recorded(const SetpointSource &positions, Setpoints &sent)
+{
+    return [&positions, &sent] {
+        sent = positions();
+        return sent;
+    };
+}
+
+void ControllerSession::start(const SetpointSource &positions)
+{
+    Setpoints sent;
+    sendStart([this](std::string_view message) { m_port.write(message); }, recorded(positions, sent));
+    m_applied = sent;
+}
+
+void ControllerSession::stop()
+{
+    sendStop([this](std::string_view message) { m_port.write(message); });
+    m_applied = Setpoints{};
+}
+
+void ControllerSession::changeSetpoints(const SetpointSource &positions, bool applyContinuously)
+{
+    Setpoints sent;
+    sendSliderChange([this](std::string_view message) { m_port.write(message); }, recorded(positions, sent),
+                     applyContinuously);
+    if (applyContinuously)
+        m_applied = sent;
+}
+
 const Measurement::Trigger &ControllerSession::trigger(const SetpointSource &positions)
 {
-    startMeasurement([this](std::string_view message) { m_port.write(message); }, positions, m_store);
-    m_trigger = Measurement::Trigger{positions(), std::chrono::system_clock::now()};
+    receive();
+    Setpoints sent;
+    startMeasurement([this](std::string_view message) { m_port.write(message); }, recorded(positions, sent), m_store);
+    // To the millisecond, as the file keeps it without a string of digits.
+    const auto now = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+    m_trigger = Measurement::Trigger{sent, now, m_applied};
+    m_triggerPeriodMs = m_periodMs;
+    // The controller goes on at the set-points it stepped to.
+    m_applied = sent;
     return *m_trigger;
 }
 
@@ -39,5 +77,7 @@ void ControllerSession::receive()
 
 Measurement ControllerSession::measurement() const
 {
-    return Measurement(m_store, m_trigger, m_port.deviceName().toStdString());
+    Measurement measurement(m_store, m_trigger, m_port.deviceName().toStdString());
+    measurement.setSamplePeriodMs(m_trigger ? m_triggerPeriodMs : m_periodMs);
+    return measurement;
 }

@@ -57,6 +57,18 @@ Souhrn: požadavky splnilo %1 z %2 měření
 Summary: %1 of %2 measurements met the expectations
 </translation>
     </message>
+    <message>
+        <source>Výstup %1 je týž soubor jako vstup %2.</source>
+        <translation>The output %1 is the same file as the input %2.</translation>
+    </message>
+    <message>
+        <source>Výstupy %1 a %2 jsou týž soubor.</source>
+        <translation>The outputs %1 and %2 are the same file.</translation>
+    </message>
+    <message>
+        <source>Soubor %1 už existuje a opakované měření ho nepřepíše: zvolte jiný název.</source>
+        <translation>The file %1 exists already and a repeated measurement does not overwrite it: choose another name.</translation>
+    </message>
 </context>
 <context>
     <name>CliOptions</name>
@@ -715,6 +727,16 @@ Do you want to replace it?</translation>
         <source>řádek %1: %2</source>
         <extracomment>%1 the line number, %2 what is wrong</extracomment>
         <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>údaj „# klíč=hodnota“ je neplatný, zdvojený nebo bez své dvojice</source>
+        <extracomment>a line &quot;# key=value&quot; above the table, e.g. &quot;# to_a=300&quot; or &quot;# to_a&quot; without &quot;# to_b&quot;</extracomment>
+        <translation>a “# key=value” line is invalid, repeated or without its pair</translation>
+    </message>
+    <message>
+        <source>perioda vzorkování period_ms mimo rozsah (nejvýše hodina)</source>
+        <extracomment>&quot;period_ms&quot; is the key in the file, not translated</extracomment>
+        <translation>sample period period_ms out of range (an hour at most)</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "identification/PlantIdentification.h"
 
+#include "analysis/InputSteps.h"
 #include "appcore/SamplePeriod.h"
 #include "appcore/Settings.h"
 #include "chart/Chart.h"

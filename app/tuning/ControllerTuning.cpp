@@ -1,5 +1,6 @@
 #include "tuning/ControllerTuning.h"
 
+#include "analysis/InputSteps.h"
 #include "chart/Chart.h"
 #include "widgets/WindowCommand.h"
 #include "widgets/WindowPlacement.h"

@@ -395,37 +395,6 @@ TEST(Identification, NoStepNoValues)
     }
 }
 
-// Gains are per set-point count only where the input's step is known: a trigger, and a motor
-// that starts from rest.
-TEST(Identification, InputStepIsTheSetPointOfAMotorFromRest)
-{
-    const Measurement::Trigger trigger{{100, 150}, {}};
-    struct Case {
-        const char *name;
-        std::optional<Measurement::Trigger> trigger;
-        std::int32_t startA, startB;
-        std::optional<double> a, b;
-    };
-    const Case cases[] = {
-        {"both from rest", trigger, 0, 1, 100.0, 150.0},
-        {"B already moving", trigger, 0, 2, 100.0, std::nullopt},
-        {"records without a trigger", std::nullopt, 0, 0, std::nullopt, std::nullopt},
-        {"set-point 0", Measurement::Trigger{{0, 150}, {}}, 0, 0, std::nullopt, 150.0},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        SampleStore store;
-        store.SampleCount = 80;
-        for (int k = 0; k < 80; ++k) {
-            store.SamplesA[std::size_t(k)] = k ? 100 : c.startA;
-            store.SamplesB[std::size_t(k)] = k ? 150 : c.startB;
-        }
-        const InputSteps steps = inputSteps(Measurement(store, c.trigger, "test"));
-        EXPECT_EQ(steps.a, c.a);
-        EXPECT_EQ(steps.b, c.b);
-    }
-}
-
 TEST(Identification, ShortCurveHasNoFit)
 {
     const std::vector<std::int32_t> curve{0, 40, 70, 90, 100};

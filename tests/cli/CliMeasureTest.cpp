@@ -152,37 +152,13 @@ TEST(CliMeasure, AnalyzeReadsWhatMeasureSavedToTheSameNumbers)
     const QJsonObject fromFile = parsed(analyzed.out)[QStringLiteral("measurements")].toArray()[0].toObject();
     EXPECT_EQ(parsed(analyzed.out)[QStringLiteral("file")].toString(), csv);
     EXPECT_EQ(fromFile[QStringLiteral("source")].toString(), QStringLiteral("step.csv"));
-    EXPECT_TRUE(fromFile[QStringLiteral("setpoints")].isNull());
+    // The file keeps the set-points, so its gains are per set-point count as the port's.
+    EXPECT_EQ(fromFile[QStringLiteral("setpoints")], fromPort[QStringLiteral("setpoints")]);
+    EXPECT_FALSE(fromFile[QStringLiteral("setpoints")].isNull());
     for (const char *key : {"pairs", "figures", "identification"}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(fromFile[QLatin1String(key)].toVariant().isNull());
-        if (std::string_view(key) != "identification") {
-            EXPECT_EQ(fromFile[QLatin1String(key)], fromPort[QLatin1String(key)]);
-        }
-    }
-    // The same model, but a file tells no set-point: its gains stay in counts, where the port's
-    // are per set-point count (A stepped from rest to 100, B to 150).
-    for (const auto &[motor, setpoint] : {std::pair{"A", 100.0}, std::pair{"B", 150.0}}) {
-        SCOPED_TRACE(motor);
-        QJsonObject file = fromFile[QStringLiteral("identification")].toObject()[QLatin1String(motor)].toObject();
-        QJsonObject port = fromPort[QStringLiteral("identification")].toObject()[QLatin1String(motor)].toObject();
-        EXPECT_NEAR(file[QStringLiteral("K")].toDouble(), setpoint * port[QStringLiteral("K")].toDouble(), 1e-9);
-        EXPECT_NEAR(port[QStringLiteral("K")].toDouble(), 1.0, 0.02);
-        file.remove(QStringLiteral("K"));
-        port.remove(QStringLiteral("K"));
-        QJsonObject fileMethods = file.take(QStringLiteral("methods")).toObject();
-        QJsonObject portMethods = port.take(QStringLiteral("methods")).toObject();
-        EXPECT_EQ(file, port);
-        for (const QString &method : fileMethods.keys()) {
-            QJsonObject f = fileMethods[method].toObject();
-            QJsonObject p = portMethods[method].toObject();
-            if (!f[QStringLiteral("K")].isNull()) {
-                EXPECT_NEAR(f.take(QStringLiteral("K")).toDouble(), setpoint * p.take(QStringLiteral("K")).toDouble(),
-                            1e-9)
-                    << method.toStdString();
-            }
-            EXPECT_EQ(f, p) << method.toStdString();
-        }
+        EXPECT_EQ(fromFile[QLatin1String(key)], fromPort[QLatin1String(key)]);
     }
     const QJsonObject a = fromFile[QStringLiteral("identification")].toObject()[QStringLiteral("A")].toObject();
     EXPECT_EQ(a[QStringLiteral("model")].toString(), QStringLiteral("second_order"));
@@ -289,13 +265,22 @@ TEST(CliMeasure, RepeatedMeasurementsEachStepFromRestAndGoToNumberedFiles)
     // motors follow a measurement for its whole span, 1 s, before a Stop takes effect.)
     EXPECT_EQ(measurements[0].toObject()[QStringLiteral("pairs")], measurements[1].toObject()[QStringLiteral("pairs")]);
 
-    for (const char *name : {"run-1.csv", "run-2.csv"}) {
-        QFile csv(folder.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << name;
+    // Above each table its trigger's time and set-points: the first steps from set-points not
+    // known on a port just opened, the second from the Stop between them.
+    const QList<QByteArrayList> above{{"# to_a=100", "# to_b=150"},
+                                      {"# from_a=0", "# from_b=0", "# to_a=100", "# to_b=150"}};
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QStringLiteral("run-%1.csv").arg(i + 1);
+        SCOPED_TRACE(name.toStdString());
+        QFile csv(folder.filePath(name));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = csv.readAll().split('\n');
-        ASSERT_EQ(lines.size(), 102) << name; // header, 100 pairs, the empty piece after the last '\n'
-        EXPECT_EQ(lines[0], "sample,motor_a,motor_b");
-        EXPECT_EQ(lines[1], "0,0,0");
+        // time, set-points, header, 100 pairs, the empty piece after the last '\n'
+        ASSERT_EQ(lines.size(), 103 + above[i].size());
+        EXPECT_TRUE(lines[0].startsWith("# time=")) << lines[0].toStdString();
+        EXPECT_EQ(lines.mid(1, above[i].size()), above[i]);
+        EXPECT_EQ(lines[1 + above[i].size()], "sample,motor_a,motor_b");
+        EXPECT_EQ(lines[2 + above[i].size()], "0,0,0");
     }
     // Stop between the two and after the last.
     EXPECT_TRUE(waitFor([&] { return controller.commands().count(QStringLiteral("apply")) == 2; }, 10s));

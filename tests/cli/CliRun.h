@@ -5,6 +5,7 @@
 #include "SimulatedController.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -22,3 +23,17 @@ inline QJsonObject parsed(const std::string &json)
 {
     return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
 }
+
+// A file's bytes; "(none)" where it cannot be read.
+inline QByteArray contents(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(none)");
+}
+
+// The lines that follow every usage error on standard error.
+inline const std::string Usage = "Použití: prechodovka-cli ports [--json [SOUBOR]]\n"
+                                 "         prechodovka-cli measure PORT --a N --b N [volby]\n"
+                                 "         prechodovka-cli analyze SOUBOR.csv [volby]\n"
+                                 "         prechodovka-cli tune SOUBOR.csv [volby]\n"
+                                 "Volby vypíše: prechodovka-cli --help\n";

@@ -35,12 +35,6 @@ QJsonObject readJson(const QString &file)
     return QJsonDocument::fromJson(in.readAll()).object();
 }
 
-QByteArray contents(const QString &file)
-{
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(none)");
-}
-
 QStringList measure(const QString &port, const QStringList &more)
 {
     return QStringList{QStringLiteral("measure"), port,
@@ -118,7 +112,9 @@ TEST(CliRunEnd, AControllerFallingSilentKeepsWhatWasMeasuredAndSaysSo)
     EXPECT_EQ(run.err, "prechodovka-cli: Řadič neodpovídá (0/80)\n");
     EXPECT_EQ(controller.triggers(), 2);
 
-    const QList<QByteArray> lines = contents(folder.filePath(QStringLiteral("run-1.csv"))).split('\n');
+    QList<QByteArray> lines = contents(folder.filePath(QStringLiteral("run-1.csv"))).split('\n');
+    // The lines "# key=value" above the table are the file format's tests' to judge.
+    lines.removeIf([](const QByteArray &line) { return line.startsWith('#'); });
     ASSERT_EQ(lines.size(), 102);
     EXPECT_EQ(lines[0], "sample,motor_a,motor_b");
     EXPECT_EQ(lines[100], "99,99,101");

@@ -1,6 +1,7 @@
 // prechodovka-cli tune and measure --tune: the tuning window's rows of a motor-sim measurement,
 // in the JSON as evaluateTunings gives them, in the table as the window words them, and limits
 // on the first row.
+#include "analysis/InputSteps.h"
 #include "analysis/TuningEvaluation.h"
 #include "appcore/MeasurementFile.h"
 #include "cli/Expectation.h"

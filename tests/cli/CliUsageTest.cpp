@@ -12,12 +12,6 @@
 
 namespace {
 
-const std::string Usage = "Použití: prechodovka-cli ports [--json [SOUBOR]]\n"
-                          "         prechodovka-cli measure PORT --a N --b N [volby]\n"
-                          "         prechodovka-cli analyze SOUBOR.csv [volby]\n"
-                          "         prechodovka-cli tune SOUBOR.csv [volby]\n"
-                          "Volby vypíše: prechodovka-cli --help\n";
-
 struct UsageCase {
     QStringList arguments;
     std::string message; // the first line on standard error, after "prechodovka-cli: "

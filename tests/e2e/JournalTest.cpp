@@ -2,7 +2,11 @@
 // holds every pair received, late ones included, by the time the next measurement starts or
 // the port closes; a folder that cannot be written costs the journal, never the measurement,
 // and each measurement it loses says so;
-// a window killed once its measurement is drawn leaves the file complete.
+// a window killed once its measurement is drawn leaves the file complete; the file read back is
+// the measurement with the set-points and period the window knew.
+#include "analysis/InputSteps.h"
+#include "appcore/MeasurementFile.h"
+#include "appcore/SamplePeriod.h"
 #include "journal/HistoryWindow.h"
 #include "journal/MeasurementHistory.h"
 #include "journal/MeasurementJournal.h"
@@ -164,6 +168,45 @@ TEST_F(JournalTest, AfterARestartTheHistoryListsTheMeasurement)
     EXPECT_EQ(history->list()->measurement(0)->pairs().size(), 100u);
     EXPECT_TRUE(std::equal(received.pairs().a.begin(), received.pairs().a.end(),
                            history->list()->measurement(0)->pairs().a.begin()));
+}
+
+// What the window knew of the step, the set-points before and after and the sample period, is in
+// the journal's file: read back it is the same measurement, and its input steps are the live ones.
+TEST_F(JournalTest, FileReadBackIsTheMeasurementWithItsSetpointsAndPeriod)
+{
+    SimulatedController controller({QStringLiteral("--fast")});
+    openPort(controller.path());
+    ASSERT_TRUE(portOpenState());
+    form->Period->setValue(2.5);
+    form->Plynule->setChecked(false);
+    form->MotorA->setValue(40);
+    form->MotorB->setValue(60);
+    form->StartB->click();
+    // The sliders move to 100 and 150 without apply: the step is from 40 and 60.
+    ASSERT_TRUE(measure());
+    ASSERT_TRUE(waitFor([&] { return Store.SampleCount == 100; }));
+    const Measurement received = form->currentMeasurement();
+    form->Journal->measurementEnded();
+    const QStringList files = journalFiles(folder);
+    ASSERT_EQ(files.size(), 1);
+
+    ASSERT_TRUE(received.trigger());
+    EXPECT_EQ(received.trigger()->from, (Setpoints{40, 60}));
+    EXPECT_EQ(received.trigger()->setpoints, (Setpoints{100, 150}));
+    EXPECT_EQ(received.samplePeriodMs(), 2.5);
+    const MeasurementFile::Read read = MeasurementFile::read(QDir(folder).filePath(files[0]));
+    ASSERT_TRUE(read.measurement) << read.error.toStdString();
+    // A file's measurement is named after the file.
+    Measurement expected(Store, received.trigger(), files[0].toStdString());
+    expected.setSamplePeriodMs(2.5);
+    EXPECT_EQ(*read.measurement, expected);
+    const InputSteps live = inputSteps(received);
+    const InputSteps fromFile = inputSteps(*read.measurement);
+    EXPECT_EQ(live.a, 60.0);
+    EXPECT_EQ(live.b, 90.0);
+    EXPECT_EQ(fromFile.a, live.a);
+    EXPECT_EQ(fromFile.b, live.b);
+    EXPECT_TRUE(controller.stop());
 }
 
 // The data folder lies under a plain file: no folder can be made there.

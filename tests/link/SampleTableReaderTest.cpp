@@ -1,8 +1,11 @@
 #include "link/SampleTable.h"
 #include "link/SampleTableReader.h"
 
+#include "UtcTime.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -67,8 +70,106 @@ TEST(SampleTableReader, ReadsWhatSpreadsheetsMake)
         EXPECT_EQ(got.a, c.expected.a) << c.name;
         EXPECT_EQ(got.b, c.expected.b) << c.name;
         EXPECT_FALSE(measurement.trigger()) << c.name;
+        EXPECT_FALSE(measurement.samplePeriodMs()) << c.name;
         EXPECT_EQ(measurement.source(), "zkouska.csv") << c.name;
     }
+}
+
+TEST(SampleTableReader, ReadsTheLinesAboveTheHeader)
+{
+    using namespace std::chrono;
+    using Trigger = Measurement::Trigger;
+    const auto morning = [](nanoseconds fraction) { return utcTime(2026y / 12 / 15, 6h + 12min + 33s + fraction); };
+    const std::string table = "sample,motor_a,motor_b\n0,0,255\n1,62,59\n";
+    struct Case {
+        const char *name;
+        std::string bytes;
+        std::optional<Trigger> trigger;
+        std::optional<double> periodMs;
+    };
+    const Case cases[] = {
+        {"own format",
+         "# time=2026-12-15T06:12:33.123Z\n# from_a=255\n# from_b=0\n# to_a=0\n# to_b=255\n# period_ms=2.5\n" + table,
+         Trigger{{0, 255}, morning(123ms), Setpoints{255, 0}}, 2.5},
+        {"set-points before unknown", "# time=2026-12-15T06:12:33.123Z\n# to_a=100\n# to_b=150\n" + table,
+         Trigger{{100, 150}, morning(123ms)}, std::nullopt},
+        {"saved back by a spreadsheet",
+         "sep=;\r\n\"# time=2026-12-15T06:12:33.123Z\";;\r\n# to_a=100;;\r\n# to_b=150;;\r\n"
+         "sample;motor_a;motor_b\r\n0;0;255\r\n1;62;59\r\n",
+         Trigger{{100, 150}, morning(123ms)}, std::nullopt},
+        {"in any order, spaced, without a fraction of the second",
+         "#to_b = 150\n#  period_ms =10\n# to_a=100 \n#time=2026-12-15T06:12:33Z\n" + table,
+         Trigger{{100, 150}, morning(0ns)}, 10.0},
+        {"tenths and nanoseconds of a second",
+         "# time=2026-12-15T06:12:33.5Z\n# to_a=1\n# to_b=2\n# period_ms=1e-3\n" + table,
+         Trigger{{1, 2}, morning(500ms)}, 0.001},
+        {"100 ns", "# time=2026-12-15T06:12:33.1234567Z\n# to_a=1\n# to_b=2\n" + table,
+         Trigger{{1, 2}, morning(1234567 * 100ns)}, std::nullopt},
+        {"unknown keys and plain comments", "# operator=Novák\n# bench 2, motor B loaded\n#\n" + table, std::nullopt,
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = readSampleTable(c.bytes, "x.csv");
+        ASSERT_TRUE(std::holds_alternative<Measurement>(read))
+            << static_cast<int>(std::get<SampleTableProblem>(read).kind) << " at "
+            << std::get<SampleTableProblem>(read).line;
+        const Measurement &measurement = std::get<Measurement>(read);
+        EXPECT_EQ(measurement.trigger(), c.trigger);
+        EXPECT_EQ(measurement.samplePeriodMs(), c.periodMs);
+        EXPECT_EQ(pairsOf(measurement).b, (std::vector<std::int32_t>{255, 59}));
+    }
+}
+
+TEST(SampleTableReader, NamesTheLineOfAPropertyItCannotTake)
+{
+    const std::string table = "sample,motor_a,motor_b\n0,0,255\n1,62,59\n";
+    const std::string time = "# time=2026-12-15T06:12:33.123Z\n";
+    const std::string to = "# to_a=100\n# to_b=150\n";
+    struct Case {
+        const char *name;
+        std::string above;
+        int line;
+    };
+    const Case cases[] = {
+        {"set-point above 255", time + "# to_a=256\n# to_b=150\n", 2},
+        {"negative set-point", time + "# to_a=-1\n# to_b=150\n", 2},
+        {"set-point not whole", time + "# to_a=1.5\n# to_b=150\n", 2},
+        {"set-point empty", time + "# to_a=\n# to_b=150\n", 2},
+        {"set-point of four digits", time + "# to_a=0100\n# to_b=150\n", 2},
+        {"key twice", time + to + "# to_b=150\n", 4},
+        {"half a pair", time + "# to_a=100\n", 2},
+        {"half of the pair before", time + to + "# from_b=3\n", 4},
+        {"set-points without the time", to, 1},
+        {"time without set-points", time, 1},
+        {"set-points before without a trigger", "# from_a=1\n# from_b=2\n", 1},
+        {"no such day", "# time=2026-02-29T06:12:33Z\n" + to, 1},
+        {"hour 24", "# time=2026-12-15T24:00:00Z\n" + to, 1},
+        {"before 1970", "# time=1969-12-31T23:59:59.999Z\n" + to, 1},
+        {"after 2199", "# time=2200-01-01T00:00:00Z\n" + to, 1},
+        {"local time", "# time=2026-12-15T06:12:33.123\n" + to, 1},
+        {"offset from UTC", "# time=2026-12-15T07:12:33.123+01:00\n" + to, 1},
+        {"space for T", "# time=2026-12-15 06:12:33.123Z\n" + to, 1},
+        {"ten digits of the second", "# time=2026-12-15T06:12:33.1234567890Z\n" + to, 1},
+        {"a point without digits", "# time=2026-12-15T06:12:33.Z\n" + to, 1},
+        {"period zero", "# period_ms=0\n", 1},
+        {"period negative", "# period_ms=-10\n", 1},
+        {"period not a number", "# period_ms=nan\n", 1},
+        {"period infinite", "# period_ms=inf\n", 1},
+        {"period beyond a double", "# period_ms=1e999\n", 1},
+        {"period with its unit", "# period_ms=10 ms\n", 1},
+        {"period with a decimal comma", "# period_ms=2,5\n", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = readSampleTable(c.above + table, "x.csv");
+        ASSERT_TRUE(std::holds_alternative<SampleTableProblem>(read));
+        EXPECT_EQ(std::get<SampleTableProblem>(read), (SampleTableProblem{SampleTableError::BadProperty, c.line}));
+    }
+    // Above the header only: among the rows a '#' line is a row like any other.
+    const auto among = readSampleTable("sample,motor_a,motor_b\n0,0,255\n# to_a=1\n1,62,59\n", "x.csv");
+    ASSERT_TRUE(std::holds_alternative<SampleTableProblem>(among));
+    EXPECT_EQ(std::get<SampleTableProblem>(among), (SampleTableProblem{SampleTableError::FieldCount, 3}));
 }
 
 TEST(SampleTableReader, NamesTheKindAndLineOfWhatIsWrong)
@@ -158,6 +259,21 @@ TEST(SampleTableReader, WrittenReadAndWrittenAgainIsByteIdentical)
     const auto read = readSampleTable(sampleTable(original, ','), "x.csv");
     ASSERT_TRUE(std::holds_alternative<Measurement>(read));
     EXPECT_EQ(std::get<Measurement>(read), original);
+
+    // With all it knows of its step, in each separator a spreadsheet uses.
+    using namespace std::chrono;
+    Measurement known(store,
+                      Measurement::Trigger{{7, 200},
+                                           utcTime(2026y / 1 / 31, 23h + 59min + 59s + 999999999ns / 100 * 100),
+                                           Setpoints{200, 7}},
+                      "x.csv");
+    // The double nearest 10/3: all its digits must come back.
+    known.setSamplePeriodMs(3.3333333333333335);
+    for (const char separator : {',', ';', '\t'}) {
+        const auto again = readSampleTable(sampleTable(known, separator), "x.csv");
+        ASSERT_TRUE(std::holds_alternative<Measurement>(again)) << separator;
+        EXPECT_EQ(std::get<Measurement>(again), known) << separator;
+    }
 }
 
 } // namespace

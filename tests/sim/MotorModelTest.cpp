@@ -138,6 +138,30 @@ TEST(Controller, MeasureStartsFromTheCurrentStateAndStepsToTheNewestSetPoints)
     EXPECT_DOUBLE_EQ(controller.modelTime(), 0.050 + 99 * 0.010);
 }
 
+TEST(Controller, ACommandDuringTheSpanActsOnTheSamplesAfterIt)
+{
+    // Motors of 0.1 ms settle well within one 10 ms sample: each sample is the input then.
+    const motorsim::MotorParams quick{1.0, 0.0001, 1.0};
+    Controller controller(quick, quick, 0.0, 1);
+    controller.setPointA(100);
+    controller.setPointB(200);
+    controller.startMeasurement(0.0, 10, 0.010);
+    EXPECT_EQ(controller.takeSamples(), (std::vector<SamplePair>{{0, 0}}));
+    EXPECT_TRUE(controller.sampling());
+    EXPECT_DOUBLE_EQ(controller.nextSampleTime(), 0.010);
+
+    // Samples 1 to 4 are due by 45 ms; 5 is not, so the set-points applied then reach it.
+    controller.setPointA(30);
+    controller.apply(0.045);
+    controller.advanceTo(0.060);
+    EXPECT_EQ(controller.takeSamples(),
+              (std::vector<SamplePair>{{100, 200}, {100, 200}, {100, 200}, {100, 200}, {30, 200}, {30, 200}}));
+    controller.finishMeasurement();
+    EXPECT_EQ(controller.takeSamples().size(), 3u);
+    EXPECT_FALSE(controller.sampling());
+    EXPECT_DOUBLE_EQ(controller.modelTime(), 0.090);
+}
+
 TEST(Controller, NoiseIsReproducibleForASeed)
 {
     auto run = [](double sigma, std::uint64_t seed) {

@@ -51,8 +51,10 @@ public:
     Finished finish(std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
         Finished done;
-        if (m_process.waitForFinished(static_cast<int>(limit.count()))
-            && m_process.exitStatus() == QProcess::NormalExit)
+        // Ended already, as a caller that waited itself finds it, or within the limit.
+        const bool ended = m_process.state() == QProcess::NotRunning
+                        || m_process.waitForFinished(static_cast<int>(limit.count()));
+        if (ended && m_process.exitStatus() == QProcess::NormalExit)
             done.exitCode = m_process.exitCode();
         done.elapsed = std::chrono::milliseconds(m_clock.elapsed());
         if (!done.exitCode)

@@ -53,7 +53,11 @@ bool write(const QString &path, const QByteArray &bytes)
 // What a written file holds, by its first bytes: "csv", "png", "svg" or "" for anything else.
 std::string formatOf(const QByteArray &bytes)
 {
-    if (bytes.startsWith("sample,motor_a,motor_b\n"))
+    // A table may have its measurement's lines "# key=value" above its header.
+    QByteArray table = bytes;
+    while (table.startsWith("# ") && table.contains('\n'))
+        table = table.mid(table.indexOf('\n') + 1);
+    if (table.startsWith("sample,motor_a,motor_b\n"))
         return "csv";
     if (bytes.startsWith("\x89PNG\r\n"))
         return "png";

@@ -98,7 +98,11 @@ inline ::testing::AssertionResult tableHolds(const QByteArray &text, char separa
         return ::testing::AssertionFailure() << "carriage return in the table";
     if (s.empty() || s.back() != '\n')
         return ::testing::AssertionFailure() << "the last line does not end in \\n";
-    const QList<QByteArray> lines = text.chopped(1).split('\n');
+    QList<QByteArray> lines = text.chopped(1).split('\n');
+    // The measurement's lines "# key=value" above the table are the file format's tests' to judge.
+    lines.removeIf([](const QByteArray &line) { return line.startsWith('#'); });
+    if (lines.isEmpty())
+        return ::testing::AssertionFailure() << "no table";
     const QByteArray header = QByteArray("sample") + separator + "motor_a" + separator + "motor_b";
     if (lines.first() != header)
         return ::testing::AssertionFailure() << "header " << lines.first().toStdString();

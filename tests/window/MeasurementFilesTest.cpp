@@ -140,6 +140,10 @@ TEST_F(MeasurementFilesTest, FileThatIsNotATableGivesOneBoxAndChangesNothing)
         {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10),
          QStringLiteral("řádek 1: není to text v UTF-8 (binární soubor?)")},
         {"over 1 MiB", QByteArray(1024 * 1024 + 1, '\n'), QStringLiteral("soubor je větší než 1 MiB")},
+        {"set-point above 255", "# time=2026-12-15T06:12:33.123Z\n# to_a=256\n# to_b=0\nsample,motor_a,motor_b\n",
+         QStringLiteral("řádek 2: údaj „# klíč=hodnota“ je neplatný, zdvojený nebo bez své dvojice")},
+        {"period over an hour", "# period_ms=3600000.5\nsample,motor_a,motor_b\n0,1,2\n1,2,3\n",
+         QStringLiteral("perioda vzorkování period_ms mimo rozsah (nejvýše hodina)")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // The tuning window on the real main window offscreen, with measurements from motor-sim's model:
 // its table against evaluateTunings for the same inputs, the switches and fields, the charts,
 // Ctrl+C, the prediction as the main chart's reference, and its English.
+#include "analysis/InputSteps.h"
 #include "analysis/TuningEvaluation.h"
 #include "appcore/Language.h"
 #include "appcore/SamplePeriod.h"

@@ -34,13 +34,13 @@ std::vector<Command> CommandParser::feed(std::span<const std::uint8_t> bytes)
 void CommandParser::feed(std::span<const std::uint8_t> bytes, std::vector<Command>& out)
 {
     for (std::uint8_t byte : bytes) {
-        if (pendingLength_ == 0 && byte != Start) {
-            ++skipped_;
+        if (m_pendingLength == 0 && byte != Start) {
+            ++m_skipped;
             continue;
         }
-        pending_[pendingLength_++] = byte;
+        m_pending[m_pendingLength++] = byte;
 
-        while (pendingLength_ > 0) {
+        while (m_pendingLength > 0) {
             Command command{};
             std::size_t length = 0;
             const Check result = check(command, length);
@@ -52,12 +52,12 @@ void CommandParser::feed(std::span<const std::uint8_t> bytes, std::vector<Comman
                 continue;
             }
             // Drop the failed start and look for the next '>' among the bytes already held.
-            ++skipped_;
+            ++m_skipped;
             dropFront(1);
             std::size_t junk = 0;
-            while (junk < pendingLength_ && pending_[junk] != Start)
+            while (junk < m_pendingLength && m_pending[junk] != Start)
                 ++junk;
-            skipped_ += junk;
+            m_skipped += junk;
             dropFront(junk);
         }
     }
@@ -65,29 +65,29 @@ void CommandParser::feed(std::span<const std::uint8_t> bytes, std::vector<Comman
 
 CommandParser::Check CommandParser::check(Command& command, std::size_t& length) const
 {
-    if (pending_[0] != Start)
+    if (m_pending[0] != Start)
         return Check::Invalid;
-    if (pendingLength_ < 2)
+    if (m_pendingLength < 2)
         return Check::Incomplete;
 
-    switch (pending_[1]) {
+    switch (m_pending[1]) {
     case 'A':
     case 'B':
-        if (pendingLength_ < 4)
+        if (m_pendingLength < 4)
             return Check::Incomplete;
-        if (pending_[3] != End)
+        if (m_pending[3] != End)
             return Check::Invalid;
-        command.kind = pending_[1] == 'A' ? Command::Kind::SetPointA : Command::Kind::SetPointB;
-        command.value = pending_[2];
+        command.kind = m_pending[1] == 'A' ? Command::Kind::SetPointA : Command::Kind::SetPointB;
+        command.value = m_pending[2];
         length = 4;
         return Check::Complete;
     case 'N':
     case 'M':
-        if (pendingLength_ < 3)
+        if (m_pendingLength < 3)
             return Check::Incomplete;
-        if (pending_[2] != End)
+        if (m_pending[2] != End)
             return Check::Invalid;
-        command.kind = pending_[1] == 'N' ? Command::Kind::Apply : Command::Kind::Measure;
+        command.kind = m_pending[1] == 'N' ? Command::Kind::Apply : Command::Kind::Measure;
         length = 3;
         return Check::Complete;
     default:
@@ -97,10 +97,10 @@ CommandParser::Check CommandParser::check(Command& command, std::size_t& length)
 
 void CommandParser::dropFront(std::size_t count)
 {
-    count = std::min(count, pendingLength_);
-    std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(count),
-              pending_.begin() + static_cast<std::ptrdiff_t>(pendingLength_), pending_.begin());
-    pendingLength_ -= count;
+    count = std::min(count, m_pendingLength);
+    std::copy(m_pending.begin() + static_cast<std::ptrdiff_t>(count),
+              m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingLength), m_pending.begin());
+    m_pendingLength -= count;
 }
 
 } // namespace motorsim

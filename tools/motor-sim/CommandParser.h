@@ -36,16 +36,16 @@ public:
     std::vector<Command> feed(std::span<const std::uint8_t> bytes);
 
     // Bytes thrown away so far because they were not part of a message.
-    std::uint64_t skippedBytes() const { return skipped_; }
+    std::uint64_t skippedBytes() const { return m_skipped; }
 
 private:
     enum class Check { Incomplete, Complete, Invalid };
     Check check(Command& command, std::size_t& length) const;
     void dropFront(std::size_t count);
 
-    std::array<std::uint8_t, 4> pending_{}; // the longest message has 4 bytes
-    std::size_t pendingLength_ = 0;
-    std::uint64_t skipped_ = 0;
+    std::array<std::uint8_t, 4> m_pending{}; // the longest message has 4 bytes
+    std::size_t m_pendingLength = 0;
+    std::uint64_t m_skipped = 0;
 };
 
 } // namespace motorsim

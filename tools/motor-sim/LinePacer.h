@@ -17,19 +17,19 @@ public:
 
     // Time the k-th byte of the burst (counting from 0) may go out.
     std::int64_t dueTime(std::uint64_t k) const;
-    std::int64_t nextDue() const { return dueTime(sent_); }
+    std::int64_t nextDue() const { return dueTime(m_sent); }
 
     // How many more bytes may go out at `now`.
     std::uint64_t allowance(std::int64_t now) const;
-    void sent(std::uint64_t count) { sent_ += count; }
+    void sent(std::uint64_t count) { m_sent += count; }
 
 private:
     std::uint64_t dueBy(std::int64_t now) const; // bytes of the burst due at `now`
 
-    std::int64_t nanosPerBaud_; // bitsPerByte * 1e9
-    std::int64_t baud_;
-    std::int64_t start_ = 0;
-    std::uint64_t sent_ = 0;
+    std::int64_t m_nanosPerBaud; // bitsPerByte * 1e9
+    std::int64_t m_baud;
+    std::int64_t m_start = 0;
+    std::uint64_t m_sent = 0;
 };
 
 } // namespace motorsim

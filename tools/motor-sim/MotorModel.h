@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Nonlinearity.h"
+
 #include <cstdint>
 
 namespace motorsim {
@@ -16,29 +18,31 @@ struct MotorParams {
 inline constexpr MotorParams DefaultMotorA{1.0, 0.040, 0.3};
 inline constexpr MotorParams DefaultMotorB{1.0, 0.075, 1.2};
 
-// y'' + 2 zeta w y' + w^2 y = w^2 K u, w = 1/T, driven by a piecewise-constant input u.
+// y'' + 2 zeta w y' + w^2 y = w^2 r(u), w = 1/T, driven by a piecewise-constant input u;
+// r(u) = K u unless a nonlinearity says otherwise, and the output seen is saturated by it.
 class MotorModel {
 public:
-    explicit MotorModel(MotorParams params);
+    explicit MotorModel(MotorParams params, Nonlinearity nonlinearity = {});
 
-    void setInput(double u) { input_ = u; }
-    double input() const { return input_; }
+    void setInput(double u) { m_input = u; }
+    double input() const { return m_input; }
 
     // Advances the state by the given time with the current input held constant.
     void advance(double seconds);
 
-    double output() const { return y_; }
-    double velocity() const { return v_; }
-    const MotorParams& params() const { return params_; }
+    double output() const { return m_nonlinearity.saturate(m_y); }
+    double velocity() const { return m_v; }
+    const MotorParams& params() const { return m_params; }
 
 private:
-    MotorParams params_;
-    double omega_;
-    double maxStep_;    // RK4 step small against the fastest pole
-    double settleTime_; // beyond this the transient is below rounding: jump to steady state
-    double input_ = 0.0;
-    double y_ = 0.0;
-    double v_ = 0.0;
+    MotorParams m_params;
+    Nonlinearity m_nonlinearity;
+    double m_omega;
+    double m_maxStep;    // RK4 step small against the fastest pole
+    double m_settleTime; // beyond this the transient is below rounding: jump to steady state
+    double m_input = 0.0;
+    double m_y = 0.0;
+    double m_v = 0.0;
 };
 
 // Output as a sample byte: rounded and clamped to 0..255.

@@ -28,10 +28,13 @@ set-point; between commands the motors run on the wall clock. A measurement
 starts from the motor states as they are when '>M;' arrives, steps both inputs
 to the newest set-points and sends --records records: record i holds both
 outputs i * sample-ms after the step, so record 0 is the state at the step.
-The records are computed at once; commands arriving while they are sent take
-effect after the measured span. A new '>M;' replaces the records not yet
-started. Records go out back to back, paced like a 9600 bit/s 8N1 line
-(10 bits, 1.0417 ms per byte, a record every 5.2 ms) unless --fast is given.
+Record i leaves no sooner than i * sample-ms after the step, as a controller
+sampling in real time sends it, and no faster than a 9600 bit/s 8N1 line
+takes it (10 bits, 1.0417 ms per byte, 5.2 ms a record). A command arriving
+during the span acts at once: the records after it show it. A new '>M;'
+replaces the records not yet started. With --fast nothing waits: the records
+go out at once and the controller's clock jumps to the end of the span, so
+whatever arrives after them acts after the span, as it would on the line.
 The simulator holds the terminal side open itself (without locking it), so it
 keeps serving when the program closes and reopens the port; bytes sent while
 the port is closed wait in the terminal's input queue.
@@ -43,7 +46,8 @@ Options:
   --capture FILE     write every byte received from the program to FILE
   --records N        records per measurement (default 100)
   --sample-ms MS     model time between samples, in ms (default 10)
-  --fast             write as fast as possible instead of at line speed
+  --fast             send the records at once, waiting neither for their sample
+                     times nor for the line
   --noise SIGMA      Gaussian noise added to every sample (default 0)
   --seed N           seed for the noise and the fault bytes (default 1)
   --gain-a K         motor A gain (default 1.0)
@@ -52,6 +56,14 @@ Options:
   --gain-b K         motor B gain (default 1.0)
   --tau-b MS         motor B time constant, in ms (default 75)
   --zeta-b Z         motor B damping ratio (default 1.2: no overshoot)
+  --deadband-a N     motor A: set-points below N give no motion; above it the
+                     motor sees u - N (default 0)
+  --limit-a N        motor A: the output saturates at N counts (default none)
+  --gain-curve-a C   motor A: the gain changes with the set-point, C being
+                     "u:K,u:K,..." with u rising; linear between the points,
+                     the end's gain beyond them; replaces --gain-a
+  --deadband-b N, --limit-b N, --gain-curve-b C   the same for motor B
+A motor settles at K(u) * max(0, u - deadband), then saturated at the limit.
 With the defaults, 80 samples show the whole step: A peaks near sample 13 and
 both motors are within 2 % of the final value by sample 60.
 
@@ -143,6 +155,25 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
         };
     };
 
+    auto limit = [](std::optional<double>& field) -> Setter {
+        return [&field](const std::string& text) {
+            double value = 0;
+            if (!parseDouble(text, 0.0, 255.0, false, value))
+                return false;
+            field = value;
+            return true;
+        };
+    };
+    auto curve = [](std::vector<std::pair<double, double>>& field) -> Setter {
+        return [&field](const std::string& text) {
+            auto points = parseGainCurve(text);
+            if (!points)
+                return false;
+            field = std::move(*points);
+            return true;
+        };
+    };
+
     int hangupAfter = 0;
     const std::map<std::string, Setter> valued = {
         {"--link",
@@ -170,6 +201,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
         {"--gain-b", real(o.motorB.gain, -1000.0, 1000.0, false)},
         {"--tau-b", millis(o.motorB.tau, 1e6)},
         {"--zeta-b", real(o.motorB.zeta, 0.0, 100.0, true)},
+        {"--deadband-a", real(o.nonlinearA.deadband, 0.0, 255.0, false)},
+        {"--deadband-b", real(o.nonlinearB.deadband, 0.0, 255.0, false)},
+        {"--limit-a", limit(o.nonlinearA.limit)},
+        {"--limit-b", limit(o.nonlinearB.limit)},
+        {"--gain-curve-a", curve(o.nonlinearA.gainCurve)},
+        {"--gain-curve-b", curve(o.nonlinearB.gainCurve)},
         {"--junk", integer(o.faults.junk, 0, 10'000)},
         {"--extra", integer(o.faults.extra, 0, 10'000)},
         {"--hangup-after",

@@ -20,6 +20,8 @@ struct Options {
     std::uint64_t seed = 1;
     MotorParams motorA = DefaultMotorA;
     MotorParams motorB = DefaultMotorB;
+    Nonlinearity nonlinearA;
+    Nonlinearity nonlinearB;
     FaultOptions faults;
     std::optional<int> hangupAfter;
     bool noRead = false;

@@ -14,7 +14,7 @@ namespace motorsim {
 class OutputQueue {
 public:
     void push(std::vector<Piece> pieces);
-    bool empty() const { return pieces_.empty(); }
+    bool empty() const { return m_pieces.empty(); }
     std::size_t pendingBytes() const;
     int pendingRecords() const; // records not completely written yet
     // Bytes from the write position to the end of the `count`-th pending record
@@ -33,9 +33,9 @@ public:
     void dropUnstarted();
 
 private:
-    std::deque<Piece> pieces_;
-    std::size_t offset_ = 0; // bytes of the front piece already written
-    bool midRecord_ = false; // an earlier piece of the front record has been written
+    std::deque<Piece> m_pieces;
+    std::size_t m_offset = 0; // bytes of the front piece already written
+    bool m_midRecord = false; // an earlier piece of the front record has been written
 };
 
 } // namespace motorsim

@@ -28,35 +28,35 @@ PseudoTerminal::~PseudoTerminal()
 
 bool PseudoTerminal::open(std::string& error)
 {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0) {
+    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_master < 0) {
         error = systemError("posix_openpt");
         return false;
     }
-    if (grantpt(master_) != 0) {
+    if (grantpt(m_master) != 0) {
         error = systemError("grantpt");
         return false;
     }
-    if (unlockpt(master_) != 0) {
+    if (unlockpt(m_master) != 0) {
         error = systemError("unlockpt");
         return false;
     }
     char name[128];
-    if (const int rc = ptsname_r(master_, name, sizeof name); rc != 0) {
+    if (const int rc = ptsname_r(m_master, name, sizeof name); rc != 0) {
         errno = rc;
         error = systemError("ptsname_r");
         return false;
     }
-    path_ = name;
+    m_path = name;
 
     // No flock here: the program takes an exclusive lock on the terminal side itself.
-    terminal_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (terminal_ < 0) {
-        error = systemError(("open " + path_).c_str());
+    m_terminal = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (m_terminal < 0) {
+        error = systemError(("open " + m_path).c_str());
         return false;
     }
     termios tio{};
-    if (tcgetattr(terminal_, &tio) != 0) {
+    if (tcgetattr(m_terminal, &tio) != 0) {
         error = systemError("tcgetattr");
         return false;
     }
@@ -66,13 +66,13 @@ bool PseudoTerminal::open(std::string& error)
     tio.c_cc[VTIME] = 0;
     cfsetispeed(&tio, B9600);
     cfsetospeed(&tio, B9600);
-    if (tcsetattr(terminal_, TCSANOW, &tio) != 0) {
+    if (tcsetattr(m_terminal, TCSANOW, &tio) != 0) {
         error = systemError("tcsetattr");
         return false;
     }
 
-    const int flags = fcntl(master_, F_GETFL);
-    if (flags < 0 || fcntl(master_, F_SETFL, flags | O_NONBLOCK) != 0) {
+    const int flags = fcntl(m_master, F_GETFL);
+    if (flags < 0 || fcntl(m_master, F_SETFL, flags | O_NONBLOCK) != 0) {
         error = systemError("fcntl");
         return false;
     }
@@ -81,25 +81,25 @@ bool PseudoTerminal::open(std::string& error)
 
 int PseudoTerminal::unreadByProgram() const
 {
-    if (terminal_ < 0)
+    if (m_terminal < 0)
         return 0;
     // A poll on the terminal side first pushes bytes still on their way from the
     // master into the line discipline, where the count below sees them.
-    pollfd pfd{terminal_, POLLIN, 0};
+    pollfd pfd{m_terminal, POLLIN, 0};
     (void)::poll(&pfd, 1, 0);
     int queued = 0;
-    if (ioctl(terminal_, FIONREAD, &queued) != 0)
+    if (ioctl(m_terminal, FIONREAD, &queued) != 0)
         return 0;
     return queued;
 }
 
 void PseudoTerminal::close()
 {
-    if (master_ >= 0)
-        ::close(master_);
-    if (terminal_ >= 0)
-        ::close(terminal_);
-    master_ = terminal_ = -1;
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_terminal >= 0)
+        ::close(m_terminal);
+    m_master = m_terminal = -1;
 }
 
 bool TerminalLink::place(const std::string& linkPath, const std::string& target, std::string& error)
@@ -128,20 +128,20 @@ bool TerminalLink::place(const std::string& linkPath, const std::string& target,
         ::unlink(temporary.c_str());
         return false;
     }
-    linkPath_ = linkPath;
-    target_ = target;
+    m_linkPath = linkPath;
+    m_target = target;
     return true;
 }
 
 void TerminalLink::remove()
 {
-    if (linkPath_.empty())
+    if (m_linkPath.empty())
         return;
-    std::vector<char> buffer(target_.size() + 2);
-    const ssize_t length = readlink(linkPath_.c_str(), buffer.data(), buffer.size());
-    if (length >= 0 && std::string(buffer.data(), static_cast<std::size_t>(length)) == target_)
-        ::unlink(linkPath_.c_str());
-    linkPath_.clear();
+    std::vector<char> buffer(m_target.size() + 2);
+    const ssize_t length = readlink(m_linkPath.c_str(), buffer.data(), buffer.size());
+    if (length >= 0 && std::string(buffer.data(), static_cast<std::size_t>(length)) == m_target)
+        ::unlink(m_linkPath.c_str());
+    m_linkPath.clear();
 }
 
 } // namespace motorsim

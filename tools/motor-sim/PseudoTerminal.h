@@ -19,9 +19,9 @@ public:
     // a message with the system's reason.
     bool open(std::string& error);
 
-    int master() const { return master_; }
-    int terminal() const { return terminal_; }
-    const std::string& path() const { return path_; }
+    int master() const { return m_master; }
+    int terminal() const { return m_terminal; }
+    const std::string& path() const { return m_path; }
 
     // Bytes written to the master that no reader has taken yet.
     int unreadByProgram() const;
@@ -30,9 +30,9 @@ public:
     void close();
 
 private:
-    int master_ = -1;
-    int terminal_ = -1;
-    std::string path_;
+    int m_master = -1;
+    int m_terminal = -1;
+    std::string m_path;
 };
 
 // A symbolic link to the terminal side that lives as long as this object.
@@ -49,8 +49,8 @@ public:
     void remove();
 
 private:
-    std::string linkPath_;
-    std::string target_;
+    std::string m_linkPath;
+    std::string m_target;
 };
 
 } // namespace motorsim

@@ -16,8 +16,8 @@ std::string recordBytes(int a, int b)
 }
 
 RecordFramer::RecordFramer(FaultOptions faults, std::uint64_t seed)
-    : faults_(faults)
-    , rng_(seed)
+    : m_faults(faults)
+    , m_rng(seed)
 {
 }
 
@@ -25,7 +25,7 @@ std::uint8_t RecordFramer::randomByteExcept(std::uint8_t excluded)
 {
     // 255 equally likely values: draw from 0..254 and step over the excluded one.
     std::uniform_int_distribution<int> dist(0, 254);
-    const int value = dist(rng_);
+    const int value = dist(m_rng);
     return static_cast<std::uint8_t>(value >= excluded ? value + 1 : value);
 }
 
@@ -33,25 +33,25 @@ std::vector<Piece> RecordFramer::frame(SamplePair sample, bool firstOfMeasuremen
 {
     std::vector<std::uint8_t> bytes;
     if (!firstOfMeasurement) {
-        for (int i = 0; i < faults_.junk; ++i)
+        for (int i = 0; i < m_faults.junk; ++i)
             bytes.push_back(randomByteExcept('>'));
     }
     const auto record = encodeRecord(sample);
     bytes.insert(bytes.end(), record.begin(), record.end() - 1);
-    for (int i = 0; i < faults_.extra; ++i)
+    for (int i = 0; i < m_faults.extra; ++i)
         bytes.push_back(randomByteExcept(';'));
     bytes.push_back(record.back());
 
-    if (!faults_.split)
+    if (!m_faults.split)
         return {Piece{std::move(bytes), true}};
 
     // One to three cuts at distinct random places, so each record breaks differently.
     const int maxCuts = static_cast<int>(std::min<std::size_t>(3, bytes.size() - 1));
-    const int cuts = std::uniform_int_distribution<int>(1, maxCuts)(rng_);
+    const int cuts = std::uniform_int_distribution<int>(1, maxCuts)(m_rng);
     std::vector<std::size_t> at;
     std::uniform_int_distribution<std::size_t> where(1, bytes.size() - 1);
     while (static_cast<int>(at.size()) < cuts) {
-        const std::size_t position = where(rng_);
+        const std::size_t position = where(m_rng);
         if (std::find(at.begin(), at.end(), position) == at.end())
             at.push_back(position);
     }

@@ -40,8 +40,8 @@ public:
 private:
     std::uint8_t randomByteExcept(std::uint8_t excluded);
 
-    FaultOptions faults_;
-    std::mt19937_64 rng_;
+    FaultOptions m_faults;
+    std::mt19937_64 m_rng;
 };
 
 } // namespace motorsim

@@ -9,6 +9,7 @@
 #include "RecordFramer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -33,45 +34,52 @@ constexpr std::int64_t ErrorBackoff = 100 * Millisecond;
 class Simulator {
 public:
     Simulator(const Options& options, PseudoTerminal& pty, int signalFd, int captureFd)
-        : options_(options)
-        , pty_(pty)
-        , signalFd_(signalFd)
-        , captureFd_(captureFd)
-        , controller_(options.motorA, options.motorB, options.noise, options.seed)
+        : m_options(options)
+        , m_pty(pty)
+        , m_signalFd(signalFd)
+        , m_captureFd(captureFd)
+        , m_controller(options.motorA, options.motorB, options.noise, options.seed, options.nonlinearA,
+                       options.nonlinearB)
         // A different stream than the noise, so faults do not change the samples.
-        , framer_(options.faults, options.seed ^ 0x9e3779b97f4a7c15ULL)
-        , start_(monotonicNs())
+        , m_framer(options.faults, options.seed ^ 0x9e3779b97f4a7c15ULL)
+        , m_start(monotonicNs())
     {
     }
 
     int run();
 
 private:
-    double seconds(std::int64_t now) const { return static_cast<double>(now - start_) / 1e9; }
+    double seconds(std::int64_t now) const { return static_cast<double>(now - m_start) / 1e9; }
+    // The controller's clock: the wall clock, plus what --fast has skipped.
+    double modelNow(std::int64_t now) const { return seconds(now) + m_skipped; }
+    std::int64_t wallTime(double model) const;
     void log(std::int64_t now, const std::string& text) const;
     void readCommands(std::int64_t now);
     void handle(const Command& command, std::int64_t now);
+    void collectSamples(std::int64_t now);
     bool writeOutput(std::int64_t now);
     void countRecords(int completed, std::int64_t now);
     std::int64_t timeout(std::int64_t now) const; // -1: none
 
-    const Options& options_;
-    PseudoTerminal& pty_;
-    int signalFd_;
-    int captureFd_; // -1: no capture
-    CommandParser parser_;
-    Controller controller_;
-    RecordFramer framer_;
-    OutputQueue queue_;
-    LinePacer pacer_;
-    std::int64_t start_;
+    const Options& m_options;
+    PseudoTerminal& m_pty;
+    int m_signalFd;
+    int m_captureFd; // -1: no capture
+    CommandParser m_parser;
+    Controller m_controller;
+    RecordFramer m_framer;
+    OutputQueue m_queue;
+    LinePacer m_pacer;
+    std::int64_t m_start;
+    double m_skipped = 0.0; // seconds of model time --fast did not wait for
+    int m_framed = 0;       // records of the current measurement framed so far
 
-    bool blocked_ = false;         // the master would not take more; wait for POLLOUT
-    std::int64_t pausedUntil_ = 0; // error back-off
-    int recordsSent_ = 0;          // of the current measurement; negative while older ones finish
-    bool hangingUp_ = false;
-    std::int64_t hangupDeadline_ = 0;
-    bool announcedDrain_ = false;
+    bool m_blocked = false;         // the master would not take more; wait for POLLOUT
+    std::int64_t m_pausedUntil = 0; // error back-off
+    int m_recordsSent = 0;          // of the current measurement; negative while older ones finish
+    bool m_hangingUp = false;
+    std::int64_t m_hangupDeadline = 0;
+    bool m_announcedDrain = false;
 };
 
 void Simulator::log(std::int64_t now, const std::string& text) const
@@ -84,30 +92,32 @@ int Simulator::run()
     for (;;) {
         std::int64_t now = monotonicNs();
 
-        if (hangingUp_) {
-            const int unread = pty_.unreadByProgram();
-            if (unread == 0 || now >= hangupDeadline_) {
-                pty_.close();
-                std::fprintf(stderr, "motor-sim: hung up after %d records%s\n", recordsSent_,
+        if (m_hangingUp) {
+            const int unread = m_pty.unreadByProgram();
+            if (unread == 0 || now >= m_hangupDeadline) {
+                m_pty.close();
+                std::fprintf(stderr, "motor-sim: hung up after %d records%s\n", m_recordsSent,
                              unread ? " (the program had not read all of them)" : "");
                 return 0;
             }
-            if (options_.verbose && !announcedDrain_) {
+            if (m_options.verbose && !m_announcedDrain) {
                 log(now, "waiting for the program to read " + std::to_string(unread) + " bytes before hanging up");
-                announcedDrain_ = true;
+                m_announcedDrain = true;
             }
-        } else if (!writeOutput(now)) {
-            return 1;
+        } else {
+            collectSamples(now);
+            if (!writeOutput(now))
+                return 1;
         }
 
-        pollfd fds[2] = {{signalFd_, POLLIN, 0}, {-1, 0, 0}};
+        pollfd fds[2] = {{m_signalFd, POLLIN, 0}, {-1, 0, 0}};
         short events = 0;
-        if (!options_.noRead)
+        if (!m_options.noRead)
             events |= POLLIN;
-        if (blocked_)
+        if (m_blocked)
             events |= POLLOUT;
-        if (events != 0 && !hangingUp_ && now >= pausedUntil_)
-            fds[1] = {pty_.master(), events, 0};
+        if (events != 0 && !m_hangingUp && now >= m_pausedUntil)
+            fds[1] = {m_pty.master(), events, 0};
 
         const std::int64_t wait = timeout(now);
         timespec ts{};
@@ -126,20 +136,20 @@ int Simulator::run()
 
         if (fds[0].revents & POLLIN) {
             signalfd_siginfo info{};
-            if (read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-                if (options_.verbose)
+            if (read(m_signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+                if (m_options.verbose)
                     log(now, std::string("signal ") + sigabbrev_np(static_cast<int>(info.ssi_signo)) + ", exiting");
                 return 0;
             }
         }
         if (fds[1].revents & POLLOUT) {
-            blocked_ = false;
+            m_blocked = false;
             // Restart the schedule: a real line does not catch up on lost time in a burst.
-            pacer_.restart(now);
+            m_pacer.restart(now);
         }
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-            if (options_.noRead)
-                pausedUntil_ = now + ErrorBackoff; // hang-up or error reported unasked
+            if (m_options.noRead)
+                m_pausedUntil = now + ErrorBackoff; // hang-up or error reported unasked
             else
                 readCommands(now);
         }
@@ -148,33 +158,44 @@ int Simulator::run()
 
 std::int64_t Simulator::timeout(std::int64_t now) const
 {
-    if (hangingUp_)
-        return std::max<std::int64_t>(0, std::min(HangupDrainCheck, hangupDeadline_ - now));
-    if (now < pausedUntil_)
-        return pausedUntil_ - now; // writing waits too
-    if (!queue_.empty() && !blocked_)
-        return options_.fast ? 0 : std::max<std::int64_t>(0, pacer_.nextDue() - now);
-    return -1;
+    if (m_hangingUp)
+        return std::max<std::int64_t>(0, std::min(HangupDrainCheck, m_hangupDeadline - now));
+    std::int64_t wake = -1;
+    auto earliest = [&](std::int64_t at) { wake = wake < 0 ? at : std::min(wake, at); };
+    if (m_controller.sampling())
+        earliest(wallTime(m_controller.nextSampleTime()));
+    if (now < m_pausedUntil)
+        earliest(m_pausedUntil); // writing waits too
+    else if (!m_queue.empty() && !m_blocked)
+        earliest(m_options.fast ? now : m_pacer.nextDue());
+    return wake < 0 ? -1 : std::max<std::int64_t>(0, wake - now);
+}
+
+std::int64_t Simulator::wallTime(double model) const
+{
+    // Rounded up: waking at it, the sample is due.
+    return m_start + static_cast<std::int64_t>(std::ceil((model - m_skipped) * 1e9));
 }
 
 void Simulator::readCommands(std::int64_t now)
 {
     std::uint8_t buffer[512];
-    const ssize_t count = read(pty_.master(), buffer, sizeof buffer);
+    const ssize_t count = read(m_pty.master(), buffer, sizeof buffer);
     if (count > 0) {
         // The capture is for tests that compare bytes; a short write there must not stop
         // the simulation.
-        if (captureFd_ >= 0 && write(captureFd_, buffer, static_cast<std::size_t>(count)) != count && options_.verbose)
+        if (m_captureFd >= 0 && write(m_captureFd, buffer, static_cast<std::size_t>(count)) != count
+            && m_options.verbose)
             log(now, "capture: short write");
         std::vector<Command> commands;
-        const std::uint64_t skippedBefore = parser_.skippedBytes();
-        parser_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(count)), commands);
-        if (options_.verbose && parser_.skippedBytes() != skippedBefore)
+        const std::uint64_t skippedBefore = m_parser.skippedBytes();
+        m_parser.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(count)), commands);
+        if (m_options.verbose && m_parser.skippedBytes() != skippedBefore)
             log(now,
-                "skipped " + std::to_string(parser_.skippedBytes() - skippedBefore) + " bytes that are no command");
+                "skipped " + std::to_string(m_parser.skippedBytes() - skippedBefore) + " bytes that are no command");
         for (const Command& command : commands) {
             handle(command, now);
-            if (hangingUp_)
+            if (m_hangingUp)
                 break;
         }
         return;
@@ -183,92 +204,108 @@ void Simulator::readCommands(std::int64_t now)
         return;
     // EIO (nobody holds the terminal side) or end of file: nothing to read for now.
     // Not expected while we keep the terminal side open, but never spin on it.
-    if (options_.verbose)
+    if (m_options.verbose)
         log(now, std::string("read: ") + (count < 0 ? std::strerror(errno) : "end of file") + ", pausing");
-    pausedUntil_ = now + ErrorBackoff;
+    m_pausedUntil = now + ErrorBackoff;
 }
 
 void Simulator::handle(const Command& command, std::int64_t now)
 {
-    if (options_.verbose)
+    if (m_options.verbose)
         log(now, describe(command));
 
     switch (command.kind) {
     case Command::Kind::SetPointA:
-        controller_.setPointA(command.value);
+        m_controller.setPointA(command.value);
         return;
     case Command::Kind::SetPointB:
-        controller_.setPointB(command.value);
+        m_controller.setPointB(command.value);
         return;
     case Command::Kind::Apply:
-        controller_.apply(seconds(now));
+        m_controller.apply(modelNow(now));
+        collectSamples(now);
         return;
     case Command::Kind::Measure:
         break;
     }
 
-    const auto samples = controller_.measure(seconds(now), options_.records, options_.sampleMs / 1000.0);
-    queue_.dropUnstarted();
+    m_controller.startMeasurement(modelNow(now), m_options.records, m_options.sampleMs / 1000.0);
+    m_queue.dropUnstarted();
     // A record already half on the line belongs to the previous measurement.
-    recordsSent_ = -queue_.pendingRecords();
-    const bool wasIdle = queue_.empty();
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        queue_.push(framer_.frame(samples[i], i == 0));
-    if (wasIdle)
-        pacer_.restart(std::max(now, pacer_.nextDue()));
-
-    if (options_.verbose)
-        log(now, "sending " + std::to_string(samples.size()) + " records, steps to A="
-                     + std::to_string(controller_.setPointA()) + " B=" + std::to_string(controller_.setPointB()));
+    m_recordsSent = -m_queue.pendingRecords();
+    m_framed = 0;
+    if (m_options.verbose)
+        log(now, "sending " + std::to_string(m_options.records) + " records, steps to A="
+                     + std::to_string(m_controller.setPointA()) + " B=" + std::to_string(m_controller.setPointB()));
+    collectSamples(now);
     countRecords(0, now);
+}
+
+void Simulator::collectSamples(std::int64_t now)
+{
+    if (m_options.fast && m_controller.sampling()) {
+        // Nobody waits for the span: the controller's clock jumps to its end, and what comes
+        // after the records acts after it, as on a real line.
+        m_controller.finishMeasurement();
+        m_skipped = std::max(m_skipped, m_controller.modelTime() - seconds(now));
+    } else {
+        m_controller.advanceTo(modelNow(now));
+    }
+    const std::vector<SamplePair> samples = m_controller.takeSamples();
+    if (samples.empty())
+        return;
+    if (m_queue.empty())
+        m_pacer.restart(std::max(now, m_pacer.nextDue()));
+    for (const SamplePair& sample : samples)
+        m_queue.push(m_framer.frame(sample, m_framed++ == 0));
 }
 
 void Simulator::countRecords(int completed, std::int64_t now)
 {
-    recordsSent_ += completed;
-    if (options_.hangupAfter && recordsSent_ >= *options_.hangupAfter && !hangingUp_) {
-        hangingUp_ = true;
-        hangupDeadline_ = now + HangupDrainLimit;
+    m_recordsSent += completed;
+    if (m_options.hangupAfter && m_recordsSent >= *m_options.hangupAfter && !m_hangingUp) {
+        m_hangingUp = true;
+        m_hangupDeadline = now + HangupDrainLimit;
     }
 }
 
 bool Simulator::writeOutput(std::int64_t now)
 {
     std::uint8_t buffer[4096];
-    while (!queue_.empty() && !blocked_ && !hangingUp_ && now >= pausedUntil_) {
+    while (!m_queue.empty() && !m_blocked && !m_hangingUp && now >= m_pausedUntil) {
         std::size_t limit = sizeof buffer;
-        if (!options_.fast) {
-            const std::uint64_t allowance = pacer_.allowance(now);
+        if (!m_options.fast) {
+            const std::uint64_t allowance = m_pacer.allowance(now);
             if (allowance == 0)
                 return true;
             limit = static_cast<std::size_t>(std::min<std::uint64_t>(limit, allowance));
         }
-        if (options_.hangupAfter) {
+        if (m_options.hangupAfter) {
             // Never let a record past the hang-up point reach the line.
-            limit = std::min(limit, queue_.bytesThroughRecords(*options_.hangupAfter - recordsSent_));
+            limit = std::min(limit, m_queue.bytesThroughRecords(*m_options.hangupAfter - m_recordsSent));
         }
-        const std::size_t length = queue_.peek(buffer, limit, options_.faults.split);
+        const std::size_t length = m_queue.peek(buffer, limit, m_options.faults.split);
         if (length == 0)
             return true;
-        const ssize_t written = write(pty_.master(), buffer, length);
+        const ssize_t written = write(m_pty.master(), buffer, length);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                blocked_ = true;
+                m_blocked = true;
                 return true;
             }
             if (errno == EIO) {
-                pausedUntil_ = now + ErrorBackoff;
+                m_pausedUntil = now + ErrorBackoff;
                 return true;
             }
             std::fprintf(stderr, "motor-sim: write: %s\n", std::strerror(errno));
             return false;
         }
-        pacer_.sent(static_cast<std::uint64_t>(written));
-        countRecords(queue_.consume(static_cast<std::size_t>(written)), now);
+        m_pacer.sent(static_cast<std::uint64_t>(written));
+        countRecords(m_queue.consume(static_cast<std::size_t>(written)), now);
         if (static_cast<std::size_t>(written) < length)
-            blocked_ = true;
+            m_blocked = true;
     }
     return true;
 }

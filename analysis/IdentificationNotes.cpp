@@ -1,0 +1,70 @@
+#include "analysis/IdentificationNotes.h"
+
+#include "analysis/StepTravel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace identification {
+
+using stepresponse::SettlingBand;
+
+// Whether the last tenth still moves by more than the settling band and by more than the noise
+// explains. The noise is read from the whole curve's third differences, which the step and a slow
+// ringing hardly move, with a count's rounding added; the tail moves by the rise of the line fitted
+// to it when its slope is beyond four standard errors, and by its farthest sample from that line
+// (ringing that a line misses) when that is beyond five standard deviations.
+bool unsettled(std::span<const double> y, double size)
+{
+    const std::size_t n = y.size();
+    std::vector<double> jerks;
+    for (std::size_t k = 3; k < n; ++k)
+        jerks.push_back(std::abs(y[k] - 3.0 * y[k - 1] + 3.0 * y[k - 2] - y[k - 3]));
+    // The mean of the smaller three quarters: a median of whole counts would jump by a count.
+    // For white noise of deviation s that mean is 0.5149 s sqrt 20 (a third difference has
+    // sqrt 20 times the noise's deviation).
+    double sigma = 0.0;
+    if (!jerks.empty()) {
+        const std::size_t kept = std::max<std::size_t>(1, jerks.size() * 3 / 4);
+        std::nth_element(jerks.begin(), jerks.begin() + static_cast<std::ptrdiff_t>(kept - 1), jerks.end());
+        double sum = 0.0;
+        for (std::size_t i = 0; i < kept; ++i)
+            sum += jerks[i];
+        sigma = sum / static_cast<double>(kept) / (0.5149 * std::sqrt(20.0));
+    }
+    const double noise = std::sqrt(sigma * sigma + 1.0 / 12.0);
+
+    const std::size_t m = std::min(n, std::max<std::size_t>(3, n / 10));
+    const std::span<const double> tail = y.last(m);
+    const double tm = 0.5 * static_cast<double>(m - 1);
+    double ym = 0.0;
+    for (double v : tail)
+        ym += v / static_cast<double>(m);
+    double sxx = 0.0, sxy = 0.0;
+    for (std::size_t k = 0; k < m; ++k) {
+        sxx += (static_cast<double>(k) - tm) * (static_cast<double>(k) - tm);
+        sxy += (static_cast<double>(k) - tm) * (tail[k] - ym);
+    }
+    const double slope = sxy / sxx;
+    const double band = SettlingBand * size;
+    if (std::abs(slope) * static_cast<double>(m - 1) > band && std::abs(slope) > 4.0 * noise / std::sqrt(sxx))
+        return true;
+    double farthest = 0.0;
+    for (std::size_t k = 0; k < m; ++k)
+        farthest = std::max(farthest, std::abs(tail[k] - ym - slope * (static_cast<double>(k) - tm)));
+    return farthest > band && farthest > 5.0 * noise;
+}
+
+bool clipped(std::span<const double> y)
+{
+    auto atRail = [](double v) { return v <= 0.0 || v >= 255.0; };
+    // The run the curve starts with, at rest on a rail, is not clipping.
+    std::size_t k = 1;
+    while (k < y.size() && y[k] == y.front())
+        ++k;
+    return std::any_of(y.begin() + static_cast<std::ptrdiff_t>(k), y.end(), atRail);
+}
+
+} // namespace identification

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <Eigen/Core>
+
+// The unit step responses the identification's models and methods are made of, at a time u
+// after their dead time (0 for u <= 0), and sampled at 0..n-1 for the fits.
+namespace identification {
+
+// 1 - e^(-u/T).
+double firstOrderUnit(double u, double T);
+// The unit step response of wn^2 / (s^2 + 2 zeta wn s + wn^2), under- and overdamped in one
+// expression that is continuous at zeta = 1.
+double secondOrderUnit(double u, double zeta, double wn);
+// n equal lags of T.
+double lagsUnit(double u, double T, int n);
+
+// The shapes at the samples 0..f.size()-1 behind a dead time L, as the functions above give them.
+void firstOrderSamples(double T, double L, Eigen::VectorXd &f);
+void secondOrderSamples(double zeta, double wn, double L, Eigen::VectorXd &f);
+
+} // namespace identification

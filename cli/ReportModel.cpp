@@ -1,0 +1,150 @@
+#include "cli/ReportModel.h"
+
+#include "appcore/TuningTexts.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ReportModel {
+namespace {
+
+TuningTexts::Column tuningColumn(Quantity quantity)
+{
+    switch (quantity) {
+    case Quantity::Ti:
+        return TuningTexts::Ti;
+    case Quantity::Td:
+        return TuningTexts::Td;
+    case Quantity::MaxSensitivity:
+        return TuningTexts::Ms;
+    case Quantity::GainMargin:
+        return TuningTexts::GainMargin;
+    case Quantity::PhaseMargin:
+        return TuningTexts::PhaseMargin;
+    default:
+        return TuningTexts::Kp;
+    }
+}
+
+} // namespace
+
+QString motorName(Motor motor)
+{
+    return QString(QLatin1Char(motorLetter(motor)));
+}
+
+NumberFormat::Shown shown(const MeasuredValues &values, Motor motor, Quantity quantity, std::optional<double> periodMs)
+{
+    using Unit = NumberFormat::Unit;
+    if (isTuningQuantity(quantity)) {
+        const auto &rows = values.tunings(motor);
+        if (!rows || rows->empty())
+            return {std::numeric_limits<double>::quiet_NaN(), 0, Unit::None};
+        return TuningTexts::shown(rows->front(), tuningColumn(quantity), periodMs);
+    }
+    const std::optional<double> value = values.value(motor, quantity);
+    const double v = value ? *value : std::numeric_limits<double>::quiet_NaN();
+    switch (quantityInfo(quantity).unit) {
+    case QuantityInfo::Unit::Time:
+        if (quantity == Quantity::Rise || quantity == Quantity::Settling)
+            return periodMs ? NumberFormat::milliseconds(v) : NumberFormat::time(v, std::nullopt);
+        return periodMs ? NumberFormat::modelMilliseconds(v) : NumberFormat::modelTime(v, std::nullopt);
+    case QuantityInfo::Unit::Percent:
+        return NumberFormat::percent(v);
+    case QuantityInfo::Unit::Ratio:
+        return {v, 3, Unit::None};
+    case QuantityInfo::Unit::Degrees:
+        return {v, 1, Unit::Degrees};
+    case QuantityInfo::Unit::PerTime:
+        // Per ms the values are small: four decimals, as the limits on them are written.
+        return periodMs ? NumberFormat::significant(v, Unit::RadiansPerMs, 4)
+                        : NumberFormat::significant(v, Unit::RadiansPerSample);
+    case QuantityInfo::Unit::Counts:
+        if (quantity == Quantity::Rms)
+            return {v, 2, Unit::None};
+        // Per set-point count, as the identification window gives it, when the step is known.
+        if (quantity == Quantity::Gain)
+            return NumberFormat::significant(v, Unit::None, values.inputStep(motor) ? 2 : 0);
+        return NumberFormat::level(v);
+    }
+    return {v, 0, Unit::None};
+}
+
+QString noteCode(IdentificationNote note)
+{
+    switch (note) {
+    case IdentificationNote::StepTooSmall:
+        return QStringLiteral("step_too_small");
+    case IdentificationNote::TooFewSamples:
+        return QStringLiteral("too_few_samples");
+    case IdentificationNote::Clipped:
+        return QStringLiteral("clipped");
+    case IdentificationNote::Unsettled:
+        return QStringLiteral("unsettled");
+    case IdentificationNote::BroidaOutOfRange:
+        return QStringLiteral("broida_out_of_range");
+    }
+    return {};
+}
+
+QString methodCode(IdentificationMethod method)
+{
+    switch (method) {
+    case IdentificationMethod::FirstOrderFit:
+        return QStringLiteral("first_order_fit");
+    case IdentificationMethod::SecondOrderFit:
+        return QStringLiteral("second_order_fit");
+    case IdentificationMethod::Smith:
+        return QStringLiteral("smith");
+    case IdentificationMethod::SundaresanKrishnaswamy:
+        return QStringLiteral("sundaresan_krishnaswamy");
+    case IdentificationMethod::Broida:
+        return QStringLiteral("broida");
+    case IdentificationMethod::Kupfmuller:
+        return QStringLiteral("kupfmuller");
+    case IdentificationMethod::Strejc:
+        return QStringLiteral("strejc");
+    case IdentificationMethod::OvershootPeak:
+        return QStringLiteral("overshoot_peak");
+    }
+    return {};
+}
+
+QJsonValue modelCode(std::optional<ProcessModel::Kind> kind)
+{
+    if (!kind)
+        return QJsonValue(QJsonValue::Null);
+    return *kind == ProcessModel::Kind::FirstOrder ? QStringLiteral("first_order") : QStringLiteral("second_order");
+}
+
+QString tuningNoteCode(TuningNote note)
+{
+    switch (note) {
+    case TuningNote::NoModel:
+        return QStringLiteral("no_model");
+    case TuningNote::NoDeadTime:
+        return QStringLiteral("no_dead_time");
+    case TuningNote::NoGain:
+        return QStringLiteral("no_gain");
+    case TuningNote::OutsideRange:
+        return QStringLiteral("outside_range");
+    case TuningNote::OvershootingPlant:
+        return QStringLiteral("overshooting_plant");
+    case TuningNote::BadClosedLoopTime:
+        return QStringLiteral("bad_closed_loop_time");
+    }
+    return {};
+}
+
+QString predictionNoteCode(PredictionNote note)
+{
+    switch (note) {
+    case PredictionNote::Unsettled:
+        return QStringLiteral("unsettled");
+    case PredictionNote::LoadUnsettled:
+        return QStringLiteral("load_unsettled");
+    }
+    return {};
+}
+
+} // namespace ReportModel
