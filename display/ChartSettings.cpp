@@ -45,7 +45,6 @@ void applyChartSettings(Chart& plot, DataContainer& containerA, DataContainer& c
     plot.setBackgroundColor(Qt::white);
     plot.setBorderStyle(Chart::BorderStyle::None);
     plot.setTransparent(false);
-    plot.setMouseMode(Chart::MouseMode::None);
 
     // The labels use the window's own 8-point font: one font to load, one look.
     QFont labelFont = plot.font();

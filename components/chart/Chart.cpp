@@ -34,14 +34,13 @@ int tickPixel(double coordinate, int low, int high)
 
 Chart::Chart(QWidget* parent)
     : QWidget(parent)
-    , xAxis_(*this)
-    , yAxis_(*this)
+    , m_xAxis(*this)
+    , m_yAxis(*this)
 {
     static const bool accessible = (QAccessible::installFactory(&ChartAccessible::factory), true);
     (void)accessible;
-    setAttribute(Qt::WA_OpaquePaintEvent, !transparent_);
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_transparent);
     setFocusPolicy(Qt::NoFocus);
-    setMouseMode(MouseMode::None);
 }
 
 Chart::~Chart() = default;
@@ -55,59 +54,49 @@ const ChartCurve& Chart::curve(int index) const
 {
     if (index < 0 || index >= curveCount())
         throw std::out_of_range("Chart has no curve " + std::to_string(index));
-    return *curves_[static_cast<std::size_t>(index)];
+    return *m_curves[static_cast<std::size_t>(index)];
 }
 
 ChartCurve& Chart::addCurve()
 {
     // unique_ptr keeps references handed out earlier valid when the list grows.
-    curves_.push_back(std::unique_ptr<ChartCurve>(new ChartCurve(*this)));
+    m_curves.push_back(std::unique_ptr<ChartCurve>(new ChartCurve(*this)));
     update();
-    return *curves_.back();
+    return *m_curves.back();
 }
 
 void Chart::removeAllCurves()
 {
-    curves_.clear();
+    m_curves.clear();
     update();
 }
 
 void Chart::setBackgroundColor(const QColor& color)
 {
-    backgroundColor_ = color;
+    m_backgroundColor = color;
     update();
 }
 
 void Chart::setBorderStyle(BorderStyle style)
 {
-    borderStyle_ = style;
+    m_borderStyle = style;
     update();
 }
 
 void Chart::setTransparent(bool on)
 {
-    transparent_ = on;
+    m_transparent = on;
     setAttribute(Qt::WA_OpaquePaintEvent, !on);
     update();
 }
 
-void Chart::setMouseMode(MouseMode mode)
-{
-    mouseMode_ = mode;
-    // Not transparent for the mouse, or the context menu event would skip the chart too:
-    // QWidget's own handlers ignore the events, so they reach the parent anyway.
-    setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    setMouseTracking(cursorEnabled_);
-    unsetCursor();
-}
-
 void Chart::applyAutoScale()
 {
-    if (!xAxis_.autoScale() && !yAxis_.autoScale())
+    if (!m_xAxis.autoScale() && !m_yAxis.autoScale())
         return;
     std::vector<const CurveBinding*> bindings;
-    bindings.reserve(curves_.size());
-    for (const auto& curve : curves_) {
+    bindings.reserve(m_curves.size());
+    for (const auto& curve : m_curves) {
         if (curve->autoScaled())
             bindings.push_back(&curve->binding());
     }
@@ -126,8 +115,8 @@ void Chart::applyAutoScale()
                                                 axis.margins());
         axis.setRangeQuietly({std::pow(10.0, logs.min), std::pow(10.0, logs.max)});
     };
-    scale(xAxis_, bounds.x);
-    scale(yAxis_, bounds.y);
+    scale(m_xAxis, bounds.x);
+    scale(m_yAxis, bounds.y);
 }
 
 Chart::Layout Chart::computeLayout() const
@@ -145,11 +134,11 @@ Chart::Layout Chart::computeLayout() const
     };
 
     Layout layout;
-    layout.xLabels = labelsOf(xAxis_);
-    layout.yLabels = labelsOf(yAxis_);
+    layout.xLabels = labelsOf(m_xAxis);
+    layout.yLabels = labelsOf(m_yAxis);
 
-    const QFontMetrics xMetrics(xAxis_.labelFont(), this);
-    const QFontMetrics yMetrics(yAxis_.labelFont(), this);
+    const QFontMetrics xMetrics(m_xAxis.labelFont(), this);
+    const QFontMetrics yMetrics(m_yAxis.labelFont(), this);
     int yLabelWidth = 0;
     for (const AxisLabel& label : layout.yLabels)
         yLabelWidth = std::max(yLabelWidth, yMetrics.horizontalAdvance(label.text));
@@ -173,7 +162,7 @@ Chart::Layout Chart::computeLayout() const
 int Chart::curveInset() const
 {
     int reach = 0;
-    for (const auto& curve : curves_) {
+    for (const auto& curve : m_curves) {
         if (curve->lineVisible())
             reach = std::max(reach, (curve->penWidth() + 1) / 2);
         if (curve->pointVisible())
@@ -189,7 +178,7 @@ QPointF Chart::mapToData(const QRectF& data, double x, double y) const
         return axis.logarithmic() ? mapLogValueToPixel(value, axis.min(), axis.max(), atMin, atMax)
                                   : mapValueToPixel(value, axis.min(), axis.max(), atMin, atMax);
     };
-    return QPointF(map(xAxis_, x, data.left(), data.right()), map(yAxis_, y, data.bottom(), data.top()));
+    return QPointF(map(m_xAxis, x, data.left(), data.right()), map(m_yAxis, y, data.bottom(), data.top()));
 }
 
 QRectF Chart::plotArea() const
@@ -218,8 +207,8 @@ void Chart::paintEvent(QPaintEvent*)
     const Layout layout = computeLayout();
 
     QPainter painter(this);
-    if (!transparent_)
-        painter.fillRect(rect(), backgroundColor_);
+    if (!m_transparent)
+        painter.fillRect(rect(), m_backgroundColor);
     drawAxes(painter, layout);
 
     if (!layout.plot.isEmpty()) {
@@ -229,16 +218,16 @@ void Chart::paintEvent(QPaintEvent*)
         // Curves behind first, then the rest; each group in index order, a later curve over an
         // earlier one.
         for (const bool behind : {true, false}) {
-            for (const auto& curve : curves_)
+            for (const auto& curve : m_curves)
                 if (curve->behind() == behind)
                     drawCurve(painter, layout.data, *curve);
         }
-        if (cursorX_)
+        if (m_cursorX)
             drawCursor(painter, layout);
         painter.restore();
     }
 
-    if (borderStyle_ == BorderStyle::Single) {
+    if (m_borderStyle == BorderStyle::Single) {
         painter.setPen(palette().color(QPalette::Dark));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -262,12 +251,12 @@ void Chart::drawAxes(QPainter& painter, const Layout& layout) const
     const auto xPixel = [&](double fraction) { return tickPixel(xCoordinate(fraction), axisX, right); };
     const auto yPixel = [&](double fraction) { return tickPixel(yCoordinate(fraction), top, axisY); };
 
-    if (xAxis_.showGrid() || yAxis_.showGrid()) {
+    if (m_xAxis.showGrid() || m_yAxis.showGrid()) {
         painter.setPen(GridColor);
-        if (xAxis_.showGrid())
+        if (m_xAxis.showGrid())
             for (const AxisLabel& label : layout.xLabels)
                 painter.drawLine(xPixel(label.fraction), top, xPixel(label.fraction), bottom - 1);
-        if (yAxis_.showGrid())
+        if (m_yAxis.showGrid())
             for (const AxisLabel& label : layout.yLabels)
                 painter.drawLine(left, yPixel(label.fraction), right - 1, yPixel(label.fraction));
     }
@@ -280,13 +269,13 @@ void Chart::drawAxes(QPainter& painter, const Layout& layout) const
         return axis.logarithmic() ? decadeMinorTickFractions(axis.min(), axis.max())
                                   : minorTickFractions(axis.majorTicks(), axis.minorTicks());
     };
-    for (double fraction : minorFractions(xAxis_))
+    for (double fraction : minorFractions(m_xAxis))
         painter.drawLine(xPixel(fraction), axisY + 1, xPixel(fraction), axisY + MinorTickLength);
-    for (double fraction : minorFractions(yAxis_))
+    for (double fraction : minorFractions(m_yAxis))
         painter.drawLine(axisX - 1, yPixel(fraction), axisX - MinorTickLength, yPixel(fraction));
 
-    painter.setFont(xAxis_.labelFont());
-    const QFontMetrics xMetrics(xAxis_.labelFont(), this);
+    painter.setFont(m_xAxis.labelFont());
+    const QFontMetrics xMetrics(m_xAxis.labelFont(), this);
     const int xLabelTop = axisY + 1 + MajorTickLength + Pad;
     for (const AxisLabel& label : layout.xLabels) {
         const int x = xPixel(label.fraction);
@@ -296,8 +285,8 @@ void Chart::drawAxes(QPainter& painter, const Layout& layout) const
                          label.text);
     }
 
-    painter.setFont(yAxis_.labelFont());
-    const QFontMetrics yMetrics(yAxis_.labelFont(), this);
+    painter.setFont(m_yAxis.labelFont());
+    const QFontMetrics yMetrics(m_yAxis.labelFont(), this);
     const int yLabelRight = axisX - MajorTickLength - Pad;
     for (const AxisLabel& label : layout.yLabels) {
         const int y = yPixel(label.fraction);
@@ -311,28 +300,28 @@ void Chart::drawAxes(QPainter& painter, const Layout& layout) const
 
 void Chart::drawCurve(QPainter& painter, const QRectF& data, const ChartCurve& curve)
 {
-    points_.clear();
-    curve.binding().forEachPoint([&](double x, double y) { points_.append(mapToData(data, x, y)); });
-    if (points_.isEmpty())
+    m_points.clear();
+    curve.binding().forEachPoint([&](double x, double y) { m_points.append(mapToData(data, x, y)); });
+    if (m_points.isEmpty())
         return;
 
-    if (curve.lineVisible() && points_.size() >= 2) {
+    if (curve.lineVisible() && m_points.size() >= 2) {
         painter.setPen(QPen(curve.color(), curve.penWidth(), curve.penStyle(), Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(points_);
+        painter.drawPolyline(m_points);
     }
     if (curve.pointVisible()) {
         const double half = std::max(2, curve.penWidth() + 1);
         painter.setPen(Qt::NoPen);
         painter.setBrush(curve.color());
-        for (const QPointF& point : std::as_const(points_))
+        for (const QPointF& point : std::as_const(m_points))
             painter.drawRect(QRectF(point.x() - half, point.y() - half, 2 * half, 2 * half));
     }
 }
 
 void Chart::setCursorEnabled(bool on)
 {
-    cursorEnabled_ = on;
+    m_cursorEnabled = on;
     setMouseTracking(on);
     setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
     if (!on)
@@ -341,19 +330,19 @@ void Chart::setCursorEnabled(bool on)
 
 void Chart::setCursorText(std::function<QString(double)> text)
 {
-    cursorText_ = std::move(text);
+    m_cursorText = std::move(text);
     update();
 }
 
 QString Chart::cursorText() const
 {
-    return cursorX_ && cursorText_ ? cursorText_(*cursorX_) : QString();
+    return m_cursorX && m_cursorText ? m_cursorText(*m_cursorX) : QString();
 }
 
 std::vector<double> Chart::pointXs() const
 {
     std::vector<double> xs;
-    for (const auto& curve : curves_) {
+    for (const auto& curve : m_curves) {
         if (curve->cursorStops())
             curve->binding().forEachPoint([&](double x, double) { xs.push_back(x); });
     }
@@ -365,7 +354,7 @@ std::vector<double> Chart::pointXs() const
 void Chart::setCursorX(std::optional<double> x)
 {
     std::optional<double> snapped;
-    if (cursorEnabled_ && x && std::isfinite(*x)) {
+    if (m_cursorEnabled && x && std::isfinite(*x)) {
         const std::vector<double> xs = pointXs();
         // The nearest x, the lower one of two as near.
         const auto above = std::lower_bound(xs.begin(), xs.end(), *x);
@@ -376,18 +365,18 @@ void Chart::setCursorX(std::optional<double> x)
         else if (above != xs.end())
             snapped = (*above - *x < *x - *(above - 1)) ? *above : *(above - 1);
     }
-    if (snapped == cursorX_)
+    if (snapped == m_cursorX)
         return;
-    cursorX_ = snapped;
+    m_cursorX = snapped;
     update();
     QAccessibleValueChangeEvent event(this, cursorText());
     QAccessible::updateAccessibility(&event);
-    emit cursorMoved(cursorX_);
+    emit cursorMoved(m_cursorX);
 }
 
 void Chart::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!cursorEnabled_)
+    if (!m_cursorEnabled)
         return QWidget::mouseMoveEvent(event);
     const Layout layout = computeLayout();
     const QPointF at = event->position();
@@ -396,31 +385,31 @@ void Chart::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const double fraction = (at.x() - layout.data.left()) / layout.data.width();
-    setCursorX(xAxis_.valueAt(fraction));
+    setCursorX(m_xAxis.valueAt(fraction));
 }
 
 void Chart::leaveEvent(QEvent* event)
 {
     // The keyboard's cursor stays while the chart has the focus.
-    if (cursorEnabled_ && !hasFocus())
+    if (m_cursorEnabled && !hasFocus())
         setCursorX(std::nullopt);
     QWidget::leaveEvent(event);
 }
 
 void Chart::keyPressEvent(QKeyEvent* event)
 {
-    if (!cursorEnabled_)
+    if (!m_cursorEnabled)
         return QWidget::keyPressEvent(event);
     const std::vector<double> xs = pointXs();
     if (xs.empty())
         return QWidget::keyPressEvent(event);
-    const auto at = cursorX_ ? std::lower_bound(xs.begin(), xs.end(), *cursorX_) : xs.end();
+    const auto at = m_cursorX ? std::lower_bound(xs.begin(), xs.end(), *m_cursorX) : xs.end();
     switch (event->key()) {
     case Qt::Key_Left:
-        setCursorX(!cursorX_ ? xs.front() : at == xs.begin() ? *at : *(at - 1));
+        setCursorX(!m_cursorX ? xs.front() : at == xs.begin() ? *at : *(at - 1));
         break;
     case Qt::Key_Right:
-        setCursorX(!cursorX_ ? xs.front() : (at == xs.end() || at + 1 == xs.end()) ? xs.back() : *(at + 1));
+        setCursorX(!m_cursorX ? xs.front() : (at == xs.end() || at + 1 == xs.end()) ? xs.back() : *(at + 1));
         break;
     case Qt::Key_Home:
         setCursorX(xs.front());
@@ -429,7 +418,7 @@ void Chart::keyPressEvent(QKeyEvent* event)
         setCursorX(xs.back());
         break;
     case Qt::Key_Escape:
-        if (!cursorX_)
+        if (!m_cursorX)
             return QWidget::keyPressEvent(event);
         setCursorX(std::nullopt);
         break;
@@ -441,11 +430,11 @@ void Chart::keyPressEvent(QKeyEvent* event)
 
 void Chart::drawCursor(QPainter& painter, const Layout& layout) const
 {
-    const double x = *cursorX_;
+    const double x = *m_cursorX;
     const double column = mapToData(layout.data, x, 0.0).x();
     painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
     painter.drawLine(QPointF(column, layout.plot.top()), QPointF(column, layout.plot.bottom()));
-    for (const auto& curve : curves_) {
+    for (const auto& curve : m_curves) {
         curve->binding().forEachPoint([&](double px, double py) {
             if (px != x)
                 return;

@@ -20,15 +20,11 @@ class Chart : public QWidget {
 
 public:
     enum class BorderStyle { None, Single };
-    // The chart never reacts to the mouse: no cursor changes, no zoom; presses and the
-    // wheel go on to the widget it sits on. A context menu set by its owner still opens.
-    // The only mode so far.
-    enum class MouseMode { None };
 
     explicit Chart(QWidget* parent = nullptr);
     ~Chart() override;
 
-    int curveCount() const { return static_cast<int>(curves_.size()); }
+    int curveCount() const { return static_cast<int>(m_curves.size()); }
     // Throws std::out_of_range for an index outside 0..curveCount()-1.
     ChartCurve& curve(int index);
     const ChartCurve& curve(int index) const;
@@ -36,36 +32,34 @@ public:
     ChartCurve& addCurve();
     void removeAllCurves();
 
-    ChartAxis& xAxis() { return xAxis_; }
-    const ChartAxis& xAxis() const { return xAxis_; }
-    ChartAxis& yAxis() { return yAxis_; }
-    const ChartAxis& yAxis() const { return yAxis_; }
+    ChartAxis& xAxis() { return m_xAxis; }
+    const ChartAxis& xAxis() const { return m_xAxis; }
+    ChartAxis& yAxis() { return m_yAxis; }
+    const ChartAxis& yAxis() const { return m_yAxis; }
 
-    QColor backgroundColor() const { return backgroundColor_; }
+    QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor& color);
-    BorderStyle borderStyle() const { return borderStyle_; }
+    BorderStyle borderStyle() const { return m_borderStyle; }
     void setBorderStyle(BorderStyle style);
     // A transparent chart leaves its background unpainted.
-    bool isTransparent() const { return transparent_; }
     void setTransparent(bool on);
-    MouseMode mouseMode() const { return mouseMode_; }
-    void setMouseMode(MouseMode mode);
     // The words the description for screen readers is made of (describeChart()).
-    const ChartWording& wording() const { return wording_; }
-    void setWording(ChartWording wording) { wording_ = std::move(wording); }
+    const ChartWording& wording() const { return m_wording; }
+    void setWording(ChartWording wording) { m_wording = std::move(wording); }
 
     // A cursor that reads the data: a vertical line at the x of a point of the curves, the
     // points of every curve there marked, and beside it the text its owner gives for that x.
     // With the cursor enabled the pointer moves it to the nearest x as it passes over the plot
     // area (leaving hides it), and the chart takes the keyboard focus, where Left and Right step
     // to the previous and next x, Home and End go to the first and last, Escape hides it.
-    // Nothing else of the mouse changes (see MouseMode).
-    bool cursorEnabled() const { return cursorEnabled_; }
+    // Nothing else of the mouse changes: no zoom, no pointer shapes; presses and the wheel go on
+    // to the widget it sits on, and a context menu set by its owner still opens.
+    bool cursorEnabled() const { return m_cursorEnabled; }
     void setCursorEnabled(bool on);
     // The text beside the cursor at x; the chart knows nothing of what its curves mean.
     void setCursorText(std::function<QString(double x)> text);
     // Where the cursor is; none while it is hidden.
-    std::optional<double> cursorX() const { return cursorX_; }
+    std::optional<double> cursorX() const { return m_cursorX; }
     // Moves it to the x of the points nearest x, of the curves it stops at (ChartCurve::
     // cursorStops); hides it for none, or when none of them draws.
     void setCursorX(std::optional<double> x);
@@ -120,17 +114,16 @@ private:
     // The distinct x of every point the curves the cursor stops at draw, ascending.
     std::vector<double> pointXs() const;
 
-    std::vector<std::unique_ptr<ChartCurve>> curves_;
-    ChartAxis xAxis_;
-    ChartAxis yAxis_;
-    QColor backgroundColor_ = Qt::white;
-    BorderStyle borderStyle_ = BorderStyle::None;
-    bool transparent_ = false;
-    MouseMode mouseMode_ = MouseMode::None;
-    ChartWording wording_;
-    bool cursorEnabled_ = false;
-    std::optional<double> cursorX_;
-    std::function<QString(double)> cursorText_;
+    std::vector<std::unique_ptr<ChartCurve>> m_curves;
+    ChartAxis m_xAxis;
+    ChartAxis m_yAxis;
+    QColor m_backgroundColor = Qt::white;
+    BorderStyle m_borderStyle = BorderStyle::None;
+    bool m_transparent = false;
+    ChartWording m_wording;
+    bool m_cursorEnabled = false;
+    std::optional<double> m_cursorX;
+    std::function<QString(double)> m_cursorText;
     // Reused between repaints to avoid allocating per frame.
-    QPolygonF points_;
+    QPolygonF m_points;
 };

@@ -6,101 +6,89 @@
 #include <algorithm>
 
 ChartAxis::ChartAxis(Chart& owner)
-    : owner_(owner)
+    : m_owner(owner)
 {
 }
 
 void ChartAxis::changed()
 {
-    owner_.update();
-}
-
-void ChartAxis::setMin(double min)
-{
-    min_ = min;
-    changed();
-}
-
-void ChartAxis::setMax(double max)
-{
-    max_ = max;
-    changed();
+    m_owner.update();
 }
 
 void ChartAxis::setRange(double min, double max)
 {
-    min_ = min;
-    max_ = max;
+    m_min = min;
+    m_max = max;
     changed();
 }
 
 void ChartAxis::setRangeQuietly(const ValueRange& range)
 {
-    min_ = range.min;
-    max_ = range.max;
+    m_min = range.min;
+    m_max = range.max;
 }
 
 void ChartAxis::setMajorTicks(int count)
 {
-    majorTicks_ = std::max(1, count);
+    m_majorTicks = std::max(1, count);
     changed();
 }
 
 void ChartAxis::setMinorTicks(int count)
 {
-    minorTicks_ = std::max(1, count);
+    m_minorTicks = std::max(1, count);
     changed();
 }
 
 void ChartAxis::setLabelWidth(int digits)
 {
-    labelWidth_ = std::clamp(digits, 1, 17);
+    m_labelWidth = std::clamp(digits, 1, 17);
     changed();
 }
 
 void ChartAxis::setLabelDecimals(int digits)
 {
-    labelDecimals_ = std::clamp(digits, 1, 5);
+    m_labelDecimals = std::clamp(digits, 1, 5);
     changed();
 }
 
 void ChartAxis::setAutoScale(bool on)
 {
-    autoScale_ = on;
+    m_autoScale = on;
     changed();
 }
 
 void ChartAxis::setMargins(double margins)
 {
-    margins_ = margins;
+    m_margins = margins;
     changed();
 }
 
 void ChartAxis::setShowGrid(bool on)
 {
-    showGrid_ = on;
+    m_showGrid = on;
     changed();
 }
 
 void ChartAxis::setLabelFont(const QFont& font)
 {
-    labelFont_ = font;
+    m_labelFont = font;
     changed();
 }
 
 void ChartAxis::setScale(Scale scale)
 {
-    scale_ = scale;
+    m_scale = scale;
     changed();
 }
 
 double ChartAxis::fractionOf(double value) const
 {
-    return logarithmic() ? mapLogValueToPixel(value, min_, max_, 0.0, 1.0)
-                         : mapValueToPixel(value, min_, max_, 0.0, 1.0);
+    return logarithmic() ? mapLogValueToPixel(value, m_min, m_max, 0.0, 1.0)
+                         : mapValueToPixel(value, m_min, m_max, 0.0, 1.0);
 }
 
 double ChartAxis::valueAt(double fraction) const
 {
-    return axisValueAt(fraction, min_, max_, logarithmic());
+    return axisValueAt(fraction, m_min, m_max, logarithmic());
 }

@@ -17,45 +17,43 @@ public:
     ChartAxis(const ChartAxis&) = delete;
     ChartAxis& operator=(const ChartAxis&) = delete;
 
-    double min() const { return min_; }
-    double max() const { return max_; }
-    ValueRange range() const { return {min_, max_}; }
-    void setMin(double min);
-    void setMax(double max);
+    double min() const { return m_min; }
+    double max() const { return m_max; }
+    ValueRange range() const { return {m_min, m_max}; }
     void setRange(double min, double max);
 
     // Labelled major ticks: majorTicks + 1 of them (at least 1 interval).
-    int majorTicks() const { return majorTicks_; }
+    int majorTicks() const { return m_majorTicks; }
     void setMajorTicks(int count);
     // Minor ticks divide each major interval into this many parts (1 = none).
-    int minorTicks() const { return minorTicks_; }
+    int minorTicks() const { return m_minorTicks; }
     void setMinorTicks(int count);
 
     // Significant digits of a label (1..17).
-    int labelWidth() const { return labelWidth_; }
+    int labelWidth() const { return m_labelWidth; }
     void setLabelWidth(int digits);
     // Minimum number of exponent digits when a label is in E-notation.
-    int labelDecimals() const { return labelDecimals_; }
+    int labelDecimals() const { return m_labelDecimals; }
     void setLabelDecimals(int digits);
 
     // When on, every repaint sets the range from the points the curves draw.
-    bool autoScale() const { return autoScale_; }
+    bool autoScale() const { return m_autoScale; }
     void setAutoScale(bool on);
     // Part of the data range added below and above it by automatic scaling.
-    double margins() const { return margins_; }
+    double margins() const { return m_margins; }
     void setMargins(double margins);
 
-    Scale scale() const { return scale_; }
+    Scale scale() const { return m_scale; }
     void setScale(Scale scale);
-    bool logarithmic() const { return scale_ == Scale::Logarithmic; }
+    bool logarithmic() const { return m_scale == Scale::Logarithmic; }
     // Where `value` lies along the axis (0 at Min, 1 at Max), and back.
     double fractionOf(double value) const;
     double valueAt(double fraction) const;
 
-    bool showGrid() const { return showGrid_; }
+    bool showGrid() const { return m_showGrid; }
     void setShowGrid(bool on);
 
-    QFont labelFont() const { return labelFont_; }
+    QFont labelFont() const { return m_labelFont; }
     void setLabelFont(const QFont& font);
 
 private:
@@ -65,16 +63,16 @@ private:
     // Set by automatic scaling during a repaint, which must not schedule another one.
     void setRangeQuietly(const ValueRange& range);
 
-    Chart& owner_;
-    double min_ = 0.0;
-    double max_ = 10.0;
-    int majorTicks_ = 10;
-    int minorTicks_ = 5;
-    int labelWidth_ = 5;
-    int labelDecimals_ = 2;
-    bool autoScale_ = false;
-    double margins_ = 0.0;
-    bool showGrid_ = false;
-    Scale scale_ = Scale::Linear;
-    QFont labelFont_;
+    Chart& m_owner;
+    double m_min = 0.0;
+    double m_max = 10.0;
+    int m_majorTicks = 10;
+    int m_minorTicks = 5;
+    int m_labelWidth = 5;
+    int m_labelDecimals = 2;
+    bool m_autoScale = false;
+    double m_margins = 0.0;
+    bool m_showGrid = false;
+    Scale m_scale = Scale::Linear;
+    QFont m_labelFont;
 };

@@ -5,95 +5,95 @@
 #include <algorithm>
 
 ChartCurve::ChartCurve(Chart& owner)
-    : owner_(owner)
+    : m_owner(owner)
 {
 }
 
 void ChartCurve::changed()
 {
-    owner_.update();
+    m_owner.update();
 }
 
 void ChartCurve::setContainer(const DataContainer* container)
 {
-    binding_.container = container;
+    m_binding.container = container;
     changed();
 }
 
 void ChartCurve::setColor(const QColor& color)
 {
-    color_ = color;
+    m_color = color;
     changed();
 }
 
 void ChartCurve::setPenWidth(int width)
 {
-    penWidth_ = std::max(0, width);
+    m_penWidth = std::max(0, width);
     changed();
 }
 
 void ChartCurve::setPenStyle(Qt::PenStyle style)
 {
-    penStyle_ = style;
+    m_penStyle = style;
     changed();
 }
 
 void ChartCurve::setAutoScaled(bool on)
 {
-    autoScaled_ = on;
+    m_autoScaled = on;
     changed();
 }
 
 void ChartCurve::setBehind(bool on)
 {
-    behind_ = on;
+    m_behind = on;
     changed();
 }
 
 void ChartCurve::setPointVisible(bool on)
 {
-    pointVisible_ = on;
+    m_pointVisible = on;
     changed();
 }
 
 void ChartCurve::setLineVisible(bool on)
 {
-    lineVisible_ = on;
+    m_lineVisible = on;
     changed();
 }
 
 void ChartCurve::setXColumn(int column)
 {
-    binding_.xColumn = column;
+    m_binding.xColumn = column;
     changed();
 }
 
 void ChartCurve::setYColumn(int column)
 {
-    binding_.yColumn = column;
+    m_binding.yColumn = column;
     changed();
 }
 
 void ChartCurve::setFirstLine(int line)
 {
-    binding_.firstLine = line;
+    m_binding.firstLine = line;
     changed();
 }
 
 void ChartCurve::setLastLine(int line)
 {
-    binding_.lastLine = line;
+    m_binding.lastLine = line;
     changed();
 }
 
 void ChartCurve::setInterleave(int step)
 {
-    binding_.interleave = step;
+    m_binding.interleave = step;
     changed();
 }
 
 void ChartCurve::resetBinding()
 {
-    binding_.reset();
+    m_binding.reset();
     changed();
 }

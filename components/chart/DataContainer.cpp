@@ -5,20 +5,20 @@
 
 DataRow& DataContainer::append(DataRow row)
 {
-    rows_.push_back(row);
-    return rows_.back();
+    m_rows.push_back(row);
+    return m_rows.back();
 }
 
 void DataContainer::clear()
 {
-    rows_.clear();
+    m_rows.clear();
 }
 
 const DataRow& DataContainer::row(int index) const
 {
     if (index < 0 || index >= rowCount())
         throw std::out_of_range("DataContainer has no row " + std::to_string(index));
-    return rows_[static_cast<std::size_t>(index)];
+    return m_rows[static_cast<std::size_t>(index)];
 }
 
 DataRow& DataContainer::row(int index)

@@ -12,12 +12,12 @@ public:
     // Frees and removes all rows.
     void clear();
 
-    int rowCount() const { return static_cast<int>(rows_.size()); }
-    bool isEmpty() const { return rows_.empty(); }
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
     // Throws std::out_of_range for an index outside 0..rowCount()-1.
     const DataRow& row(int index) const;
     DataRow& row(int index);
 
 private:
-    std::vector<DataRow> rows_;
+    std::vector<DataRow> m_rows;
 };

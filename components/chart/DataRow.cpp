@@ -10,15 +10,15 @@ DataRow::DataRow(std::initializer_list<double> values)
 
 void DataRow::append(double value)
 {
-    if (count_ >= MaxColumns)
+    if (m_count >= MaxColumns)
         throw DataRowError("Cannot insert item!");
-    values_[static_cast<std::size_t>(count_)] = value;
-    ++count_;
+    m_values[static_cast<std::size_t>(m_count)] = value;
+    ++m_count;
 }
 
 double DataRow::value(int column) const
 {
     if (!hasColumn(column))
         throw std::out_of_range("DataRow has no column " + std::to_string(column));
-    return values_[static_cast<std::size_t>(column - 1)];
+    return m_values[static_cast<std::size_t>(column - 1)];
 }

@@ -23,12 +23,12 @@ public:
     // Appends one value as the next column; throws DataRowError("Cannot insert item!") when full.
     void append(double value);
 
-    int columnCount() const { return count_; }
-    bool hasColumn(int column) const { return column >= 1 && column <= count_; }
+    int columnCount() const { return m_count; }
+    bool hasColumn(int column) const { return column >= 1 && column <= m_count; }
     // Value of a 1-based column; throws std::out_of_range when the row lacks it.
     double value(int column) const;
 
 private:
-    std::array<double, MaxColumns> values_{};
-    int count_ = 0;
+    std::array<double, MaxColumns> m_values{};
+    int m_count = 0;
 };

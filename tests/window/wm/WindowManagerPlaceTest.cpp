@@ -3,10 +3,6 @@
 // between runs.
 #include "app/Unit1.h"
 #include "appcore/Settings.h"
-#include "journal/HistoryWindow.h"
-#include "journal/MeasurementHistory.h"
-
-#include <QAction>
 #include <QFile>
 #include <QTest>
 
@@ -16,11 +12,10 @@
 
 namespace {
 
-// Until the manager has framed `window` and told Qt where the frame is.
-bool framed(QWidget &window)
+// Until the manager has taken `window` in: it gives a new window the focus once it has framed it.
+bool managed(QWidget &window)
 {
-    return QTest::qWaitForWindowExposed(&window)
-        && QTest::qWaitFor([&] { return window.frameGeometry().top() < window.geometry().top(); }, 5000);
+    return QTest::qWaitForWindowExposed(&window) && QTest::qWaitForWindowActive(&window);
 }
 
 std::unique_ptr<TForm1> started()
@@ -34,21 +29,28 @@ TEST(WindowManagerPlace, TheMainWindowComesBackWhereItWasClosedFrameAndAll)
 {
     QFile::remove(Settings().fileName());
     auto form = started();
-    ASSERT_TRUE(framed(*form));
-    form->move(150, 120);
+    ASSERT_TRUE(managed(*form));
+    // Qt learns the frame from the manager's answer to a move that came after the frame: moved
+    // until it knows it, as an operator's drag would.
     form->resize(760, 560);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().topLeft() == QPoint(150, 120); }, 5000))
-        << form->frameGeometry().x() << "," << form->frameGeometry().y();
+    int step = 0;
+    const auto framedThere = [&] {
+        if (form->frameGeometry().topLeft() == QPoint(150, 120) && form->frameGeometry().top() < form->geometry().top())
+            return true;
+        form->move(150 + (++step % 2), 120);
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(framedThere, 5000)) << form->frameGeometry().x() << "," << form->frameGeometry().y();
+    const QRect inside = form->geometry();
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         form->close();
         form.reset();
         form = started();
-        ASSERT_TRUE(framed(*form));
-        // The manager may settle the frame a moment after mapping.
-        (void)QTest::qWaitFor([&] { return form->frameGeometry().topLeft() == QPoint(150, 120); }, 2000);
-        EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(150, 120));
-        EXPECT_EQ(form->size(), QSize(760, 560));
+        ASSERT_TRUE(managed(*form));
+        // The manager may settle the window a moment after mapping it.
+        (void)QTest::qWaitFor([&] { return form->geometry() == inside; }, 2000);
+        EXPECT_EQ(form->geometry(), inside);
     }
 }
 

@@ -13,11 +13,16 @@ cleanup() {
     rm -rf "$dir"
 }
 trap cleanup EXIT
-# openbox runs its start-up command once it manages the screen: nothing to poll.
-mkfifo "$dir/ready"
-openbox --sm-disable --startup "sh -c 'echo up > $dir/ready'" >"$dir/openbox.log" 2>&1 &
+openbox --sm-disable >"$dir/openbox.log" 2>&1 &
 wm=$!
-if ! read -r -t 30 _ <"$dir/ready"; then
+# It manages the screen once it names itself on the root window (EWMH's check window); a window
+# mapped before that would go unframed. Asked every 50 ms for 30 s at most.
+for ((i = 0; i < 600; ++i)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.05
+done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
     echo "openbox did not come up: $(head -c 500 "$dir/openbox.log")" >&2
     exit 1
 fi
