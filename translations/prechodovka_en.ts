@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="cs">
 <context>
+    <name>BodePlot</name>
+    <message>
+        <source>Bodeho diagram otevřené smyčky L(jω): amplituda v dB a fáze ve stupních</source>
+        <translation>Bode plot of the open loop L(jω): magnitude in dB and phase in degrees</translation>
+    </message>
+    <message>
+        <source>Bodeho diagram, amplituda</source>
+        <translation>Bode plot, magnitude</translation>
+    </message>
+    <message>
+        <source>Bodeho diagram, fáze</source>
+        <translation>Bode plot, phase</translation>
+    </message>
+    <message>
+        <source>|L| v dB</source>
+        <translation>|L| in dB</translation>
+    </message>
+    <message>
+        <source>0 dB</source>
+        <translation>0 dB</translation>
+    </message>
+    <message>
+        <source>Frekvence řezu</source>
+        <translation>Crossover frequency</translation>
+    </message>
+    <message>
+        <source>Amplitudová bezpečnost</source>
+        <translation>Gain margin</translation>
+    </message>
+    <message>
+        <source>Fáze L ve stupních</source>
+        <translation>Phase of L in degrees</translation>
+    </message>
+    <message>
+        <source>−180°</source>
+        <translation>−180°</translation>
+    </message>
+    <message>
+        <source>Fázová bezpečnost</source>
+        <translation>Phase margin</translation>
+    </message>
+</context>
+<context>
     <name>ChartTexts</name>
     <message>
         <source>Motor A</source>
@@ -991,6 +1034,53 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>ResponsePlot</name>
+    <message>
+        <source>výstup</source>
+        <translation>output</translation>
+    </message>
+    <message>
+        <source>akční veličina</source>
+        <translation>controller output</translation>
+    </message>
+    <message>
+        <source>žádaná hodnota</source>
+        <translation>set-point</translation>
+    </message>
+    <message>
+        <source>změřená přechodovka</source>
+        <translation>measured step response</translation>
+    </message>
+    <message>
+        <source>Skok žádané hodnoty v čase 0, porucha na vstupu soustavy (%1) od %2; čas ve vzorcích měření.</source>
+        <translation>Set-point step at time 0, a load at the plant&apos;s input (%1) from %2; time in samples of the measurement.</translation>
+    </message>
+    <message>
+        <source>Bez předpovědi: řádek nemá nastavení nebo perioda regulátoru je 0.</source>
+        <translation>No prediction: the row has no settings or the controller period is 0.</translation>
+    </message>
+    <message>
+        <source>Předpovězená odezva</source>
+        <translation>Predicted response</translation>
+    </message>
+    <message>
+        <source>Změřená přechodovka</source>
+        <translation>Measured step response</translation>
+    </message>
+    <message>
+        <source>Žádaná hodnota</source>
+        <translation>Set-point</translation>
+    </message>
+    <message>
+        <source>Akční veličina</source>
+        <translation>Controller output</translation>
+    </message>
+    <message>
+        <source>Výstup</source>
+        <translation>Output</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Měření přechodového děje</source>
@@ -1037,6 +1127,18 @@ Do you want to replace it?</translation>
     <message>
         <source>Deník měření se nevede: %1: %2</source>
         <translation>The measurement journal is not being kept: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TuningTableModel</name>
+    <message>
+        <source>%1, %2, motor %3, %4: %5</source>
+        <extracomment>A cell for screen readers: %1 the rule, %2 the column, %3 the motor, %4 PI or PID, %5 the value.</extracomment>
+        <translation>%1, %2, motor %3, %4: %5</translation>
+    </message>
+    <message>
+        <source>bez poznámky</source>
+        <translation>no notes</translation>
     </message>
 </context>
 <context>
@@ -1321,66 +1423,6 @@ Do you want to replace it?</translation>
         <translation>The selected row&apos;s predicted response becomes the main chart&apos;s reference: the next measurement is compared with it.</translation>
     </message>
     <message>
-        <source>Bodeho diagram otevřené smyčky L(jω): amplituda v dB a fáze ve stupních</source>
-        <translation>Bode plot of the open loop L(jω): magnitude in dB and phase in degrees</translation>
-    </message>
-    <message>
-        <source>Předpovězená odezva</source>
-        <translation>Predicted response</translation>
-    </message>
-    <message>
-        <source>Bodeho diagram, amplituda</source>
-        <translation>Bode plot, magnitude</translation>
-    </message>
-    <message>
-        <source>Bodeho diagram, fáze</source>
-        <translation>Bode plot, phase</translation>
-    </message>
-    <message>
-        <source>Změřená přechodovka</source>
-        <translation>Measured step response</translation>
-    </message>
-    <message>
-        <source>Žádaná hodnota</source>
-        <translation>Set-point</translation>
-    </message>
-    <message>
-        <source>Akční veličina</source>
-        <translation>Controller output</translation>
-    </message>
-    <message>
-        <source>Výstup</source>
-        <translation>Output</translation>
-    </message>
-    <message>
-        <source>|L| v dB</source>
-        <translation>|L| in dB</translation>
-    </message>
-    <message>
-        <source>0 dB</source>
-        <translation>0 dB</translation>
-    </message>
-    <message>
-        <source>Frekvence řezu</source>
-        <translation>Crossover frequency</translation>
-    </message>
-    <message>
-        <source>Amplitudová bezpečnost</source>
-        <translation>Gain margin</translation>
-    </message>
-    <message>
-        <source>Fáze L ve stupních</source>
-        <translation>Phase of L in degrees</translation>
-    </message>
-    <message>
-        <source>−180°</source>
-        <translation>−180°</translation>
-    </message>
-    <message>
-        <source>Fázová bezpečnost</source>
-        <translation>Phase margin</translation>
-    </message>
-    <message>
         <source>Žádná data.</source>
         <translation>No data.</translation>
     </message>
@@ -1410,39 +1452,6 @@ Do you want to replace it?</translation>
         <source>Ladění regulátoru %2, motor %1</source>
         <extracomment>The table&apos;s name for screen readers: %1 the motor&apos;s letter, %2 PI or PID.</extracomment>
         <translation>Tuning of the %2, motor %1</translation>
-    </message>
-    <message>
-        <source>%1, %2, motor %3, %4: %5</source>
-        <extracomment>A cell for screen readers: %1 the rule, %2 the column, %3 the motor, %4 PI or PID, %5 the value.</extracomment>
-        <translation>%1, %2, motor %3, %4: %5</translation>
-    </message>
-    <message>
-        <source>bez poznámky</source>
-        <translation>no notes</translation>
-    </message>
-    <message>
-        <source>výstup</source>
-        <translation>output</translation>
-    </message>
-    <message>
-        <source>akční veličina</source>
-        <translation>controller output</translation>
-    </message>
-    <message>
-        <source>žádaná hodnota</source>
-        <translation>set-point</translation>
-    </message>
-    <message>
-        <source>změřená přechodovka</source>
-        <translation>measured step response</translation>
-    </message>
-    <message>
-        <source>Skok žádané hodnoty v čase 0, porucha na vstupu soustavy (%1) od %2; čas ve vzorcích měření.</source>
-        <translation>Set-point step at time 0, a load at the plant&apos;s input (%1) from %2; time in samples of the measurement.</translation>
-    </message>
-    <message>
-        <source>Bez předpovědi: řádek nemá nastavení nebo perioda regulátoru je 0.</source>
-        <translation>No prediction: the row has no settings or the controller period is 0.</translation>
     </message>
     <message>
         <source>Předpověď: %1, %2, motor %3</source>

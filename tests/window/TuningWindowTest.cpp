@@ -27,7 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <cmath>
@@ -59,13 +59,18 @@ std::vector<QStringList> expectedTable(const Measurement &measurement, int motor
     return table;
 }
 
+QString cellText(const QTableView *table, int row, int column)
+{
+    return table->model()->index(row, column).data().toString();
+}
+
 std::vector<QStringList> shownTable(const TuningWindow &window)
 {
     std::vector<QStringList> table;
-    for (int row = 0; row < window.table()->rowCount(); ++row) {
+    for (int row = 0; row < window.table()->model()->rowCount(); ++row) {
         QStringList cells;
-        for (int column = 0; column < window.table()->columnCount(); ++column)
-            cells << window.table()->item(row, column)->text();
+        for (int column = 0; column < window.table()->model()->columnCount(); ++column)
+            cells << cellText(window.table(), row, column);
         table.push_back(cells);
     }
     return table;
@@ -135,21 +140,22 @@ TEST_F(TuningTest, EveryRuleAsEvaluatedForTheMotorControllerAndTauChosen)
     TuningWindow *window = open(m);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    ASSERT_EQ(window->table()->rowCount(), 8);
-    ASSERT_EQ(window->table()->columnCount(), 10);
-    EXPECT_EQ(window->table()->verticalHeaderItem(0)->text(), QStringLiteral("SIMC (Skogestad)"));
-    EXPECT_EQ(window->table()->horizontalHeaderItem(TuningTexts::Overshoot)->text(), QStringLiteral("Překmit"));
+    ASSERT_EQ(window->table()->model()->rowCount(), 8);
+    ASSERT_EQ(window->table()->model()->columnCount(), 10);
+    EXPECT_EQ(window->table()->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("SIMC (Skogestad)"));
+    EXPECT_EQ(window->table()->model()->headerData(TuningTexts::Overshoot, Qt::Horizontal).toString(),
+              QStringLiteral("Překmit"));
 
     // A first, PI, τc = θ, h one sample.
     EXPECT_EQ(window->motorBox()->currentIndex(), 0);
     EXPECT_EQ(window->controllerBox()->currentIndex(), 0);
     EXPECT_EQ(shownTable(*window), expectedTable(m, 0, ControllerType::PI, evaluationOptions(1.0), std::nullopt));
-    const QString simcKp = window->table()->item(0, TuningTexts::Kp)->text();
+    const QString simcKp = cellText(window->table(), 0, TuningTexts::Kp);
     EXPECT_NE(simcKp, QStringLiteral("–"));
-    EXPECT_EQ(window->table()->item(0, TuningTexts::Td)->text(), QStringLiteral("–")) << "a PI has no Td";
-    EXPECT_TRUE(window->table()->item(0, TuningTexts::Overshoot)->text().endsWith(QStringLiteral(" %")));
+    EXPECT_EQ(cellText(window->table(), 0, TuningTexts::Td), QStringLiteral("–")) << "a PI has no Td";
+    EXPECT_TRUE(cellText(window->table(), 0, TuningTexts::Overshoot).endsWith(QStringLiteral(" %")));
     // Motor A rings: the first-order rules say so.
-    EXPECT_FALSE(window->table()->item(1, TuningTexts::Notes)->text().isEmpty());
+    EXPECT_FALSE(cellText(window->table(), 1, TuningTexts::Notes).isEmpty());
 
     struct Switch {
         const char *name;
@@ -162,7 +168,7 @@ TEST_F(TuningTest, EveryRuleAsEvaluatedForTheMotorControllerAndTauChosen)
         window->controllerBox()->setCurrentIndex(s.controller == ControllerType::PID ? 1 : 0);
         EXPECT_EQ(shownTable(*window), expectedTable(m, s.motor, s.controller, evaluationOptions(1.0), std::nullopt))
             << s.name;
-        EXPECT_EQ(window->table()->item(0, TuningTexts::Td)->text() == QStringLiteral("–"),
+        EXPECT_EQ(cellText(window->table(), 0, TuningTexts::Td) == QStringLiteral("–"),
                   s.controller == ControllerType::PI)
             << s.name;
     }
@@ -170,16 +176,16 @@ TEST_F(TuningTest, EveryRuleAsEvaluatedForTheMotorControllerAndTauChosen)
     // τc: the SIMC row (and lambda, IMC) follow it, AMIGO does not; the slider goes with it.
     window->motorBox()->setCurrentIndex(0);
     window->controllerBox()->setCurrentIndex(0);
-    const QString amigoKp = window->table()->item(1, TuningTexts::Kp)->text();
+    const QString amigoKp = cellText(window->table(), 1, TuningTexts::Kp);
     type(window->closedLoopTimeField(), QStringLiteral("12,5"));
     EXPECT_EQ(shownTable(*window), expectedTable(m, 0, ControllerType::PI, evaluationOptions(1.0, 12.5), std::nullopt));
-    EXPECT_NE(window->table()->item(0, TuningTexts::Kp)->text(), simcKp);
-    EXPECT_EQ(window->table()->item(1, TuningTexts::Kp)->text(), amigoKp);
+    EXPECT_NE(cellText(window->table(), 0, TuningTexts::Kp), simcKp);
+    EXPECT_EQ(cellText(window->table(), 1, TuningTexts::Kp), amigoKp);
     EXPECT_GT(window->smoothnessSlider()->value(), TuningWindow::DefaultPosition) << "smoother than θ";
     // Nothing a time could be: no settings, and why.
     type(window->closedLoopTimeField(), QStringLiteral("-3"));
-    EXPECT_EQ(window->table()->item(0, TuningTexts::Kp)->text(), QStringLiteral("–"));
-    EXPECT_EQ(window->table()->item(0, TuningTexts::Notes)->text(),
+    EXPECT_EQ(cellText(window->table(), 0, TuningTexts::Kp), QStringLiteral("–"));
+    EXPECT_EQ(cellText(window->table(), 0, TuningTexts::Notes),
               TuningTexts::note(TuningNote::BadClosedLoopTime, TuningRule::Simc, ControllerType::PI));
     // The slider's left end: θ/4, faster; its middle: θ again, the field empty.
     window->smoothnessSlider()->setValue(0);
@@ -200,7 +206,7 @@ TEST_F(TuningTest, EveryRuleAsEvaluatedForTheMotorControllerAndTauChosen)
     type(window->controllerPeriodField(), QStringLiteral("20"));
     type(window->closedLoopTimeField(), QStringLiteral("100"));
     EXPECT_EQ(shownTable(*window), expectedTable(m, 0, ControllerType::PI, evaluationOptions(2.0, 10.0), 10.0));
-    EXPECT_TRUE(window->table()->item(0, TuningTexts::Ti)->text().endsWith(QStringLiteral(" ms")));
+    EXPECT_TRUE(cellText(window->table(), 0, TuningTexts::Ti).endsWith(QStringLiteral(" ms")));
 
     // A new measurement while it is open: the window follows it after the chart's load.
     const Measurement next = simulated(60, 200);
@@ -214,7 +220,7 @@ TEST_F(TuningTest, ChartsShowTheSelectedRowsPredictionAndItsBodePlotOnDecades)
     const Measurement m = simulated(100, 150);
     TuningWindow *window = open(m);
     ASSERT_NE(window, nullptr);
-    window->table()->setCurrentCell(1, 0); // AMIGO
+    window->table()->setCurrentIndex(window->table()->model()->index(1, 0)); // AMIGO
     const TuningEvaluation row = window->evaluations()[1];
     ASSERT_TRUE(row.prediction && row.margins && row.margins->crossover && row.margins->gainMargin);
 
@@ -280,7 +286,7 @@ TEST_F(TuningTest, CtrlCCopiesTheTableAndScreenReadersReadEveryCell)
     ASSERT_EQ(lines.size(), 1 + 8);
     EXPECT_EQ(lines[0], QStringLiteral("Motor A, PI\tKp\tTi\tTd\tMs\tGM\tPM\tPřekmit\tUstálení\tIAE\tPoznámky"));
     for (int row = 0; row < 8; ++row)
-        EXPECT_EQ(lines[row + 1], (QStringList{window->table()->verticalHeaderItem(row)->text()}
+        EXPECT_EQ(lines[row + 1], (QStringList{window->table()->model()->headerData(row, Qt::Vertical).toString()}
                                    + shownTable(*window)[std::size_t(row)])
                                       .join(QLatin1Char('\t')))
             << row;
@@ -297,7 +303,7 @@ TEST_F(TuningTest, CtrlCCopiesTheTableAndScreenReadersReadEveryCell)
     QAccessibleInterface *cell = table->tableInterface()->cellAt(0, TuningTexts::GainMargin);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("SIMC (Skogestad), GM, motor A, PI: ")
-                                                 + window->table()->item(0, TuningTexts::GainMargin)->text());
+                                                 + cellText(window->table(), 0, TuningTexts::GainMargin));
     for (const Chart *chart : {window->responseChart(), window->magnitudeChart(), window->phaseChart()}) {
         QAccessibleInterface *readable = QAccessible::queryAccessibleInterface(const_cast<Chart *>(chart));
         EXPECT_FALSE(readable->text(QAccessible::Name).isEmpty());
@@ -348,16 +354,16 @@ TEST_F(TuningTest, AModelWithoutDeadTimeUnderAContinuousControllerShowsDashesNot
     const QRegularExpression notANumber(QStringLiteral("nan|inf"), QRegularExpression::CaseInsensitiveOption);
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < TuningTexts::Notes; ++column) {
-            const QString text = window.table()->item(row, column)->text();
+            const QString text = cellText(window.table(), row, column);
             EXPECT_FALSE(text.contains(notANumber)) << row << " " << column << " " << text.toStdString();
         }
         // No prediction under a continuous controller.
-        EXPECT_EQ(window.table()->item(row, TuningTexts::Overshoot)->text(), QStringLiteral("–")) << row;
+        EXPECT_EQ(cellText(window.table(), row, TuningTexts::Overshoot), QStringLiteral("–")) << row;
     }
     // Every rule that divides by θ has no settings, and says why.
     const QString why = TuningTexts::note(TuningNote::NoDeadTime, TuningRule::Amigo, ControllerType::PI);
-    EXPECT_EQ(window.table()->item(1, TuningTexts::Kp)->text(), QStringLiteral("–"));
-    EXPECT_TRUE(window.table()->item(1, TuningTexts::Notes)->text().contains(why));
+    EXPECT_EQ(cellText(window.table(), 1, TuningTexts::Kp), QStringLiteral("–"));
+    EXPECT_TRUE(cellText(window.table(), 1, TuningTexts::Notes).contains(why));
     EXPECT_FALSE(window.referenceButton()->isEnabled());
     EXPECT_FALSE(window.marginsLabel()->text().contains(notANumber));
 }
@@ -372,7 +378,8 @@ TEST_F(TuningTest, SpeaksEnglishAfterTheLanguageSwitch)
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Controller tuning"));
     EXPECT_EQ(form->Tuning->windowAction()->text(), QStringLiteral("Controller tuning…"));
-    EXPECT_EQ(window->table()->horizontalHeaderItem(TuningTexts::Overshoot)->text(), QStringLiteral("Overshoot"));
+    EXPECT_EQ(window->table()->model()->headerData(TuningTexts::Overshoot, Qt::Horizontal).toString(),
+              QStringLiteral("Overshoot"));
     EXPECT_EQ(window->referenceButton()->text(), QStringLiteral("Set the prediction as the reference"));
     // No Czech letter left anywhere it shows or says something.
     static const QRegularExpression czech(QStringLiteral("[áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ]"));
@@ -390,17 +397,18 @@ TEST_F(TuningTest, SpeaksEnglishAfterTheLanguageSwitch)
                 texts << box->itemText(i);
     }
     for (int row = 0; row < 8; ++row) {
-        texts << window->table()->verticalHeaderItem(row)->text();
+        texts << window->table()->model()->headerData(row, Qt::Vertical).toString();
         for (int column = 0; column < 10; ++column) {
-            const QTableWidgetItem *item = window->table()->item(row, column);
-            texts << item->text() << item->toolTip() << item->data(Qt::AccessibleTextRole).toString();
-            texts << window->table()->horizontalHeaderItem(column)->text();
+            const QModelIndex cell = window->table()->model()->index(row, column);
+            texts << cell.data().toString() << cell.data(Qt::ToolTipRole).toString()
+                  << cell.data(Qt::AccessibleTextRole).toString();
+            texts << window->table()->model()->headerData(column, Qt::Horizontal).toString();
         }
     }
     for (const QString &text : texts)
         EXPECT_FALSE(text.contains(czech)) << text.toStdString();
     // Numbers as English writes them.
-    EXPECT_TRUE(window->table()->item(1, TuningTexts::Kp)->text().contains(QLatin1Char('.')));
+    EXPECT_TRUE(cellText(window->table(), 1, TuningTexts::Kp).contains(QLatin1Char('.')));
 }
 
 } // namespace
