@@ -1079,6 +1079,22 @@ Do you want to replace it?</translation>
         <source>Výstup</source>
         <translation>Output</translation>
     </message>
+    <message>
+        <source>Skok žádané hodnoty v čase 0; porucha na vstupu soustavy přichází až od %1, mimo graf; čas ve vzorcích měření.</source>
+        <translation>Set-point step at time 0; the load step at the plant&apos;s input comes only at %1, beyond the plot; time in samples of the measurement.</translation>
+    </message>
+    <message>
+        <source>Předpovězená akční veličina</source>
+        <translation>Predicted controller output</translation>
+    </message>
+    <message>
+        <source>Akční veličina v dílcích žádané hodnoty</source>
+        <translation>Controller output in set-point counts</translation>
+    </message>
+    <message>
+        <source>Akční veličina v jednotkách skoku vstupu</source>
+        <translation>Controller output in units of the input step</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -1130,6 +1146,42 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>TimeField</name>
+    <message>
+        <source>vz.</source>
+        <translation>smp.</translation>
+    </message>
+</context>
+<context>
+    <name>TuningRowCells</name>
+    <message>
+        <source>Nestabilní smyčka: takto nastavený regulátor motor rozkmitá.</source>
+        <translation>Unstable loop: a controller set so makes the motor oscillate.</translation>
+    </message>
+    <message>
+        <source>Malá robustnost (Ms nad 2 nebo PM pod 30°): malá změna soustavy smyčku rozkmitá.</source>
+        <translation>Poor robustness (Ms above 2 or PM below 30°): a small change of the plant makes the loop oscillate.</translation>
+    </message>
+    <message>
+        <source>vz.</source>
+        <translation>smp.</translation>
+    </message>
+    <message>
+        <source>dílky × s</source>
+        <extracomment>IAE&apos;s unit in the copied header: counts times seconds, or times samples.</extracomment>
+        <translation>counts × s</translation>
+    </message>
+    <message>
+        <source>dílky × vz.</source>
+        <translation>counts × samples</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A copied column&apos;s header: %1 its name, %2 the unit of its numbers.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>TuningTableModel</name>
     <message>
         <source>%1, %2, motor %3, %4: %5</source>
@@ -1139,6 +1191,10 @@ Do you want to replace it?</translation>
     <message>
         <source>bez poznámky</source>
         <translation>no notes</translation>
+    </message>
+    <message>
+        <source>Motor %1, %2</source>
+        <translation>Motor %1, %2</translation>
     </message>
 </context>
 <context>
@@ -1411,10 +1467,6 @@ Do you want to replace it?</translation>
         <translation>Controller period h:</translation>
     </message>
     <message>
-        <source>Jak často regulátor počítá akční veličinu; prázdné pole: jeden vzorek měření.</source>
-        <translation>How often the controller computes its output; an empty field: one sample of the measurement.</translation>
-    </message>
-    <message>
         <source>Nastavit předpověď jako referenci</source>
         <translation>Set the prediction as the reference</translation>
     </message>
@@ -1466,8 +1518,34 @@ Do you want to replace it?</translation>
         <translation>prediction: %1, %2, motor %3</translation>
     </message>
     <message>
-        <source>Motor %1, %2</source>
-        <translation>Motor %1, %2</translation>
+        <source>τc bere číslo od %1 do %2 %3; pravidla SIMC, Lambda a IMC jsou bez nastavení.</source>
+        <translation>τc takes a number from %1 to %2 %3; the SIMC, Lambda and IMC rules have no settings.</translation>
+    </message>
+    <message>
+        <source>Jak často regulátor počítá akční veličinu; prázdné pole: jeden vzorek měření; 0: spojitý regulátor.</source>
+        <translation>How often the controller computes its output; empty: one sample of the measurement; 0: a continuous controller.</translation>
+    </message>
+    <message>
+        <source>Perioda bere 0 nebo číslo od %1 do %2 %3; platí poslední přijatá.</source>
+        <extracomment>%1 and %2 the shortest and longest period, %3 their unit.</extracomment>
+        <translation>The period takes 0 or a number from %1 to %2 %3; the last one taken holds.</translation>
+    </message>
+    <message>
+        <source>Bezpečnosti a předpovědi platí pro periodu regulátoru h = %1 %2</source>
+        <translation>Margins and predictions hold for a controller period h = %1 %2</translation>
+    </message>
+    <message>
+        <source>Bezpečnosti platí pro spojitý regulátor (h = 0); předpověď není.</source>
+        <translation>Margins hold for a continuous controller (h = 0); there is no prediction.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>The selected row&apos;s notes in full under the table: %1 the rule, %2 its notes.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>bez poznámky</source>
+        <translation>no notes</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "tuning/PredictionDisplay.h"
 
+#include "analysis/StepTravel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -58,6 +60,17 @@ void addMarks(BodeDisplay &bode, const LoopMargins &margins, double scale)
     }
 }
 
+// The end of the last period in [from, to) whose output lies outside the band around the
+// set-point; the phase's start when there is none.
+double lastOutside(const LoopPrediction &p, std::size_t from, std::size_t to, double band)
+{
+    double last = from < p.time.size() ? p.time[from] : 0.0;
+    for (std::size_t k = from; k < to; ++k)
+        if (std::abs(p.output[k] - p.setpoint) > band)
+            last = p.time[k] + p.period;
+    return last;
+}
+
 } // namespace
 
 AxisRange roundRange(double low, double high, int ticks, double unit)
@@ -95,16 +108,28 @@ void SeriesExtent::add(const PlotSeries &series)
     }
 }
 
-ResponseDisplay responseDisplay(const LoopPrediction &p)
+ResponseDisplay responseDisplay(const LoopPrediction &p, double measuredLength)
 {
     ResponseDisplay shown;
     if (p.time.empty())
         return shown;
-    shown.end = p.time.back() + p.period;
+    const double horizon = p.time.back() + p.period;
+    const std::size_t load = std::min(p.loadStart, p.time.size());
+    const double band = stepresponse::SettlingBand * std::abs(p.setpoint - p.output.front());
+    const double setpointSettled = lastOutside(p, 0, load, band);
+    const double base = std::max(measuredLength, 1.5 * setpointSettled);
+    shown.end = base;
+    if (load < p.time.size() && p.time[load] <= 3.0 * base) {
+        const double loadTime = p.time[load];
+        const double loadSettled = std::max(lastOutside(p, load, p.time.size(), band), loadTime) - loadTime;
+        shown.end = std::max(base, loadTime + 1.5 * std::max(loadSettled, setpointSettled));
+        shown.loadShown = true;
+    }
+    shown.end = std::min(shown.end, horizon);
     shown.setpoint = {{0.0, p.setpoint}, {shown.end, p.setpoint}};
-    for (std::size_t k = 0; k < p.time.size(); ++k) {
+    for (std::size_t k = 0; k < p.time.size() && p.time[k] <= shown.end; ++k) {
         shown.output.push_back({p.time[k], p.output[k]});
-        const double next = k + 1 < p.time.size() ? p.time[k + 1] : shown.end;
+        const double next = k + 1 < p.time.size() ? std::min(p.time[k + 1], shown.end) : shown.end;
         shown.controller.push_back({p.time[k], p.controllerOutput[k]});
         shown.controller.push_back({next, p.controllerOutput[k]});
     }

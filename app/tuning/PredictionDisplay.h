@@ -47,14 +47,21 @@ struct SeriesExtent {
 };
 
 // The predicted loop: the set-point, the process output at each controller period, and the
-// controller's output held over each period, as the firmware holds it.
+// controller's output held over each period, as the firmware holds it; each up to `end`.
+//
+// The span covers the response, not the prediction's whole horizon (which runs until the output
+// has stayed within 0.1 % of the step as long as it took to get there, then as long again for the
+// load): at least the measurement's length and half as long again as the set-point response takes
+// to stay within the read-out's settling band; with the load step and its response when the load
+// acts within three times that, else without it (`loadShown` false).
 struct ResponseDisplay {
     PlotSeries setpoint;
     PlotSeries output;
     PlotSeries controller;
-    double end = 0.0; // the time the series span to
+    double end = 0.0;
+    bool loadShown = false;
 };
-ResponseDisplay responseDisplay(const LoopPrediction &prediction);
+ResponseDisplay responseDisplay(const LoopPrediction &prediction, double measuredLength);
 
 // The plant the rows were judged on: the identification's chosen model, per unit of input where
 // the input step is known. None without a model.

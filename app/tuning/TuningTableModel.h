@@ -25,6 +25,9 @@ public:
     const std::vector<TuningEvaluation> &rows() const { return m_rows; }
     // The row's evaluation, or an empty one of its rule where there is none.
     const TuningEvaluation &evaluation(int row) const;
+    // The table as tab-separated text for a spreadsheet: "Motor A, PI" and the headers with their
+    // units, then a row per rule of plain numbers.
+    QString copiedText() const;
     // The texts anew, in the language now chosen.
     void retranslate();
 

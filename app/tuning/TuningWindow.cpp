@@ -6,6 +6,9 @@
 #include "tuning/BodePlot.h"
 #include "tuning/PredictionDisplay.h"
 #include "tuning/ResponsePlot.h"
+#include "tuning/RuleRows.h"
+#include "tuning/TimeField.h"
+#include "tuning/TuningRowCells.h"
 #include "tuning/TuningTableModel.h"
 
 #include <QAction>
@@ -27,6 +30,11 @@
 #include <cmath>
 
 namespace {
+
+// The longest controller period and closed-loop time the fields take, in samples: far beyond any
+// loop of an 80-sample step, short of a simulation that would not end.
+constexpr double MaxControllerPeriod = 1000.0;
+constexpr double MaxClosedLoopTime = 1e5;
 
 QString letter(Motor motor)
 {
@@ -75,6 +83,7 @@ void TuningWindow::buildChoices()
     m_motorLabel->setBuddy(m_motorBox);
     connect(m_motorBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_motor = index == 1 ? Motor::B : Motor::A;
+        chooseDefaultController();
         evaluate();
     });
 
@@ -86,26 +95,19 @@ void TuningWindow::buildChoices()
         m_controller = index == 1 ? ControllerType::PID : ControllerType::PI;
         evaluate();
     });
+    // The operator's own choice, by mouse or keyboard, outlasts the default.
+    connect(m_controllerBox, &QComboBox::activated, this, [this] { m_controllerChosen = true; });
 }
 
 void TuningWindow::buildClosedLoopTime()
 {
     m_tauLabel = new QLabel(this);
-    m_tauField = new QLineEdit(this);
+    m_tauField = new TimeField(this);
+    m_tauField->setRange(0.0, MaxClosedLoopTime);
     m_tauField->setMaximumWidth(110);
     m_tauLabel->setBuddy(m_tauField);
     m_tauUnit = new QLabel(this);
-    connect(m_tauField, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (text.trimmed().isEmpty()) {
-            m_tau.reset();
-        } else if (const std::optional<double> value = TuningTexts::parseFieldValue(text)) {
-            m_tau = m_periodMs ? *value / *m_periodMs : *value;
-        } else {
-            // The rules say why there are no settings.
-            m_tau = std::nan("");
-        }
-        evaluate();
-    });
+    connect(m_tauField, &TimeField::edited, this, &TuningWindow::evaluate);
     m_faster = new QLabel(this);
     m_smoother = new QLabel(this);
     m_slider = new QSlider(Qt::Horizontal, this);
@@ -117,10 +119,9 @@ void TuningWindow::buildClosedLoopTime()
     connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
         const double theta = defaultClosedLoopTime();
         if (position == DefaultPosition || !(theta > 0.0))
-            m_tau.reset();
+            m_tauField->setValue(std::nullopt);
         else
-            m_tau = theta * std::exp2(double(position - DefaultPosition) / PositionsPerOctave);
-        m_tauField->setText(m_tau ? TuningTexts::fieldValue(*m_tau, m_periodMs) : QString());
+            m_tauField->setValue(theta * std::exp2(double(position - DefaultPosition) / PositionsPerOctave));
         evaluate();
     });
 }
@@ -128,16 +129,13 @@ void TuningWindow::buildClosedLoopTime()
 void TuningWindow::buildControllerPeriod()
 {
     m_periodLabel = new QLabel(this);
-    m_periodField = new QLineEdit(this);
+    m_periodField = new TimeField(this);
+    // 0 is a continuous controller; below the shortest period the prediction would not end.
+    m_periodField->setRange(prediction::MinPeriod, MaxControllerPeriod, true);
     m_periodField->setMaximumWidth(90);
     m_periodLabel->setBuddy(m_periodField);
     m_periodUnit = new QLabel(this);
-    connect(m_periodField, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const std::optional<double> value = TuningTexts::parseFieldValue(text);
-        // Empty or not a period: one sample, as the placeholder says.
-        m_hField = value ? std::optional(m_periodMs ? *value / *m_periodMs : *value) : std::nullopt;
-        evaluate();
-    });
+    connect(m_periodField, &TimeField::edited, this, &TuningWindow::evaluate);
 }
 
 void TuningWindow::buildTable()
@@ -155,6 +153,13 @@ void TuningWindow::buildTable()
     // One line a rule, the notes whole in their tooltip, and every row in sight.
     m_table->setWordWrap(false);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes on to the next control, arrows move within the table.
+    m_table->setTabKeyNavigation(false);
+    m_periodNote = new QLabel(this);
+    m_periodNote->setWordWrap(true);
+    m_detail = new QLabel(this);
+    m_detail->setWordWrap(true);
+    m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_table->setCurrentIndex(m_model->index(0, 0));
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
@@ -193,6 +198,8 @@ void TuningWindow::layOut()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addWidget(m_table);
+    layout->addWidget(m_periodNote);
+    layout->addWidget(m_detail);
     layout->addLayout(referenceRow);
     layout->addLayout(plots, 2);
 }
@@ -201,6 +208,9 @@ void TuningWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        // The fields' numbers in the new language's decimal separator.
+        m_tauField->reformat();
+        m_periodField->reformat();
         evaluate();
     }
     QWidget::changeEvent(event);
@@ -217,8 +227,8 @@ void TuningWindow::retranslate()
     m_controllerBox->setItemText(1, TuningTexts::controllerName(ControllerType::PID));
     //: The desired closed-loop time constant (SIMC's tau_c, lambda of the lambda and IMC rules).
     m_tauLabel->setText(tr("τc (λ):"));
-    m_tauField->setToolTip(tr("Žádaná časová konstanta uzavřené smyčky pro SIMC, Lambda a IMC; prázdné pole: θ, "
-                              "dopravní zpoždění modelu s polovinou periody regulátoru."));
+    m_tauField->setDescription(tr("Žádaná časová konstanta uzavřené smyčky pro SIMC, Lambda a IMC; prázdné pole: θ, "
+                                  "dopravní zpoždění modelu s polovinou periody regulátoru."));
     //: Left end of the slider: a faster, tighter loop.
     m_faster->setText(tr("rychlejší"));
     //: Right end of the slider: a smoother, more robust loop.
@@ -226,7 +236,11 @@ void TuningWindow::retranslate()
     m_slider->setAccessibleName(tr("τc od rychlejší po hladší"));
     m_slider->setToolTip(tr("τc od θ/4 po 8 θ; uprostřed značky θ."));
     m_periodLabel->setText(tr("Perioda regulátoru h:"));
-    m_periodField->setToolTip(tr("Jak často regulátor počítá akční veličinu; prázdné pole: jeden vzorek měření."));
+    m_tauField->setRefusal(tr("τc bere číslo od %1 do %2 %3; pravidla SIMC, Lambda a IMC jsou bez nastavení."));
+    m_periodField->setDescription(
+        tr("Jak často regulátor počítá akční veličinu; prázdné pole: jeden vzorek měření; 0: spojitý regulátor."));
+    //: %1 and %2 the shortest and longest period, %3 their unit.
+    m_periodField->setRefusal(tr("Perioda bere 0 nebo číslo od %1 do %2 %3; platí poslední přijatá."));
     m_referenceButton->setText(tr("Nastavit předpověď jako referenci"));
     m_referenceButton->setToolTip(tr("Předpovězená odezva vybraného řádku bude referencí hlavního grafu: další "
                                      "měření se s ní porovná."));
@@ -238,7 +252,7 @@ void TuningWindow::retranslate()
     wording.unnamedCurve = tr("Křivka %1");
     //: One curve for a screen reader: %1 its name, %2 its colour, %3 how many points, x and y from-to.
     wording.curve = tr("%1 (%2): počet bodů %3, x od %4 do %5, y od %6 do %7.");
-    for (Chart *chart : {responseChart(), magnitudeChart(), phaseChart()})
+    for (Chart *chart : {responseChart(), controllerChart(), magnitudeChart(), phaseChart()})
         chart->setWording(wording);
 }
 
@@ -246,7 +260,25 @@ void TuningWindow::display(const Shown &shown, std::optional<double> periodMs)
 {
     m_shown = shown;
     m_periodMs = periodMs;
+    m_tauField->setPeriod(periodMs);
+    m_periodField->setPeriod(periodMs);
+    chooseDefaultController();
     evaluate();
+}
+
+void TuningWindow::chooseDefaultController()
+{
+    if (m_controllerChosen)
+        return;
+    const CurveIdentification *id = motorIdentification();
+    const bool secondOrder = id && id->model && id->model->kind == ProcessModel::Kind::SecondOrder;
+    {
+        const QSignalBlocker blocker(m_controllerBox);
+        m_controllerBox->setCurrentIndex(secondOrder ? 1 : 0);
+    }
+    m_controller = secondOrder ? ControllerType::PID : ControllerType::PI;
+    const auto simc = std::find(AllTuningRules.begin(), AllTuningRules.end(), TuningRule::Simc);
+    m_table->setCurrentIndex(m_model->index(static_cast<int>(simc - AllTuningRules.begin()), 0));
 }
 
 void TuningWindow::setPeriod(std::optional<double> periodMs)
@@ -255,11 +287,19 @@ void TuningWindow::setPeriod(std::optional<double> periodMs)
         return;
     m_periodMs = periodMs;
     // The fields keep their times, now in the new units.
-    if (m_tau && std::isfinite(*m_tau))
-        m_tauField->setText(TuningTexts::fieldValue(*m_tau, m_periodMs));
-    if (m_hField)
-        m_periodField->setText(TuningTexts::fieldValue(*m_hField, m_periodMs));
+    m_tauField->setPeriod(periodMs);
+    m_periodField->setPeriod(periodMs);
     evaluate();
+}
+
+QLineEdit *TuningWindow::closedLoopTimeField() const
+{
+    return m_tauField;
+}
+
+QLineEdit *TuningWindow::controllerPeriodField() const
+{
+    return m_periodField;
 }
 
 const std::vector<TuningEvaluation> &TuningWindow::evaluations() const
@@ -270,6 +310,11 @@ const std::vector<TuningEvaluation> &TuningWindow::evaluations() const
 Chart *TuningWindow::responseChart() const
 {
     return m_response->chart();
+}
+
+Chart *TuningWindow::controllerChart() const
+{
+    return m_response->controllerChart();
 }
 
 Chart *TuningWindow::magnitudeChart() const
@@ -301,14 +346,16 @@ std::optional<double> TuningWindow::motorInputStep() const
 
 double TuningWindow::controllerPeriod() const
 {
-    return m_hField.value_or(1.0);
+    return m_periodField->value().value_or(1.0);
 }
 
 EvaluationOptions TuningWindow::options() const
 {
     EvaluationOptions options;
     options.tuning.period = controllerPeriod();
-    options.tuning.closedLoopTime = m_tau;
+    // Refused, the rules that take it have no settings and say why.
+    options.tuning.closedLoopTime = m_tauField->state() == TimeField::State::Invalid ? std::nan("")
+                                                                                     : m_tauField->value();
     return options;
 }
 
@@ -324,12 +371,9 @@ int TuningWindow::selectedRow() const
 
 void TuningWindow::evaluate()
 {
-    std::vector<TuningEvaluation> rows;
-    if (const CurveIdentification *id = motorIdentification()) {
-        const std::array<ControllerType, 1> controllers{m_controller};
-        rows = evaluateTunings(*id, motorInputStep(), AllTuningRules, controllers, options());
-    }
-    m_model->setRows(std::move(rows), m_motor, m_controller, m_periodMs);
+    const CurveIdentification *id = motorIdentification();
+    m_model->setRows(id ? ruleRows(*id, motorInputStep(), m_controller, options()) : std::vector<TuningEvaluation>{},
+                     m_motor, m_controller, m_periodMs);
     //: The table's name for screen readers: %1 the motor's letter, %2 PI or PID.
     m_table->setAccessibleName(
         tr("Ladění regulátoru %2, motor %1").arg(letter(m_motor), TuningTexts::controllerName(m_controller)));
@@ -352,11 +396,17 @@ void TuningWindow::showFieldsDefaults()
     m_periodField->setPlaceholderText(TuningTexts::fieldValue(1.0, m_periodMs));
     // The slider where τc lies relative to θ, without evaluating again.
     const QSignalBlocker blocker(m_slider);
-    if (!m_tau || !(theta > 0.0) || !(*m_tau > 0.0))
+    const std::optional<double> tau = m_tauField->value();
+    if (!tau || !(theta > 0.0) || !(*tau > 0.0))
         m_slider->setValue(DefaultPosition);
     else
         m_slider->setValue(
-            static_cast<int>(std::lround(DefaultPosition + PositionsPerOctave * std::log2(*m_tau / theta))));
+            std::clamp(static_cast<int>(std::lround(DefaultPosition + PositionsPerOctave * std::log2(*tau / theta))), 0,
+                       SliderMax));
+    const double h = controllerPeriod();
+    m_periodNote->setText(h > 0.0 ? tr("Bezpečnosti a předpovědi platí pro periodu regulátoru h = %1 %2")
+                                        .arg(TuningTexts::fieldValue(h, m_periodMs), unit)
+                                  : tr("Bezpečnosti platí pro spojitý regulátor (h = 0); předpověď není."));
 }
 
 void TuningWindow::showSelected()
@@ -373,7 +423,7 @@ void TuningWindow::showSelected()
                                     .arg(TuningTexts::ruleName(row->tuning.rule),
                                          TuningTexts::controllerName(row->tuning.controller), letter(m_motor))
                               : tr("Předpověď");
-    m_response->show(title, measured, prediction, motorColour(m_motor));
+    m_response->show(title, measured, prediction, motorColour(m_motor), motorInputStep().has_value());
 
     std::optional<BodeDisplay> bode;
     const CurveIdentification *id = motorIdentification();
@@ -382,6 +432,21 @@ void TuningWindow::showSelected()
             bode = bodeDisplay(*plant, *row->tuning.gains, controllerPeriod(), *row->margins, m_periodMs);
     m_bode->show(bode, row ? row->margins : std::nullopt, m_periodMs);
     m_referenceButton->setEnabled(predictedMeasurement().has_value());
+    showDetail(row);
+}
+
+void TuningWindow::showDetail(const TuningEvaluation *row)
+{
+    if (!row) {
+        m_detail->clear();
+        return;
+    }
+    QStringList parts{TuningRowCells::warningText(TuningRowCells::warning(*row))};
+    parts << TuningTexts::notes(*row);
+    parts.removeAll(QString());
+    //: The selected row's notes in full under the table: %1 the rule, %2 its notes.
+    m_detail->setText(tr("%1: %2").arg(TuningTexts::ruleName(row->tuning.rule),
+                                       parts.isEmpty() ? tr("bez poznámky") : parts.join(QLatin1Char(' '))));
 }
 
 std::optional<Measurement> TuningWindow::predictedMeasurement() const
@@ -399,18 +464,7 @@ std::optional<Measurement> TuningWindow::predictedMeasurement() const
 
 QString TuningWindow::tableText() const
 {
-    QStringList lines;
-    QStringList header{tr("Motor %1, %2").arg(letter(m_motor), TuningTexts::controllerName(m_controller))};
-    for (int column = 0; column < TuningTexts::ColumnCount; ++column)
-        header << m_model->headerData(column, Qt::Horizontal).toString();
-    lines << header.join(QLatin1Char('\t'));
-    for (int row = 0; row < TuningTableModel::Rows; ++row) {
-        QStringList cells{m_model->headerData(row, Qt::Vertical).toString()};
-        for (int column = 0; column < TuningTexts::ColumnCount; ++column)
-            cells << m_model->index(row, column).data().toString();
-        lines << cells.join(QLatin1Char('\t'));
-    }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return m_model->copiedText();
 }
 
 void TuningWindow::copy()

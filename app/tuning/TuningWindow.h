@@ -20,6 +20,7 @@ class QPushButton;
 class QSlider;
 class QTableView;
 class ResponsePlot;
+class TimeField;
 class TuningTableModel;
 
 // "Ladění regulátoru": for motor A or B and a PI or PID, a table with a row per tuning rule (Kp,
@@ -62,17 +63,24 @@ public:
 
     QComboBox *motorBox() const { return m_motorBox; }
     QComboBox *controllerBox() const { return m_controllerBox; }
-    QLineEdit *closedLoopTimeField() const { return m_tauField; }
+    QLineEdit *closedLoopTimeField() const;
     QSlider *smoothnessSlider() const { return m_slider; }
-    QLineEdit *controllerPeriodField() const { return m_periodField; }
+    QLineEdit *controllerPeriodField() const;
     QTableView *table() const { return m_table; }
     Chart *responseChart() const;
+    // The controller's output under the response, on its own axis.
+    Chart *controllerChart() const;
     Chart *magnitudeChart() const;
     Chart *phaseChart() const;
     QLabel *marginsLabel() const;
     QPushButton *referenceButton() const { return m_referenceButton; }
+    // Under the table: the controller period the margins and predictions assume, and the
+    // selected row's notes and warning in full.
+    QLabel *periodNote() const { return m_periodNote; }
+    QLabel *rowDetail() const { return m_detail; }
 
-    // The table as tab-separated text, as Ctrl+C copies it.
+    // The table as tab-separated text, as Ctrl+C copies it: the numbers plain, their units in the
+    // header row.
     QString tableText() const;
     // The measurement the reference takes: the selected row's predicted set-point response for
     // the motor tuned, sampled as the measurement was, the other motor as measured. None without
@@ -95,7 +103,11 @@ private:
     void retranslate();
     // Evaluates every rule anew and fills the table, then the plots.
     void evaluate();
+    // SIMC on the controller whose model the identification chose (the second-order fit takes a
+    // PID), until the operator picks a controller.
+    void chooseDefaultController();
     void showSelected();
+    void showDetail(const TuningEvaluation *row);
     void showFieldsDefaults();
     const CurveIdentification *motorIdentification() const;
     std::optional<double> motorInputStep() const;
@@ -108,24 +120,25 @@ private:
     std::optional<double> m_periodMs;
     Motor m_motor = Motor::A;
     ControllerType m_controller = ControllerType::PI;
-    std::optional<double> m_tau;    // samples; θ when none
-    std::optional<double> m_hField; // samples; one sample when none
+    bool m_controllerChosen = false;
 
     QLabel *m_motorLabel;
     QComboBox *m_motorBox;
     QLabel *m_controllerLabel;
     QComboBox *m_controllerBox;
     QLabel *m_tauLabel;
-    QLineEdit *m_tauField;
+    TimeField *m_tauField;
     QLabel *m_tauUnit;
     QLabel *m_faster;
     QSlider *m_slider;
     QLabel *m_smoother;
     QLabel *m_periodLabel;
-    QLineEdit *m_periodField;
+    TimeField *m_periodField;
     QLabel *m_periodUnit;
     TuningTableModel *m_model;
     QTableView *m_table;
+    QLabel *m_periodNote;
+    QLabel *m_detail;
     QPushButton *m_referenceButton;
     ResponsePlot *m_response;
     BodePlot *m_bode;
