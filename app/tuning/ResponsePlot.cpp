@@ -81,7 +81,7 @@ void ResponsePlot::show(const QString &title, std::span<const std::int32_t> meas
     controller.add(shown.controller);
     if (!controller.empty)
         PlotCurves::setRange(m_controllerChart->yAxis(), roundRange(controller.yMin, controller.yMax, 4));
-    retranslate();
+    showControllerTitle();
     showLegend(prediction, shown, colour, faint);
 }
 
@@ -119,6 +119,11 @@ void ResponsePlot::retranslate()
     m_chart->curve(2).setName(tr("Výstup"));
     m_controllerChart->setAccessibleName(tr("Předpovězená akční veličina"));
     m_controllerChart->curve(0).setName(tr("Akční veličina"));
+    showControllerTitle();
+}
+
+void ResponsePlot::showControllerTitle()
+{
     m_controllerTitle->setText(m_setpointCounts ? tr("Akční veličina v dílcích žádané hodnoty")
                                                 : tr("Akční veličina v jednotkách skoku vstupu"));
 }

@@ -32,6 +32,7 @@ public:
     Chart *controllerChart() const { return m_controllerChart; }
 
 private:
+    void showControllerTitle();
     void showLegend(const LoopPrediction *prediction, const ResponseDisplay &shown, const QColor &colour,
                     const QColor &faint);
 

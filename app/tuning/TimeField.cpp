@@ -80,8 +80,8 @@ void TimeField::showState()
     QString refusal = m_refusal;
     if (refused) {
         const QString unit = m_periodMs ? QStringLiteral("ms") : tr("vz.");
-        refusal = m_refusal.arg(TuningTexts::fieldValue(m_min, m_periodMs),
-                                TuningTexts::fieldValue(m_max, m_periodMs), unit);
+        refusal = m_refusal.arg(TuningTexts::fieldValue(m_min, m_periodMs), TuningTexts::fieldValue(m_max, m_periodMs),
+                                unit);
     }
     const QString text = refused ? refusal + QLatin1Char('\n') + m_description : m_description;
     setToolTip(text);
