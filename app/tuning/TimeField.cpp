@@ -24,6 +24,8 @@ void TimeField::setPeriod(std::optional<double> periodMs)
 {
     m_periodMs = periodMs;
     reformat();
+    // A refusal names the range in the new units.
+    showState();
 }
 
 void TimeField::setDescription(const QString &text)

@@ -532,6 +532,19 @@ TEST_F(TuningTest, ThePredictionSpansItsResponseAndTheControllerOutputHasItsOwnA
     const auto output = points(window->responseChart()->curve(2));
     ASSERT_FALSE(output.empty());
     EXPECT_EQ(output[5], std::make_pair(row.prediction->time[5], row.prediction->output[5]));
+
+    // The controller's chart says its unit: per unit step here, set-point counts where the step is known.
+    const auto captioned = [&](const char *text) {
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            if (label->isVisible() && label->text() == QString::fromUtf8(text))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(captioned("Akční veličina v jednotkách skoku vstupu"));
+    TuningWindow::Shown known = unknownStep;
+    known.inputStep = {100.0, 150.0};
+    window->display(known, std::nullopt);
+    EXPECT_TRUE(captioned("Akční veličina v dílcích žádané hodnoty"));
 }
 
 TEST_F(TuningTest, TheBodePlotIsOnDecadesWithTheMarginsWhereTheLoopHasThem)
