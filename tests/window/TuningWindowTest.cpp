@@ -231,6 +231,11 @@ TEST_F(TuningTest, OpensWithCtrlTFollowsTheMeasurementAndKeepsItsTimesAcrossTheP
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(window->evaluations().size(), 8u);
+    // Motor A rings (ζ 0,3): SIMC's PID on the second-order fit first, not a PI on the first-order
+    // model its notes call unfit.
+    EXPECT_EQ(window->controllerBox()->currentIndex(), 1);
+    EXPECT_EQ(window->selectedRow(), 0);
+    EXPECT_EQ(window->evaluations()[0].tuning.modelKind, ProcessModel::Kind::SecondOrder);
     // The prediction steps the set-point by the measured step, from rest.
     ASSERT_TRUE(window->evaluations()[1].prediction);
     EXPECT_NEAR(window->evaluations()[1].prediction->setpoint, 100.0, 3.0);
@@ -293,9 +298,16 @@ TEST_F(TuningTest, TheFirstRowIsSimcOnTheModelThatFitsUntilTheOperatorPicksACont
     underdamped.identification->a.secondOrder = secondOrder(100.0, 0.3, 0.25, 1.0);
     underdamped.identification->a.firstOrder = firstOrder(100.0, 10.0, 2.0);
     underdamped.identification->a.model = underdamped.identification->a.secondOrder;
+    // Motor B of the same measurement is first order: switching to it takes its PI.
+    underdamped.identification->b.firstOrder = firstOrder(100.0, 12.0, 2.0);
+    underdamped.identification->b.model = underdamped.identification->b.firstOrder;
     TuningWindow window;
     window.show();
     window.display(underdamped, std::nullopt);
+    ASSERT_EQ(window.controllerBox()->currentIndex(), 1);
+    window.motorBox()->setCurrentIndex(1);
+    EXPECT_EQ(window.controllerBox()->currentIndex(), 0);
+    window.motorBox()->setCurrentIndex(0);
     ASSERT_EQ(window.controllerBox()->currentIndex(), 1);
     window.controllerBox()->setFocus();
     QTest::keyClick(window.controllerBox(), Qt::Key_Up);
