@@ -272,11 +272,15 @@ void TuningWindow::chooseDefaultController()
         return;
     const CurveIdentification *id = motorIdentification();
     const bool secondOrder = id && id->model && id->model->kind == ProcessModel::Kind::SecondOrder;
+    const ControllerType controller = secondOrder ? ControllerType::PID : ControllerType::PI;
+    // The row the operator selected stays while the controller does.
+    if (controller == m_controller && !evaluations().empty())
+        return;
     {
         const QSignalBlocker blocker(m_controllerBox);
         m_controllerBox->setCurrentIndex(secondOrder ? 1 : 0);
     }
-    m_controller = secondOrder ? ControllerType::PID : ControllerType::PI;
+    m_controller = controller;
     const auto simc = std::find(AllTuningRules.begin(), AllTuningRules.end(), TuningRule::Simc);
     m_table->setCurrentIndex(m_model->index(static_cast<int>(simc - AllTuningRules.begin()), 0));
 }

@@ -290,9 +290,13 @@ TEST_F(TuningTest, TheFirstRowIsSimcOnTheModelThatFitsUntilTheOperatorPicksACont
         EXPECT_EQ(window.controllerBox()->currentIndex(), c.controller) << c.name;
         EXPECT_EQ(window.selectedRow(), 0) << c.name;
         EXPECT_EQ(window.evaluations()[0].tuning.modelKind, c.model.kind) << c.name;
+        // A row the operator selects outlasts the next measurement of the same kind.
+        window.table()->setCurrentIndex(window.table()->model()->index(4, 0));
+        window.display(shown, std::nullopt);
+        EXPECT_EQ(window.selectedRow(), 4) << c.name;
     }
 
-    // The operator's choice stays when the next measurement comes.
+    // The operator's row and controller stay when the next measurement comes.
     TuningWindow::Shown underdamped;
     underdamped.identification.emplace();
     underdamped.identification->a.secondOrder = secondOrder(100.0, 0.3, 0.25, 1.0);
@@ -312,9 +316,11 @@ TEST_F(TuningTest, TheFirstRowIsSimcOnTheModelThatFitsUntilTheOperatorPicksACont
     window.controllerBox()->setFocus();
     QTest::keyClick(window.controllerBox(), Qt::Key_Up);
     ASSERT_EQ(window.controllerBox()->currentIndex(), 0);
+    window.table()->setCurrentIndex(window.table()->model()->index(2, 0));
     window.display(underdamped, std::nullopt);
     EXPECT_EQ(window.controllerBox()->currentIndex(), 0);
     EXPECT_EQ(window.controller(), ControllerType::PI);
+    EXPECT_EQ(window.selectedRow(), 2);
 }
 
 TEST_F(TuningTest, UnstableAndPoorlyRobustRowsAreMarkedInColourAndWordsAndTheNotesAreReadInFull)
