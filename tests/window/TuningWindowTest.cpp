@@ -565,6 +565,36 @@ TEST_F(TuningTest, ThePredictionSpansItsResponseAndTheControllerOutputHasItsOwnA
     EXPECT_TRUE(captioned("Akční veličina v dílcích žádané hodnoty"));
 }
 
+// The plots' axes end on round labels; worked by hand: 216 over 6 ticks is 36 a tick, rounded up
+// to 50; 134 is 22,3 a tick, also 50; 720° by 90 is 8 steps, doubled to 180 for at most 5; no
+// width widens by 1 either side (2 over 6 is 0,33, rounded to 0,5); no number gives 0 to 1.
+TEST(TuningPlotAxes, EndOnWholeStepsAndSurviveRangesOfNoWidthOrNoNumber)
+{
+    struct Case {
+        const char *name;
+        double low, high;
+        int ticks;
+        double unit;
+        double from, to;
+        int steps;
+    };
+    const Case cases[] = {
+        {"time of a response", 0.0, 216.0, 6, 0.0, 0.0, 250.0, 5},
+        {"counts 3 to 137", 3.0, 137.0, 6, 0.0, 0.0, 150.0, 3},
+        {"dB by 20", -37.0, 60.0, 5, 20.0, -40.0, 60.0, 5},
+        {"degrees by 90", -540.0, -90.0, 5, 90.0, -540.0, -90.0, 5},
+        {"degrees by 90, doubled", -720.0, 0.0, 5, 90.0, -720.0, 0.0, 4},
+        {"no width", 100.0, 100.0, 6, 0.0, 99.0, 101.0, 4},
+        {"not a number", std::nan(""), 5.0, 6, 0.0, 0.0, 1.0, 5},
+    };
+    for (const Case &c : cases) {
+        const AxisRange range = roundRange(c.low, c.high, c.ticks, c.unit);
+        EXPECT_DOUBLE_EQ(range.from, c.from) << c.name;
+        EXPECT_DOUBLE_EQ(range.to, c.to) << c.name;
+        EXPECT_EQ(range.ticks, c.steps) << c.name;
+    }
+}
+
 TEST_F(TuningTest, TheBodePlotIsOnDecadesWithTheMarginsWhereTheLoopHasThem)
 {
     const Measurement m = simulated(100, 150);
