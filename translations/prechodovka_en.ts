@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="cs">
 <context>
+    <name>BodePlot</name>
+    <message>
+        <source>Bodeho diagram otevřené smyčky L(jω): amplituda v dB a fáze ve stupních</source>
+        <translation>Bode plot of the open loop L(jω): magnitude in dB and phase in degrees</translation>
+    </message>
+    <message>
+        <source>Bodeho diagram, amplituda</source>
+        <translation>Bode plot, magnitude</translation>
+    </message>
+    <message>
+        <source>Bodeho diagram, fáze</source>
+        <translation>Bode plot, phase</translation>
+    </message>
+    <message>
+        <source>|L| v dB</source>
+        <translation>|L| in dB</translation>
+    </message>
+    <message>
+        <source>0 dB</source>
+        <translation>0 dB</translation>
+    </message>
+    <message>
+        <source>Frekvence řezu</source>
+        <translation>Crossover frequency</translation>
+    </message>
+    <message>
+        <source>Amplitudová bezpečnost</source>
+        <translation>Gain margin</translation>
+    </message>
+    <message>
+        <source>Fáze L ve stupních</source>
+        <translation>Phase of L in degrees</translation>
+    </message>
+    <message>
+        <source>−180°</source>
+        <translation>−180°</translation>
+    </message>
+    <message>
+        <source>Fázová bezpečnost</source>
+        <translation>Phase margin</translation>
+    </message>
+</context>
+<context>
     <name>ChartTexts</name>
     <message>
         <source>Motor A</source>
@@ -1013,6 +1056,69 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>ResponsePlot</name>
+    <message>
+        <source>výstup</source>
+        <translation>output</translation>
+    </message>
+    <message>
+        <source>akční veličina</source>
+        <translation>controller output</translation>
+    </message>
+    <message>
+        <source>žádaná hodnota</source>
+        <translation>set-point</translation>
+    </message>
+    <message>
+        <source>změřená přechodovka</source>
+        <translation>measured step response</translation>
+    </message>
+    <message>
+        <source>Skok žádané hodnoty v čase 0, porucha na vstupu soustavy (%1) od %2; čas ve vzorcích měření.</source>
+        <translation>Set-point step at time 0, a load at the plant&apos;s input (%1) from %2; time in samples of the measurement.</translation>
+    </message>
+    <message>
+        <source>Bez předpovědi: řádek nemá nastavení nebo perioda regulátoru je 0.</source>
+        <translation>No prediction: the row has no settings or the controller period is 0.</translation>
+    </message>
+    <message>
+        <source>Předpovězená odezva</source>
+        <translation>Predicted response</translation>
+    </message>
+    <message>
+        <source>Změřená přechodovka</source>
+        <translation>Measured step response</translation>
+    </message>
+    <message>
+        <source>Žádaná hodnota</source>
+        <translation>Set-point</translation>
+    </message>
+    <message>
+        <source>Akční veličina</source>
+        <translation>Controller output</translation>
+    </message>
+    <message>
+        <source>Výstup</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Skok žádané hodnoty v čase 0; porucha na vstupu soustavy přichází až od %1, mimo graf; čas ve vzorcích měření.</source>
+        <translation>Set-point step at time 0; the load step at the plant&apos;s input comes only at %1, beyond the plot; time in samples of the measurement.</translation>
+    </message>
+    <message>
+        <source>Předpovězená akční veličina</source>
+        <translation>Predicted controller output</translation>
+    </message>
+    <message>
+        <source>Akční veličina v dílcích žádané hodnoty</source>
+        <translation>Controller output in set-point counts</translation>
+    </message>
+    <message>
+        <source>Akční veličina v jednotkách skoku vstupu</source>
+        <translation>Controller output in units of the input step</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Měření přechodového děje</source>
@@ -1059,6 +1165,58 @@ Do you want to replace it?</translation>
     <message>
         <source>Deník měření se nevede: %1: %2</source>
         <translation>The measurement journal is not being kept: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TimeField</name>
+    <message>
+        <source>vz.</source>
+        <translation>smp.</translation>
+    </message>
+</context>
+<context>
+    <name>TuningRowCells</name>
+    <message>
+        <source>Nestabilní smyčka: takto nastavený regulátor motor rozkmitá.</source>
+        <translation>Unstable loop: a controller set so makes the motor oscillate.</translation>
+    </message>
+    <message>
+        <source>Malá robustnost (Ms nad 2 nebo PM pod 30°): malá změna soustavy smyčku rozkmitá.</source>
+        <translation>Poor robustness (Ms above 2 or PM below 30°): a small change of the plant makes the loop oscillate.</translation>
+    </message>
+    <message>
+        <source>vz.</source>
+        <translation>smp.</translation>
+    </message>
+    <message>
+        <source>dílky × s</source>
+        <extracomment>IAE&apos;s unit in the copied header: counts times seconds, or times samples.</extracomment>
+        <translation>counts × s</translation>
+    </message>
+    <message>
+        <source>dílky × vz.</source>
+        <translation>counts × samples</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A copied column&apos;s header: %1 its name, %2 the unit of its numbers.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>TuningTableModel</name>
+    <message>
+        <source>%1, %2, motor %3, %4: %5</source>
+        <extracomment>A cell for screen readers: %1 the rule, %2 the column, %3 the motor, %4 PI or PID, %5 the value.</extracomment>
+        <translation>%1, %2, motor %3, %4: %5</translation>
+    </message>
+    <message>
+        <source>bez poznámky</source>
+        <translation>no notes</translation>
+    </message>
+    <message>
+        <source>Motor %1, %2</source>
+        <translation>Motor %1, %2</translation>
     </message>
 </context>
 <context>
@@ -1331,76 +1489,12 @@ Do you want to replace it?</translation>
         <translation>Controller period h:</translation>
     </message>
     <message>
-        <source>Jak často regulátor počítá akční veličinu; prázdné pole: jeden vzorek měření.</source>
-        <translation>How often the controller computes its output; an empty field: one sample of the measurement.</translation>
-    </message>
-    <message>
         <source>Nastavit předpověď jako referenci</source>
         <translation>Set the prediction as the reference</translation>
     </message>
     <message>
         <source>Předpovězená odezva vybraného řádku bude referencí hlavního grafu: další měření se s ní porovná.</source>
         <translation>The selected row&apos;s predicted response becomes the main chart&apos;s reference: the next measurement is compared with it.</translation>
-    </message>
-    <message>
-        <source>Bodeho diagram otevřené smyčky L(jω): amplituda v dB a fáze ve stupních</source>
-        <translation>Bode plot of the open loop L(jω): magnitude in dB and phase in degrees</translation>
-    </message>
-    <message>
-        <source>Předpovězená odezva</source>
-        <translation>Predicted response</translation>
-    </message>
-    <message>
-        <source>Bodeho diagram, amplituda</source>
-        <translation>Bode plot, magnitude</translation>
-    </message>
-    <message>
-        <source>Bodeho diagram, fáze</source>
-        <translation>Bode plot, phase</translation>
-    </message>
-    <message>
-        <source>Změřená přechodovka</source>
-        <translation>Measured step response</translation>
-    </message>
-    <message>
-        <source>Žádaná hodnota</source>
-        <translation>Set-point</translation>
-    </message>
-    <message>
-        <source>Akční veličina</source>
-        <translation>Controller output</translation>
-    </message>
-    <message>
-        <source>Výstup</source>
-        <translation>Output</translation>
-    </message>
-    <message>
-        <source>|L| v dB</source>
-        <translation>|L| in dB</translation>
-    </message>
-    <message>
-        <source>0 dB</source>
-        <translation>0 dB</translation>
-    </message>
-    <message>
-        <source>Frekvence řezu</source>
-        <translation>Crossover frequency</translation>
-    </message>
-    <message>
-        <source>Amplitudová bezpečnost</source>
-        <translation>Gain margin</translation>
-    </message>
-    <message>
-        <source>Fáze L ve stupních</source>
-        <translation>Phase of L in degrees</translation>
-    </message>
-    <message>
-        <source>−180°</source>
-        <translation>−180°</translation>
-    </message>
-    <message>
-        <source>Fázová bezpečnost</source>
-        <translation>Phase margin</translation>
     </message>
     <message>
         <source>Žádná data.</source>
@@ -1434,39 +1528,6 @@ Do you want to replace it?</translation>
         <translation>Tuning of the %2, motor %1</translation>
     </message>
     <message>
-        <source>%1, %2, motor %3, %4: %5</source>
-        <extracomment>A cell for screen readers: %1 the rule, %2 the column, %3 the motor, %4 PI or PID, %5 the value.</extracomment>
-        <translation>%1, %2, motor %3, %4: %5</translation>
-    </message>
-    <message>
-        <source>bez poznámky</source>
-        <translation>no notes</translation>
-    </message>
-    <message>
-        <source>výstup</source>
-        <translation>output</translation>
-    </message>
-    <message>
-        <source>akční veličina</source>
-        <translation>controller output</translation>
-    </message>
-    <message>
-        <source>žádaná hodnota</source>
-        <translation>set-point</translation>
-    </message>
-    <message>
-        <source>změřená přechodovka</source>
-        <translation>measured step response</translation>
-    </message>
-    <message>
-        <source>Skok žádané hodnoty v čase 0, porucha na vstupu soustavy (%1) od %2; čas ve vzorcích měření.</source>
-        <translation>Set-point step at time 0, a load at the plant&apos;s input (%1) from %2; time in samples of the measurement.</translation>
-    </message>
-    <message>
-        <source>Bez předpovědi: řádek nemá nastavení nebo perioda regulátoru je 0.</source>
-        <translation>No prediction: the row has no settings or the controller period is 0.</translation>
-    </message>
-    <message>
         <source>Předpověď: %1, %2, motor %3</source>
         <translation>Prediction: %1, %2, motor %3</translation>
     </message>
@@ -1479,8 +1540,34 @@ Do you want to replace it?</translation>
         <translation>prediction: %1, %2, motor %3</translation>
     </message>
     <message>
-        <source>Motor %1, %2</source>
-        <translation>Motor %1, %2</translation>
+        <source>τc bere číslo od %1 do %2 %3; pravidla SIMC, Lambda a IMC jsou bez nastavení.</source>
+        <translation>τc takes a number from %1 to %2 %3; the SIMC, Lambda and IMC rules have no settings.</translation>
+    </message>
+    <message>
+        <source>Jak často regulátor počítá akční veličinu; prázdné pole: jeden vzorek měření; 0: spojitý regulátor.</source>
+        <translation>How often the controller computes its output; empty: one sample of the measurement; 0: a continuous controller.</translation>
+    </message>
+    <message>
+        <source>Perioda bere 0 nebo číslo od %1 do %2 %3; platí poslední přijatá.</source>
+        <extracomment>%1 and %2 the shortest and longest period, %3 their unit.</extracomment>
+        <translation>The period takes 0 or a number from %1 to %2 %3; the last one taken holds.</translation>
+    </message>
+    <message>
+        <source>Bezpečnosti a předpovědi platí pro periodu regulátoru h = %1 %2</source>
+        <translation>Margins and predictions hold for a controller period h = %1 %2</translation>
+    </message>
+    <message>
+        <source>Bezpečnosti platí pro spojitý regulátor (h = 0); předpověď není.</source>
+        <translation>Margins hold for a continuous controller (h = 0); there is no prediction.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>The selected row&apos;s notes in full under the table: %1 the rule, %2 its notes.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>bez poznámky</source>
+        <translation>no notes</translation>
     </message>
 </context>
 </TS>
