@@ -43,9 +43,10 @@ double bisect(const F &f, double lo, double hi)
 
 } // namespace
 
-LoopMargins loopMargins(const FrequencyResponse &loop, FrequencyRange range)
+namespace {
+
+std::vector<Sample> logGrid(const FrequencyResponse &loop, FrequencyRange range)
 {
-    LoopMargins m;
     const double decades = std::log10(range.max / range.min);
     const auto n = static_cast<std::size_t>(std::max(2.0, std::ceil(decades * margins::PointsPerDecade) + 1.0));
     std::vector<Sample> grid(n);
@@ -53,15 +54,20 @@ LoopMargins loopMargins(const FrequencyResponse &loop, FrequencyRange range)
         const double w = range.min * std::pow(10.0, decades * static_cast<double>(i) / static_cast<double>(n - 1));
         grid[i] = {w, loop(w)};
     }
+    return grid;
+}
 
+// The crossings between grid neighbours, refined by bisection; returns the grid index of the
+// largest |S|.
+std::size_t crossings(const FrequencyResponse &loop, const std::vector<Sample> &grid, LoopMargins &m)
+{
     auto phaseAbove = [&](double w) { return loop(w).phase + pi; };
     auto gainAbove = [&](double w) { return std::log(loop(w).magnitude); };
-
     double leastPm = std::numeric_limits<double>::infinity();
     double leastDm = std::numeric_limits<double>::infinity();
     std::size_t peak = 0;
     double peakS = sensitivity(grid[0].l);
-    for (std::size_t i = 0; i + 1 < n; ++i) {
+    for (std::size_t i = 0; i + 1 < grid.size(); ++i) {
         const Sample &a = grid[i];
         const Sample &b = grid[i + 1];
         if (!m.phaseCrossover && a.l.phase > -pi && b.l.phase <= -pi) {
@@ -87,8 +93,15 @@ LoopMargins loopMargins(const FrequencyResponse &loop, FrequencyRange range)
     }
     if (m.crossover)
         m.delayMargin = leastDm;
+    m.maxSensitivity = peakS;
+    m.maxSensitivityFrequency = grid[peak].w;
+    return peak;
+}
 
-    // Golden section on log w between the grid neighbours of the largest |S|.
+// Golden section on log w between the grid neighbours of the largest |S|.
+void refinePeak(const FrequencyResponse &loop, const std::vector<Sample> &grid, std::size_t peak, LoopMargins &m)
+{
+    const std::size_t n = grid.size();
     double a = std::log(grid[peak == 0 ? 0 : peak - 1].w);
     double b = std::log(grid[std::min(peak + 1, n - 1)].w);
     const double g = (std::sqrt(5.0) - 1.0) / 2.0;
@@ -110,13 +123,20 @@ LoopMargins loopMargins(const FrequencyResponse &loop, FrequencyRange range)
             sd = s(d);
         }
     }
-    m.maxSensitivity = peakS;
-    m.maxSensitivityFrequency = grid[peak].w;
     const double best = std::max(sc, sd);
-    if (best > peakS) {
+    if (best > m.maxSensitivity) {
         m.maxSensitivity = best;
         m.maxSensitivityFrequency = std::exp(sc > sd ? c : d);
     }
+}
+
+} // namespace
+
+LoopMargins loopMargins(const FrequencyResponse &loop, FrequencyRange range)
+{
+    LoopMargins m;
+    const std::vector<Sample> grid = logGrid(loop, range);
+    refinePeak(loop, grid, crossings(loop, grid, m), m);
     return m;
 }
 

@@ -75,6 +75,7 @@ struct LoopPrediction {
     std::vector<double> controllerOutput;
     std::size_t loadStart = 0;
     double setpoint = 0.0;
+    double initialInput = 0.0; // the controller's output at rest before the step
     double load = 0.0;
 
     // Set-point phase: the read-out's figures of the output (times in samples of the measurement),

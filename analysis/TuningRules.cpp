@@ -27,6 +27,40 @@ bool reactionCurveRange(double r)
     return r >= tuning::ReactionCurveMinRatio && r <= tuning::ReactionCurveMaxRatio;
 }
 
+PidGains amigo(bool pi, double K, double T, double theta)
+{
+    if (pi)
+        return {0.15 / K + (0.35 - theta * T / ((theta + T) * (theta + T))) * T / (K * theta),
+                0.35 * theta + 13.0 * theta * T * T / (T * T + 12.0 * theta * T + 7.0 * theta * theta), 0.0};
+    return {(0.2 + 0.45 * T / theta) / K, theta * (0.4 * theta + 0.8 * T) / (theta + 0.1 * T),
+            0.5 * theta * T / (0.3 * theta + T)};
+}
+
+PidGains cohenCoon(bool pi, double K, double T, double theta)
+{
+    const double r = theta / T;
+    if (pi)
+        return {T / (K * theta) * (0.9 + r / 12.0), theta * (30.0 + 3.0 * r) / (9.0 + 20.0 * r), 0.0};
+    return {T / (K * theta) * (4.0 / 3.0 + r / 4.0), theta * (32.0 + 6.0 * r) / (13.0 + 8.0 * r),
+            4.0 * theta / (11.0 + 2.0 * r)};
+}
+
+// Lambda and IMC, with IMC's note below Rivera et al.'s least lambda.
+PidGains lambdaImc(Tuning &t, double K, double T, double theta, double tauC)
+{
+    const bool imc = t.rule == TuningRule::Imc;
+    if (t.controller == ControllerType::PID) {
+        if (imc && tauC < tuning::ImcPidMinLambda * theta)
+            t.notes.push_back(TuningNote::OutsideRange);
+        return {(2.0 * T + theta) / (K * (2.0 * tauC + theta)), T + theta / 2.0, T * theta / (2.0 * T + theta)};
+    }
+    if (!imc)
+        return {T / (K * (tauC + theta)), T, 0.0};
+    if (tauC < tuning::ImcPiMinLambda * theta)
+        t.notes.push_back(TuningNote::OutsideRange);
+    return {(2.0 * T + theta) / (2.0 * K * tauC), T + theta / 2.0, 0.0};
+}
+
 // The first-order rules. theta > 0 and K != 0 here; tauC >= 0.
 void firstOrderRule(Tuning &t, const ProcessModel &m, double theta, double tauC)
 {
@@ -34,55 +68,30 @@ void firstOrderRule(Tuning &t, const ProcessModel &m, double theta, double tauC)
     const double T = m.timeConstant;
     const bool pi = t.controller == ControllerType::PI;
     const double a = K * theta / T;
-    const double r = theta / T;
+    bool reactionCurve = true;
     PidGains g;
     switch (t.rule) {
     case TuningRule::Simc: { // PI only: the PID takes the second-order fit
-        PidSeries s{T / (K * (tauC + theta)), std::min(T, 4.0 * (tauC + theta)), 0.0};
+        const PidSeries s{T / (K * (tauC + theta)), std::min(T, 4.0 * (tauC + theta)), 0.0};
         t.series = s;
         g = idealFromSeries(s);
+        reactionCurve = false;
         break;
     }
     case TuningRule::Amigo:
-        if (pi) {
-            g.kp = 0.15 / K + (0.35 - theta * T / ((theta + T) * (theta + T))) * T / (K * theta);
-            g.ti = 0.35 * theta + 13.0 * theta * T * T / (T * T + 12.0 * theta * T + 7.0 * theta * theta);
-        } else {
-            g.kp = (0.2 + 0.45 * T / theta) / K;
-            g.ti = theta * (0.4 * theta + 0.8 * T) / (theta + 0.1 * T);
-            g.td = 0.5 * theta * T / (0.3 * theta + T);
-        }
+        g = amigo(pi, K, T, theta);
+        reactionCurve = false;
         break;
     case TuningRule::Lambda:
     case TuningRule::Imc:
-        if (!pi) {
-            g.kp = (2.0 * T + theta) / (K * (2.0 * tauC + theta));
-            g.ti = T + theta / 2.0;
-            g.td = T * theta / (2.0 * T + theta);
-            if (t.rule == TuningRule::Imc && tauC < tuning::ImcPidMinLambda * theta)
-                t.notes.push_back(TuningNote::OutsideRange);
-        } else if (t.rule == TuningRule::Lambda) {
-            g.kp = T / (K * (tauC + theta));
-            g.ti = T;
-        } else {
-            g.kp = (2.0 * T + theta) / (2.0 * K * tauC);
-            g.ti = T + theta / 2.0;
-            if (tauC < tuning::ImcPiMinLambda * theta)
-                t.notes.push_back(TuningNote::OutsideRange);
-        }
+        g = lambdaImc(t, K, T, theta, tauC);
+        reactionCurve = false;
         break;
     case TuningRule::ZieglerNichols:
         g = pi ? PidGains{0.9 / a, 3.33 * theta, 0.0} : PidGains{1.2 / a, 2.0 * theta, 0.5 * theta};
         break;
     case TuningRule::CohenCoon:
-        if (pi) {
-            g.kp = T / (K * theta) * (0.9 + r / 12.0);
-            g.ti = theta * (30.0 + 3.0 * r) / (9.0 + 20.0 * r);
-        } else {
-            g.kp = T / (K * theta) * (4.0 / 3.0 + r / 4.0);
-            g.ti = theta * (32.0 + 6.0 * r) / (13.0 + 8.0 * r);
-            g.td = 4.0 * theta / (11.0 + 2.0 * r);
-        }
+        g = cohenCoon(pi, K, T, theta);
         break;
     case TuningRule::ChrNoOvershoot:
         g = pi ? PidGains{0.35 / a, 1.2 * T, 0.0} : PidGains{0.6 / a, T, 0.5 * theta};
@@ -91,17 +100,8 @@ void firstOrderRule(Tuning &t, const ProcessModel &m, double theta, double tauC)
         g = pi ? PidGains{0.6 / a, T, 0.0} : PidGains{0.95 / a, 1.4 * T, 0.47 * theta};
         break;
     }
-    switch (t.rule) {
-    case TuningRule::ZieglerNichols:
-    case TuningRule::CohenCoon:
-    case TuningRule::ChrNoOvershoot:
-    case TuningRule::Chr20:
-        if (!reactionCurveRange(r))
-            t.notes.push_back(TuningNote::OutsideRange);
-        break;
-    default:
-        break;
-    }
+    if (reactionCurve && !reactionCurveRange(theta / T))
+        t.notes.push_back(TuningNote::OutsideRange);
     t.gains = g;
 }
 
