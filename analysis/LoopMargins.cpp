@@ -93,6 +93,10 @@ std::size_t crossings(const FrequencyResponse &loop, const std::vector<Sample> &
     }
     if (m.crossover)
         m.delayMargin = leastDm;
+    // Judged on the unwrapped phase: a margin of -200 degrees is not one of +160.
+    m.stable = !(m.gainMargin && *m.gainMargin <= 1.0) && !(m.phaseMargin && *m.phaseMargin <= 0.0);
+    if (m.phaseMargin)
+        m.phaseMargin = wrappedAngle(*m.phaseMargin);
     m.maxSensitivity = peakS;
     m.maxSensitivityFrequency = grid[peak].w;
     return peak;
@@ -132,11 +136,24 @@ void refinePeak(const FrequencyResponse &loop, const std::vector<Sample> &grid, 
 
 } // namespace
 
+double wrappedAngle(double radians)
+{
+    const double a = std::remainder(radians, 2.0 * pi);
+    return a <= -pi ? a + 2.0 * pi : a;
+}
+
 LoopMargins loopMargins(const FrequencyResponse &loop, FrequencyRange range)
 {
     LoopMargins m;
     const std::vector<Sample> grid = logGrid(loop, range);
     refinePeak(loop, grid, crossings(loop, grid, m), m);
+    // |S| -> 1 where |L| -> 0, past the range for a strictly proper loop.
+    if (m.maxSensitivity < 1.0) {
+        m.maxSensitivity = 1.0;
+        m.maxSensitivityFrequency = std::numeric_limits<double>::infinity();
+    }
+    if (!m.stable)
+        m.delayMargin.reset();
     return m;
 }
 
@@ -170,7 +187,10 @@ FrequencyResponse pidLoop(const ProcessModel &model, const PidGains &gains, doub
             c += jw * td / (1.0 + jw * td / n);
         double magnitude = kpk * std::abs(c);
         double phase = std::arg(c) - w * theta;
-        if (m.kind == ProcessModel::Kind::FirstOrder) {
+        if (m.kind == ProcessModel::Kind::Integrating) {
+            magnitude /= w;
+            phase -= pi / 2.0;
+        } else if (m.kind == ProcessModel::Kind::FirstOrder) {
             magnitude /= std::hypot(1.0, w * m.timeConstant);
             phase -= std::atan(w * m.timeConstant);
         } else {
@@ -192,7 +212,9 @@ FrequencyRange pidLoopRange(const ProcessModel &model, const PidGains &gains, do
         times.push_back(theta);
     if (gains.td > 0.0)
         times.push_back(gains.td / tuning::DerivativeFilter);
-    if (model.kind == ProcessModel::Kind::FirstOrder) {
+    if (model.kind == ProcessModel::Kind::Integrating) {
+        times.push_back(1.0 / std::abs(model.gain * gains.kp)); // where the loop's gain alone is 1
+    } else if (model.kind == ProcessModel::Kind::FirstOrder) {
         times.push_back(model.timeConstant);
     } else {
         const double z = model.damping, wn = model.naturalFrequency;

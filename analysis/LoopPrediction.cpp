@@ -31,7 +31,9 @@ DiscretePlant::DiscretePlant(const ProcessModel &model, double h)
     // States: the output and (second order) its rate.
     Eigen::Matrix2d a = Eigen::Matrix2d::Zero();
     Eigen::Vector2d b = Eigen::Vector2d::Zero();
-    if (model.kind == ProcessModel::Kind::FirstOrder) {
+    if (model.kind == ProcessModel::Kind::Integrating) {
+        b(0) = model.gain;
+    } else if (model.kind == ProcessModel::Kind::FirstOrder) {
         a(0, 0) = -1.0 / model.timeConstant;
         b(0) = model.gain / model.timeConstant;
     } else {
@@ -72,6 +74,19 @@ void DiscretePlant::advance(double u)
     x_[1] = phi_[2] * x0 + phi_[3] * x1 + gamma0_[1] * late + gamma1_[1] * later;
 }
 
+std::string_view predictionNoteId(PredictionNote note)
+{
+    switch (note) {
+    case PredictionNote::Unsettled:
+        return "unsettled";
+    case PredictionNote::LoadUnsettled:
+        return "load_unsettled";
+    case PredictionNote::Unstable:
+        return "runaway";
+    }
+    return {};
+}
+
 bool LoopPrediction::has(PredictionNote note) const
 {
     return std::find(notes.begin(), notes.end(), note) != notes.end();
@@ -82,12 +97,19 @@ namespace {
 bool predictable(const ProcessModel &model, const PidGains &gains, double h, const LoopSetup &setup)
 {
     const double K = model.gain;
-    if (!(h > 0.0) || !(gains.ti > 0.0) || !(gains.td >= 0.0) || !(K != 0.0) || !isFinite(K) || !isFinite(gains.kp)
-        || !isFinite(gains.ti) || !isFinite(gains.td) || !isFinite(model.deadTime) || !isFinite(h)
-        || !isFinite(setup.initialValue) || !isFinite(setup.setpointStep))
+    if (!(h >= prediction::MinPeriod) || !(gains.ti > 0.0) || !(gains.td >= 0.0) || !(K != 0.0) || !isFinite(K)
+        || !isFinite(gains.kp) || !isFinite(gains.ti) || !isFinite(gains.td) || !isFinite(model.deadTime)
+        || !isFinite(h) || !isFinite(setup.initialValue) || !isFinite(setup.setpointStep))
         return false;
-    return model.kind == ProcessModel::Kind::FirstOrder ? model.timeConstant > 0.0
-                                                        : model.naturalFrequency > 0.0 && model.damping > 0.0;
+    switch (model.kind) {
+    case ProcessModel::Kind::Integrating:
+        return true;
+    case ProcessModel::Kind::FirstOrder:
+        return model.timeConstant > 0.0;
+    case ProcessModel::Kind::SecondOrder:
+        break;
+    }
+    return model.naturalFrequency > 0.0 && model.damping > 0.0;
 }
 
 // The loop as the firmware runs it, one controller period at a time, recording each sample.
@@ -105,26 +127,31 @@ public:
         , m_integral(p.initialInput)
         , m_previous(setup.initialValue)
         , m_band(prediction::SettleBand * std::abs(setup.setpointStep))
+        , m_runaway(prediction::Runaway * std::max(std::abs(setup.setpointStep), 1.0))
+        , m_periods(std::min(static_cast<double>(setup.maxSamples), std::floor(setup.maxTime / h)))
     {
     }
 
+    enum class End { Settled, Bound, Runaway };
+
     void setDisturbance(double d) { m_disturbance = d; }
 
-    // Samples until settled as the namespace's rule says (and `least` samples recorded), or
-    // maxSamples. Returns whether it settled.
-    bool phase(std::size_t least)
+    // Samples until settled as the namespace's rule says (and `least` samples recorded), until
+    // the bound, or until the error runs away.
+    End phase(std::size_t least)
     {
         std::size_t lastOutside = 0;
-        for (std::size_t k = 0; k < m_setup.maxSamples; ++k) {
+        const auto periods = static_cast<std::size_t>(std::max(m_periods, 1.0));
+        for (std::size_t k = 0; k < periods; ++k) {
             const double e = sample();
-            if (!isFinite(e))
-                return false;
+            if (!isFinite(e) || std::abs(e) > m_runaway)
+                return End::Runaway;
             if (std::abs(e) > m_band)
                 lastOutside = k;
             if (k >= 2 * lastOutside + 1 && k + 1 >= least)
-                return true;
+                return End::Settled;
         }
-        return false;
+        return End::Bound;
     }
 
 private:
@@ -164,6 +191,8 @@ private:
     double m_previous;
     double m_disturbance = 0.0;
     double m_band;
+    double m_runaway;
+    double m_periods;
 };
 
 // The set-point phase's figures: the read-out's shape, IAE, the output's peak and variation.
@@ -215,13 +244,24 @@ std::optional<LoopPrediction> predictLoop(const ProcessModel &model, const PidGa
         setup.initialInput.value_or(std::clamp(setup.initialValue / model.gain, setup.outputMin, setup.outputMax));
     p.load = setup.loadStep.value_or(prediction::LoadFraction * setup.setpointStep / model.gain);
 
+    p.horizon = std::min(static_cast<double>(setup.maxSamples) * h, setup.maxTime);
+
     LoopRun run(model, *pid, h, setup, p);
-    if (!run.phase(1))
-        p.notes.push_back(PredictionNote::Unsettled);
+    const LoopRun::End setpointEnd = run.phase(1);
     p.loadStart = p.output.size();
-    run.setDisturbance(p.load);
-    if (!run.phase(p.loadStart))
-        p.notes.push_back(PredictionNote::LoadUnsettled);
+    // A load on a loop that has not settled tells nothing more: no load phase then.
+    if (setpointEnd == LoopRun::End::Runaway) {
+        p.notes.push_back(PredictionNote::Unstable);
+    } else if (setpointEnd == LoopRun::End::Bound) {
+        p.notes.push_back(PredictionNote::Unsettled);
+    } else {
+        run.setDisturbance(p.load);
+        const LoopRun::End loadEnd = run.phase(p.loadStart);
+        if (loadEnd == LoopRun::End::Runaway)
+            p.notes.push_back(PredictionNote::Unstable);
+        else if (loadEnd == LoopRun::End::Bound)
+            p.notes.push_back(PredictionNote::LoadUnsettled);
+    }
 
     setpointFigures(p);
     loadFigures(p);

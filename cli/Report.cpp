@@ -174,37 +174,20 @@ QJsonValue modelCode(std::optional<ProcessModel::Kind> kind)
 {
     if (!kind)
         return QJsonValue(QJsonValue::Null);
-    return *kind == ProcessModel::Kind::FirstOrder ? QStringLiteral("first_order") : QStringLiteral("second_order");
+    switch (*kind) {
+    case ProcessModel::Kind::FirstOrder:
+        return QStringLiteral("first_order");
+    case ProcessModel::Kind::SecondOrder:
+        return QStringLiteral("second_order");
+    case ProcessModel::Kind::Integrating:
+        break;
+    }
+    return QStringLiteral("integrating");
 }
 
-QString tuningNoteCode(TuningNote note)
+QString noteCode(std::string_view id)
 {
-    switch (note) {
-    case TuningNote::NoModel:
-        return QStringLiteral("no_model");
-    case TuningNote::NoDeadTime:
-        return QStringLiteral("no_dead_time");
-    case TuningNote::NoGain:
-        return QStringLiteral("no_gain");
-    case TuningNote::OutsideRange:
-        return QStringLiteral("outside_range");
-    case TuningNote::OvershootingPlant:
-        return QStringLiteral("overshooting_plant");
-    case TuningNote::BadClosedLoopTime:
-        return QStringLiteral("bad_closed_loop_time");
-    }
-    return {};
-}
-
-QString predictionNoteCode(PredictionNote note)
-{
-    switch (note) {
-    case PredictionNote::Unsettled:
-        return QStringLiteral("unsettled");
-    case PredictionNote::LoadUnsettled:
-        return QStringLiteral("load_unsettled");
-    }
-    return {};
+    return QString::fromLatin1(id.data(), static_cast<qsizetype>(id.size()));
 }
 
 // One tuning row, times in the document's time unit (frequencies per it), gains as the rule gave
@@ -250,8 +233,8 @@ QJsonObject tuningRow(const TuningEvaluation &row, std::optional<double> periodM
             // null also where the phase never reaches -180 degrees: a margin without end.
             {QStringLiteral("gain"), number(m->gainMargin)},
             {QStringLiteral("phase_deg"), number(scaled(m->phaseMargin, 180.0 / std::numbers::pi))},
-            {QStringLiteral("max_sensitivity"), number(m->maxSensitivity)},
-            {QStringLiteral("delay"), number(scaled(m->delayMargin, scale))},
+            {QStringLiteral("max_sensitivity"), number(row.maxSensitivity())},
+            {QStringLiteral("delay"), number(scaled(row.delayMargin(), scale))},
             {QStringLiteral("crossover"), number(scaled(m->crossover, 1.0 / scale))},
         };
     } else {
@@ -261,10 +244,11 @@ QJsonObject tuningRow(const TuningEvaluation &row, std::optional<double> periodM
     if (const auto &p = row.prediction) {
         const auto &shape = p->shape;
         object[QStringLiteral("predicted")] = QJsonObject{
-            {QStringLiteral("overshoot"), number(shape ? std::optional(shape->overshoot) : std::nullopt)},
-            {QStringLiteral("rise"), number(shape ? std::optional(shape->riseTime * scale) : std::nullopt)},
-            {QStringLiteral("settling"), number(shape ? std::optional(shape->settlingTime * scale) : std::nullopt)},
-            {QStringLiteral("iae"), number(p->iae * scale)},
+            {QStringLiteral("overshoot"), number(row.overshoot())},
+            {QStringLiteral("rise"),
+             number(shape && !row.unstable() ? std::optional(shape->riseTime * scale) : std::nullopt)},
+            {QStringLiteral("settling"), number(scaled(row.settlingTime(), scale))},
+            {QStringLiteral("iae"), number(scaled(row.iae(), scale))},
             {QStringLiteral("output_peak"), number(p->outputPeak)},
             {QStringLiteral("load_peak"), number(p->loadPeak)},
             {QStringLiteral("load_iae"), number(p->loadIae * scale)},
@@ -275,10 +259,12 @@ QJsonObject tuningRow(const TuningEvaluation &row, std::optional<double> periodM
 
     QJsonArray notes;
     for (TuningNote note : row.tuning.notes)
-        notes.append(tuningNoteCode(note));
+        notes.append(noteCode(tuningNoteId(note)));
+    for (EvaluationNote note : row.notes)
+        notes.append(noteCode(evaluationNoteId(note)));
     if (row.prediction) {
         for (PredictionNote note : row.prediction->notes)
-            notes.append(predictionNoteCode(note));
+            notes.append(noteCode(predictionNoteId(note)));
         if (row.prediction->saturated)
             notes.append(QStringLiteral("saturated"));
     }

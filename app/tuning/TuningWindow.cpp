@@ -467,8 +467,11 @@ void TuningWindow::evaluate()
     m_rows.clear();
     if (const CurveIdentification *id = motorIdentification()) {
         const std::array<ControllerType, 1> controllers{m_controller};
-        m_rows = evaluateTunings(*id, m_shown.inputStep[static_cast<std::size_t>(m_motor)], AllTuningRules, controllers,
-                                 options());
+        const std::optional<double> step = m_shown.inputStep[static_cast<std::size_t>(m_motor)];
+        EvaluationOptions evaluation = options();
+        if (m_shown.measurement)
+            setMeasured(evaluation, *m_shown.measurement, m_motor == 0 ? Motor::A : Motor::B, step);
+        m_rows = evaluateTunings(*id, step, AllTuningRules, controllers, evaluation);
     }
     showFieldsDefaults();
     fillTable();

@@ -47,8 +47,10 @@ std::vector<QStringList> expectedTable(const Measurement &measurement, int motor
     const MeasurementIdentification id = identifyMeasurement(measurement);
     const InputSteps steps = inputSteps(measurement);
     const std::array<ControllerType, 1> controllers{controller};
+    EvaluationOptions measured = options;
+    setMeasured(measured, measurement, motor == 0 ? Motor::A : Motor::B, motor == 0 ? steps.a : steps.b);
     const std::vector<TuningEvaluation> rows = evaluateTunings(motor == 0 ? id.a : id.b, motor == 0 ? steps.a : steps.b,
-                                                               AllTuningRules, controllers, options);
+                                                               AllTuningRules, controllers, measured);
     std::vector<QStringList> table;
     for (const TuningEvaluation &row : rows) {
         QStringList cells;
@@ -354,9 +356,9 @@ TEST_F(TuningTest, AModelWithoutDeadTimeUnderAContinuousControllerShowsDashesNot
         // No prediction under a continuous controller.
         EXPECT_EQ(window.table()->item(row, TuningTexts::Overshoot)->text(), QStringLiteral("–")) << row;
     }
-    // Every rule that divides by θ has no settings, and says why.
-    const QString why = TuningTexts::note(TuningNote::NoDeadTime, TuningRule::Amigo, ControllerType::PI);
-    EXPECT_EQ(window.table()->item(1, TuningTexts::Kp)->text(), QStringLiteral("–"));
+    // Every rule takes the least θ instead of dividing by 0, and says so.
+    const QString why = TuningTexts::note(TuningNote::ShortDeadTime, TuningRule::Amigo, ControllerType::PI);
+    EXPECT_NE(window.table()->item(1, TuningTexts::Kp)->text(), QStringLiteral("–"));
     EXPECT_TRUE(window.table()->item(1, TuningTexts::Notes)->text().contains(why));
     EXPECT_FALSE(window.referenceButton()->isEnabled());
     EXPECT_FALSE(window.marginsLabel()->text().contains(notANumber));
