@@ -80,14 +80,19 @@ MeasuredValues::MeasuredValues(const Measurement &measurement, std::optional<dou
             }
         }
     }
-    if (!tuning)
-        return;
-    for (Motor motor : tuning->motors) {
+    if (tuning)
+        tune(measurement, *tuning, scale);
+}
+
+// The rows asked for, and the figures of each motor's first row.
+void MeasuredValues::tune(const Measurement &measurement, const TuningRequest &tuning, double scale)
+{
+    for (Motor motor : tuning.motors) {
         auto &rows = m_tunings[motor == Motor::A ? 0 : 1];
         EvaluationOptions options;
-        options.tuning = tuning->options;
+        options.tuning = tuning.options;
         setMeasured(options, measurement, motor, inputStep(motor));
-        rows = evaluateTunings(identification(motor), inputStep(motor), tuning->rules, tuning->controllers, options);
+        rows = evaluateTunings(identification(motor), inputStep(motor), tuning.rules, tuning.controllers, options);
         if (rows->empty())
             continue;
         const TuningEvaluation &first = rows->front();
