@@ -3,8 +3,10 @@
 // unsettled, saturated and integrating loops. Expected values are worked by hand from the published
 // formulas or by an independent python3 script (cmath, a logarithmic sweep of 400,000 points with
 // bisection at the crossings), run once, its figures put in as literals below.
+#include "analysis/Quantities.h"
 #include "analysis/TuningEvaluation.h"
 #include "ProcessModels.h"
+#include "SimulatorMeasurement.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +313,29 @@ TEST(TuningEdges, PoorRobustnessIsNoted)
     const TuningEvaluation row = evaluateTunings(id, 150.0, imc, Pi, options)[0];
     EXPECT_TRUE(row.has(EvaluationNote::PoorRobustness));
     EXPECT_FALSE(row.unstable());
+}
+
+// The values a limit reads: none of an unstable first row (so `A.Ms<=3` cannot pass it), all of
+// a stable one.
+TEST(TuningEdges, LimitsFindNothingOnAnUnstableRow)
+{
+    const Measurement measured =
+        simulatorMeasurement(100, 150, Measurement::Trigger{Setpoints{100, 150}, std::chrono::system_clock::now()});
+    TuningRequest request{{TuningRule::Imc}, {ControllerType::PI}, {Motor::A, Motor::B}, {}};
+    request.options.closedLoopTime = 0.05; // IMC PI at lambda = 0.05 samples: far past the edge
+    const MeasuredValues values(measured, std::nullopt, request);
+    ASSERT_TRUE(values.tunings(Motor::A));
+    ASSERT_TRUE(values.tunings(Motor::A)->front().unstable());
+    for (Quantity q :
+         {Quantity::Kp, Quantity::Ti, Quantity::MaxSensitivity, Quantity::GainMargin, Quantity::PhaseMargin})
+        EXPECT_FALSE(values.value(Motor::A, q)) << quantityInfo(q).name;
+
+    request.options.closedLoopTime.reset();
+    request.rules = {TuningRule::Simc};
+    const MeasuredValues stable(measured, std::nullopt, request);
+    ASSERT_FALSE(stable.tunings(Motor::B)->front().unstable());
+    EXPECT_TRUE(stable.value(Motor::B, Quantity::Kp));
+    EXPECT_TRUE(stable.value(Motor::B, Quantity::MaxSensitivity));
 }
 
 } // namespace
