@@ -258,7 +258,9 @@ QString TuningTexts::margins(const std::optional<LoopMargins> &margins, std::opt
                                   : tr("GM = ∞"));
     if (margins->phaseMargin)
         parts << tr("PM = %1°").arg(NumberFormat::fixed(degrees(*margins->phaseMargin), 1));
-    parts << tr("Ms = %1").arg(NumberFormat::fixed(margins->maxSensitivity, 2));
+    // An unstable loop's |S| has no meaning as a robustness.
+    parts << tr("Ms = %1").arg(margins->stable ? NumberFormat::fixed(margins->maxSensitivity, 2)
+                                               : NumberFormat::Missing);
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -2,6 +2,7 @@
 // rounded to three significant digits first, the decimals from the rounded value's place, a
 // power of ten below 0.001 and from 10^6 on. The expected strings are written from that rule.
 #include "appcore/NumberFormat.h"
+#include "appcore/TuningTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,16 @@ TEST(NumberFormat, TimesTakeTheSameRule)
     EXPECT_EQ(NumberFormat::modelMilliseconds(0.99985).text().toStdString(), "1,00 ms");
     EXPECT_EQ(NumberFormat::modelMilliseconds(5.95e-9).text().toStdString(), "5,95·10⁻⁹ ms");
     EXPECT_EQ(NumberFormat::modelMilliseconds(1500.0).text().toStdString(), "1,50 s");
+}
+
+// The margins under the Bode plot: an unstable loop's Ms is no robustness to read.
+TEST(TuningTexts, UnstableMarginsShowNoMs)
+{
+    LoopMargins m;
+    m.maxSensitivity = 1.43;
+    EXPECT_TRUE(TuningTexts::margins(m, std::nullopt).endsWith(QStringLiteral("Ms = 1,43")));
+    m.stable = false;
+    EXPECT_TRUE(TuningTexts::margins(m, std::nullopt).endsWith(QStringLiteral("Ms = –")));
 }
 
 } // namespace
