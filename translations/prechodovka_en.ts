@@ -1347,10 +1347,6 @@ Do you want to replace it?</translation>
         <translation>Predicted settling time of the response to a set-point step, into a 2 % band.</translation>
     </message>
     <message>
-        <source>Integrál absolutní odchylky po skoku žádané hodnoty, v dílcích × s.</source>
-        <translation>Integral of the absolute error after a set-point step, in counts × s.</translation>
-    </message>
-    <message>
         <source>Integrál absolutní odchylky po skoku žádané hodnoty, v dílcích × vzorcích.</source>
         <translation>Integral of the absolute error after a set-point step, in counts × samples.</translation>
     </message>
@@ -1433,6 +1429,44 @@ Do you want to replace it?</translation>
     <message>
         <source>Ms = %1</source>
         <translation>Ms = %1</translation>
+    </message>
+    <message>
+        <source>Integrál absolutní odchylky po skoku žádané hodnoty, v dílcích × ms.</source>
+        <translation>Integral of the absolute error after a set-point step, in counts × ms.</translation>
+    </message>
+    <message>
+        <source>Krok vstupu není znám: zesílení na jednotkový krok (změna výstupu brána jako krok).</source>
+        <extracomment>The input&apos;s step is unknown: gains are per unit step.</extracomment>
+        <translation>The input&apos;s step is unknown: gains per unit step (the output&apos;s change taken as the step).</translation>
+    </message>
+    <message>
+        <source>Soustava je integrační: pravidlo ani regulátor pro ni nemají tvar (jen SIMC PI).</source>
+        <translation>The plant integrates: this rule or controller has no form for it (only SIMC PI has).</translation>
+    </message>
+    <message>
+        <source>Předpověď se rozbíhá: smyčka je nestabilní.</source>
+        <translation>The prediction diverges: the loop is unstable.</translation>
+    </message>
+    <message>
+        <source>Nestabilní smyčka: Ms, překmit, ustálení ani IAE nemají smysl.</source>
+        <translation>Unstable loop: Ms, overshoot, settling and IAE mean nothing.</translation>
+    </message>
+    <message>
+        <source>Malá robustnost: Ms &gt; 2 nebo PM &lt; 30°.</source>
+        <translation>Poor robustness: Ms &gt; 2 or PM &lt; 30°.</translation>
+    </message>
+    <message>
+        <source>Perioda regulátoru je kratší než 0,001 vzorku: bez předpovědi.</source>
+        <translation>The controller period is shorter than 0.001 samples: no prediction.</translation>
+    </message>
+    <message>
+        <source>Odezva na žádanou hodnotu se neustálila do %1.</source>
+        <extracomment>%1 is the simulated time, e.g. &quot;20 000 vz.&quot; or &quot;2,00 s&quot;.</extracomment>
+        <translation>The set-point response did not settle within %1.</translation>
+    </message>
+    <message>
+        <source>Dopravní zpoždění modelu je pod 0,05 vzorku: θ je jen polovina periody regulátoru, u spojitého regulátoru 0,05 vz.</source>
+        <translation>The model&apos;s dead time is below 0.05 samples: θ is only half the controller period, 0.05 samples for a continuous controller.</translation>
     </message>
 </context>
 <context>

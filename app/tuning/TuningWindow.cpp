@@ -376,7 +376,11 @@ int TuningWindow::selectedRow() const
 void TuningWindow::evaluate()
 {
     const CurveIdentification *id = motorIdentification();
-    m_model->setRows(id ? ruleRows(*id, motorInputStep(), m_controller, options()) : std::vector<TuningEvaluation>{},
+    EvaluationOptions evaluation = options();
+    // The rows of a file and of the live measurement come from the same inputs: its set-points and curve.
+    if (m_shown.measurement)
+        setMeasured(evaluation, *m_shown.measurement, m_motor, motorInputStep());
+    m_model->setRows(id ? ruleRows(*id, motorInputStep(), m_controller, evaluation) : std::vector<TuningEvaluation>{},
                      m_motor, m_controller, m_periodMs);
     //: The table's name for screen readers: %1 the motor's letter, %2 PI or PID.
     m_table->setAccessibleName(

@@ -703,8 +703,9 @@ TEST_F(TuningTest, AModelWithoutDeadTimeUnderAContinuousControllerShowsDashesNot
         }
         EXPECT_EQ(cellText(window, row, TuningTexts::Overshoot), QStringLiteral("–")) << row;
     }
-    const QString why = TuningTexts::note(TuningNote::NoDeadTime, TuningRule::Amigo, ControllerType::PI);
-    EXPECT_EQ(cellText(window, 1, TuningTexts::Kp), QStringLiteral("–"));
+    // Every rule takes the least θ instead of dividing by 0, and says so.
+    const QString why = TuningTexts::note(TuningNote::ShortDeadTime, TuningRule::Amigo, ControllerType::PI);
+    EXPECT_NE(cellText(window, 1, TuningTexts::Kp), QStringLiteral("–"));
     EXPECT_TRUE(cellText(window, 1, TuningTexts::Notes).contains(why));
     EXPECT_FALSE(window.referenceButton()->isEnabled());
     EXPECT_FALSE(window.marginsLabel()->text().contains(notANumber));
