@@ -20,9 +20,9 @@
 // last sample short of it and the first sample at or past it.
 //
 // Least-squares fits (gain K and offset solved in closed form for each trial of the rest, which
-// Eigen's Levenberg-Marquardt searches, each parameter mapped smoothly into its bounds,
-// 0 <= L < 40; from the best points of a coarse scan over the dead time, the two best of the
-// classical estimates, and the best result's dead time a sample earlier and later):
+// Eigen's Levenberg-Marquardt searches with the closed-form Jacobian, each parameter mapped
+// smoothly into its bounds, 0 <= L < 40; from the best point of a coarse scan over the dead time,
+// the best of the classical estimates, and the best result's dead time shifted by up to a sample):
 // - first order plus dead time: y = y0 + K (1 - e^(-(t - L)/T)) for t >= L, y0 before;
 // - second order plus dead time: y = y0 + K s(t - L) with s the unit step response of
 //   wn^2 / (s^2 + 2 zeta wn s + wn^2), underdamped (zeta < 1), critical and overdamped in one
