@@ -397,6 +397,28 @@ std::optional<Fit> bestFit(std::span<const double> y, ProcessModel::Kind kind, c
 
 } // namespace
 
+std::array<AtBound, 3> atBounds(const ProcessModel &model)
+{
+    std::array<AtBound, 3> at{};
+    if (model.kind == ProcessModel::Kind::Integrating)
+        return at;
+    const bool first = model.kind == ProcessModel::Kind::FirstOrder;
+    const std::array<double, 3> values = first ? std::array{model.timeConstant, model.deadTime, 0.0}
+                                               : std::array{model.damping, model.naturalFrequency, model.deadTime};
+    for (std::size_t i = 0; i < std::size_t(parameterCount(model.kind)); ++i) {
+        const Bounds &b = boundsOf(model.kind, i);
+        const double near = 1e-3;
+        if (b.logarithmic) {
+            const double range = std::log(b.hi) - std::log(b.lo);
+            at[i].lower = std::log(values[i]) - std::log(b.lo) < near * range;
+            at[i].upper = std::log(b.hi) - std::log(values[i]) < near * range;
+        } else {
+            at[i].upper = b.hi - values[i] < near * (b.hi - b.lo);
+        }
+    }
+    return at;
+}
+
 std::optional<Fit> fitFirstOrder(std::span<const double> y, const std::vector<Shape> &starts)
 {
     std::vector<Shape> grid;

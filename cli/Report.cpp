@@ -1,5 +1,6 @@
 #include "cli/Report.h"
 
+#include "appcore/IdentificationTexts.h"
 #include "appcore/MeasurementFileName.h"
 #include "appcore/MeasurementTexts.h"
 #include "appcore/NumberFormat.h"
@@ -127,19 +128,7 @@ QString columns(const QList<QStringList> &rows)
 
 QString noteCode(IdentificationNote note)
 {
-    switch (note) {
-    case IdentificationNote::StepTooSmall:
-        return QStringLiteral("step_too_small");
-    case IdentificationNote::TooFewSamples:
-        return QStringLiteral("too_few_samples");
-    case IdentificationNote::Clipped:
-        return QStringLiteral("clipped");
-    case IdentificationNote::Unsettled:
-        return QStringLiteral("unsettled");
-    case IdentificationNote::BroidaOutOfRange:
-        return QStringLiteral("broida_out_of_range");
-    }
-    return {};
+    return IdentificationTexts::noteId(note);
 }
 
 QString methodCode(IdentificationMethod method)
@@ -174,6 +163,8 @@ QJsonValue modelCode(std::optional<ProcessModel::Kind> kind)
 {
     if (!kind)
         return QJsonValue(QJsonValue::Null);
+    if (*kind == ProcessModel::Kind::Integrating)
+        return QStringLiteral("integrating");
     return *kind == ProcessModel::Kind::FirstOrder ? QStringLiteral("first_order") : QStringLiteral("second_order");
 }
 
