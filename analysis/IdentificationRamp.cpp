@@ -58,12 +58,22 @@ std::optional<Fit> fitIntegrating(std::span<const double> y)
         return std::nullopt;
     const double ratio = 0.5 * (std::sqrt(5.0) - 1.0);
     double lo = std::max(0.0, bestL - 0.5), hi = std::min(last, bestL + 0.5);
+    double a = hi - ratio * (hi - lo), b = lo + ratio * (hi - lo);
+    double ca = rampAt(y, a).cost, cb = rampAt(y, b).cost;
     for (int i = 0; i < 40; ++i) {
-        const double a = hi - ratio * (hi - lo), b = lo + ratio * (hi - lo);
-        if (rampAt(y, a).cost < rampAt(y, b).cost)
+        if (ca < cb) {
             hi = b;
-        else
+            b = a;
+            cb = ca;
+            a = hi - ratio * (hi - lo);
+            ca = rampAt(y, a).cost;
+        } else {
             lo = a;
+            a = b;
+            ca = cb;
+            b = lo + ratio * (hi - lo);
+            cb = rampAt(y, b).cost;
+        }
     }
     const double L = rampAt(y, lo).cost <= bestCost ? lo : bestL;
     const RampPart ramp = rampAt(y, L);
