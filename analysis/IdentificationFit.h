@@ -3,6 +3,7 @@
 #include "analysis/Identification.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <span>
