@@ -1,5 +1,6 @@
 #include "cli/ReportModel.h"
 
+#include "appcore/IdentificationTexts.h"
 #include "appcore/TuningTexts.h"
 
 #include <cmath>
@@ -72,19 +73,7 @@ NumberFormat::Shown shown(const MeasuredValues &values, Motor motor, Quantity qu
 
 QString noteCode(IdentificationNote note)
 {
-    switch (note) {
-    case IdentificationNote::StepTooSmall:
-        return QStringLiteral("step_too_small");
-    case IdentificationNote::TooFewSamples:
-        return QStringLiteral("too_few_samples");
-    case IdentificationNote::Clipped:
-        return QStringLiteral("clipped");
-    case IdentificationNote::Unsettled:
-        return QStringLiteral("unsettled");
-    case IdentificationNote::BroidaOutOfRange:
-        return QStringLiteral("broida_out_of_range");
-    }
-    return {};
+    return IdentificationTexts::noteId(note);
 }
 
 QString methodCode(IdentificationMethod method)

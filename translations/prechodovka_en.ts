@@ -581,6 +581,26 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
         <extracomment>The pointer&apos;s sample: %1 its index, %2 its time.</extracomment>
         <translation>Sample %1 (%2)</translation>
     </message>
+    <message>
+        <source>Některá metoda dala záporné dopravní zpoždění: odezva nemůže začít před skokem, uvedeno je 0.</source>
+        <translation>A method gave a negative dead time: a response cannot start before its step, so 0 is given.</translation>
+    </message>
+    <message>
+        <source>Proložení skončilo na mezi parametru: hodnota, která je jen mezí, je vynechána (–).</source>
+        <translation>A fit ended at a bound of a parameter: a value that is only the bound is left out (–).</translation>
+    </message>
+    <message>
+        <source>Křivka je rampa: zvolen integrační model K·e^(−Ls)/s, K je přírůstek za jednotku času.</source>
+        <translation>The curve is a ramp: the integrating model K·e^(−Ls)/s is chosen, K being the rise per unit of time.</translation>
+    </message>
+    <message>
+        <source>Soustava je rychlejší než vzorkování: z 10 % na 90 % skoku dojde za jeden vzorek, její časové konstanty nejsou vidět.</source>
+        <translation>The plant is faster than the sampling: it goes from 10 % to 90 % of the step within one sample, so its time constants cannot be seen.</translation>
+    </message>
+    <message>
+        <source>Křivka se při spuštění ještě pohybovala (nejdřív jde proti směru skoku): zesílení a časy jsou zkreslené.</source>
+        <translation>The curve was still moving at the trigger (it first moves against its step): the gain and the times are distorted.</translation>
+    </message>
 </context>
 <context>
     <name>IdentificationWindow</name>
