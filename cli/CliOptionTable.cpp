@@ -156,8 +156,8 @@ std::optional<QString> timeout(const QStringList &values, const QString &, CliOp
 
 std::optional<QString> period(const QStringList &values, const QString &, CliOptions &options)
 {
-    // The window's limits: a positive number of ms, an hour at most.
-    options.periodMs = parseNumber(values.constLast(), {0.0, 3600.0 * 1000.0, false});
+    // A microsecond to an hour: below it no controller samples, and a typo like 1e-9 is no period.
+    options.periodMs = parseNumber(values.constLast(), {MinSamplePeriodMs, 3600.0 * 1000.0});
     if (!options.periodMs)
         return QCoreApplication::translate("CliOptions", "Hodnota --period musí být kladný počet ms: %1")
             .arg(values.constLast());
@@ -262,6 +262,7 @@ const std::array<OptionSpec, 19> Options{{
                                      "předpovědi); v ms, je-li známa perioda vzorkování, jinak ve vzorcích."),
      "MS", false, Tuning, true,
      [](const QStringList &v, const QString &flag, CliOptions &o) {
+         o.controllerPeriodText = v.constLast();
          return tuningTime(v.constLast(), flag, o.controllerPeriod);
      }},
 }};

@@ -1,9 +1,11 @@
 #include "cli/CliOptions.h"
 
+#include "analysis/LoopPrediction.h"
 #include "cli/CliOptionTable.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -146,6 +148,25 @@ std::optional<QString> checkExpectations(const CliOptions &options)
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<QString> CliOptions::checkControllerPeriod() const
+{
+    // h = 0 is the continuous controller; a shorter one than the prediction takes would need
+    // memory and time without bound.
+    if (!controllerPeriod || *controllerPeriod == 0.0)
+        return std::nullopt;
+    const double samples = periodMs ? *controllerPeriod / *periodMs : *controllerPeriod;
+    if (samples >= prediction::MinPeriod)
+        return std::nullopt;
+    return QCoreApplication::translate("CliOptions",
+                                       "Hodnota --controller-period musí být 0 (spojitý regulátor) nebo aspoň %1 "
+                                       "vzorku: %2")
+        .arg(QLocale().toString(prediction::MinPeriod), controllerPeriodText);
+}
+
+namespace {
+
 // Each option given, in the table's order, into the options; the tuning's only where tuned.
 std::optional<QString> applyOptions(const QCommandLineParser &parser, const Parser &command, CliOptions &options)
 {
@@ -190,6 +211,8 @@ std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments
     if (auto error = checkMeasure(parser, command, options))
         return *error;
     if (auto error = checkExpectations(options))
+        return *error;
+    if (auto error = options.checkControllerPeriod())
         return *error;
     return options;
 }

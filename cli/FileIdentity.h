@@ -12,10 +12,7 @@ struct FileIdentity {
     std::optional<std::pair<unsigned long long, unsigned long long>> id;
     QString path;
 
-    bool sameFileAs(const FileIdentity &other) const
-    {
-        return id && other.id ? *id == *other.id : path == other.path;
-    }
+    bool sameFileAs(const FileIdentity &other) const { return id && other.id ? *id == *other.id : path == other.path; }
 };
 
 FileIdentity fileIdentity(const QString &name);

@@ -179,7 +179,7 @@ QJsonArray verdictsJson(const JudgedMeasurement &judged, const QList<Expectation
             {QStringLiteral("expression"), expectation.text},
             {QStringLiteral("motor"), motorName(expectation.motor)},
             {QStringLiteral("quantity"), QString::fromLatin1(quantityInfo(expectation.quantity).name)},
-            {QStringLiteral("value"), number(judged.values.value(expectation.motor, expectation.quantity))},
+            {QStringLiteral("value"), number(judged.judgedValues[i])},
             {QStringLiteral("ok"), judged.verdicts[i]},
         });
     }

@@ -14,7 +14,8 @@
 struct JudgedMeasurement {
     Measurement measurement;
     MeasuredValues values;
-    QList<bool> verdicts; // one per expectation, in their order
+    QList<bool> verdicts;                      // one per expectation, in their order
+    QList<std::optional<double>> judgedValues; // the value each judged; none where the table shows "–"
 
     bool passed() const { return !verdicts.contains(false); }
 };

@@ -312,6 +312,10 @@ Volby vypíše: prechodovka-cli --help
 Options: prechodovka-cli --help
 </translation>
     </message>
+    <message>
+        <source>Hodnota --controller-period musí být 0 (spojitý regulátor) nebo aspoň %1 vzorku: %2</source>
+        <translation>The value of --controller-period must be 0 (a continuous controller) or at least %1 of a sample: %2</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>

@@ -45,8 +45,9 @@ TEST(CliCollision, AnOutputThatIsTheInputOrAnotherOutputIsAUsageErrorAndNothingI
 
     const QString port = QString::fromStdString(controller.path());
     const auto measure = [&](QStringList more) {
-        return QStringList{QStringLiteral("measure"), port, QStringLiteral("-a"), QStringLiteral("100"),
-                           QStringLiteral("-b"), QStringLiteral("150")}
+        return QStringList{QStringLiteral("measure"), port,
+                           QStringLiteral("-a"),      QStringLiteral("100"),
+                           QStringLiteral("-b"),      QStringLiteral("150")}
              + more;
     };
     const Case cases[] = {
