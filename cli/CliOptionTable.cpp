@@ -226,7 +226,8 @@ const std::array<OptionSpec, 19> Options{{
      "S", false, Measuring, false, timeout},
     {nullptr, "period",
      QT_TRANSLATE_NOOP("CliOptions",
-                       "Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak je nastavena v okně)."),
+                       "Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak ji udává soubor, jinak "
+                       "ve vzorcích)."),
      "MS", false, Measuring | Files, false, period},
     {"q", "quiet", QT_TRANSLATE_NOOP("CliOptions", "Nevypíše tabulku; výsledek říká návratový kód."), nullptr, false,
      AnyVerb, false,

@@ -23,7 +23,8 @@ const char *const Description = QT_TRANSLATE_NOOP(
                   "uloženo. Údaje: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;\n"
                   "s laděním (tune, measure --tune) Kp, Ti, Td, Ms, GM, PM prvního řádku motoru (první\n"
                   "pravidlo, PI před PID). Časy --tc a --controller-period jsou v ms, je-li známa perioda\n"
-                  "vzorkování (--period nebo okno), jinak ve vzorcích. Popisuje je prechodovka-cli(1).");
+                  "vzorkování (--period nebo soubor), jinak ve vzorcích. Jazyk podle LC_ALL, LC_MESSAGES, LANG.\n"
+                  "Popisuje je prechodovka-cli(1).");
 
 QString translated(const char *text)
 {

@@ -191,7 +191,9 @@ TEST(CliMeasure, AnalyzeReadsWhatMeasureSavedToTheSameNumbers)
     EXPECT_NEAR(a[QStringLiteral("T")].toDouble(), 40.0, 0.8);      // ms, as motor-sim's --tau-a
 }
 
-TEST(CliMeasure, TheWindowsSamplePeriodGivesTimesInMsUnlessPeriodSaysOtherwise)
+// The window's settings (10 ms, English) change nothing: times stay in samples and the texts
+// Czech unless the command line itself says otherwise.
+TEST(CliMeasure, TheWindowsSettingsChangeNothingOnlyPeriodAndTheEnvironmentDo)
 {
     QTemporaryDir folder;
     const QString csv = folder.filePath(QStringLiteral("step.csv"));
@@ -204,20 +206,27 @@ TEST(CliMeasure, TheWindowsSamplePeriodGivesTimesInMsUnlessPeriodSaysOtherwise)
               0);
     EXPECT_TRUE(controller.stop());
 
+    const QByteArray window = "language=en\nsample_period_ms=10\n";
     const struct {
+        const char *language;
+        QByteArray windowSettings;
         QStringList extra;
+        int exitCode;
         std::string line;
     } cases[] = {
-        {{}, "A.rise<60  ok    53,3 ms"},
-        {{QStringLiteral("--period"), QStringLiteral("20")}, "A.rise<60  FAIL  107 ms"},
+        {nullptr, {}, {}, 0, "A.rise<35  ok    5,3 vz."},
+        {nullptr, window, {}, 0, "A.rise<35  ok    5,3 vz."},
+        {nullptr, window, {QStringLiteral("--period"), QStringLiteral("10")}, 1, "A.rise<35  FAIL  53,3 ms"},
+        {"en", window, {}, 0, "A.rise<35  ok    5.3 smp."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
-        CliProcess cli(nullptr, "sample_period_ms=10\n");
+        CliProcess cli(c.language, c.windowSettings);
         const auto run =
-            cli.run(QStringList{QStringLiteral("analyze"), csv, QStringLiteral("--expect"), QStringLiteral("A.rise<60")}
+            cli.run(QStringList{QStringLiteral("analyze"), csv, QStringLiteral("--expect"), QStringLiteral("A.rise<35")}
                     + c.extra);
-        EXPECT_NE(run.out.find(c.line + "\n"), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+        EXPECT_NE(run.out.find("\n" + c.line + "\n"), std::string::npos) << run.out << run.err;
     }
 }
 

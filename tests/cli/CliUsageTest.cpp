@@ -144,13 +144,39 @@ TEST(CliUsage, AnUnknownOptionIsAUsageErrorNotQtsOwnExit)
     EXPECT_NE(run.err.find(Usage), std::string::npos) << run.err;
 }
 
-TEST(CliUsage, SpeaksEnglishWhenTheWindowDoes)
+// POSIX's order: LC_ALL, then LC_MESSAGES, then LANG; a language the program lacks is Czech.
+TEST(CliUsage, SpeaksTheLanguageTheEnvironmentNamesCzechOtherwise)
 {
-    CliProcess cli("en");
-    const auto run = cli.run(measure({QStringLiteral("--b"), QStringLiteral("150")}));
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "prechodovka-cli: Missing option --a.");
-    EXPECT_NE(run.err.find("Usage: prechodovka-cli ports"), std::string::npos) << run.err;
+    const std::string english = "prechodovka-cli: Missing option --a.";
+    const std::string czech = "prechodovka-cli: Chybí volba --a.";
+    const struct {
+        std::vector<std::pair<const char *, const char *>> variables;
+        std::string line;
+    } cases[] = {
+        {{}, czech},
+        {{{"LANG", "en_GB.UTF-8"}}, english},
+        {{{"LC_ALL", "en_US.UTF-8"}, {"LANG", "cs_CZ.UTF-8"}}, english},
+        {{{"LC_ALL", "cs_CZ.UTF-8"}, {"LANG", "en_US.UTF-8"}}, czech},
+        {{{"LC_MESSAGES", "en"}, {"LANG", "cs_CZ.UTF-8"}}, english},
+        {{{"LANG", "de_DE.UTF-8"}}, czech},
+        {{{"LANG", "C"}}, czech},
+        {{{"LC_ALL", ""}, {"LANG", "en_US@euro"}}, english},
+    };
+    for (const auto &c : cases) {
+        QProcessEnvironment variables;
+        std::string trace;
+        for (const auto &[name, value] : c.variables) {
+            variables.insert(QLatin1String(name), QLatin1String(value));
+            trace += std::string(name) + "=" + value + " ";
+        }
+        SCOPED_TRACE(trace);
+        // The window's settings say English: they play no part.
+        CliProcess cli(nullptr, "language=en\n");
+        cli.setLocaleVariables(variables);
+        const auto run = cli.run(measure({QStringLiteral("--b"), QStringLiteral("150")}));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.line);
+    }
 }
 
 TEST(CliUsage, HelpAndVersionAnswerWithZero)
