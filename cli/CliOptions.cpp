@@ -127,6 +127,8 @@ std::optional<QString> checkMeasure(const QCommandLineParser &parser, const Pars
             && (flag == QLatin1String("--a") || flag == QLatin1String("--b")) && !parser.isSet(command.options[i]))
             return QCoreApplication::translate("CliOptions", "Chybí volba %1.").arg(flag);
     }
+    if (options.settle && !options.from)
+        return QCoreApplication::translate("CliOptions", "Volba --settle platí jen s --from.");
     if (options.csvOutput == QLatin1String("-") && options.jsonOutput == QLatin1String("-"))
         return QCoreApplication::translate("CliOptions", "Na standardní výstup může jít jen jedno z -o a --json.");
     return std::nullopt;

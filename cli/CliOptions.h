@@ -30,6 +30,10 @@ struct CliOptions {
     bool stop = false;
     std::chrono::milliseconds rest{2000};
     std::chrono::milliseconds timeout{5000};
+    // measure --from: where each step starts, and how long the motors settle there (as --rest
+    // where not given).
+    std::optional<Setpoints> from;
+    std::optional<std::chrono::milliseconds> settle;
     std::optional<double> periodMs; // none: times in samples
     bool quiet = false;
 

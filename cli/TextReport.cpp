@@ -61,7 +61,19 @@ QString columns(const QList<QStringList> &rows)
 
 QString headerLine(const Measurement &measurement)
 {
-    if (const auto &trigger = measurement.trigger()) {
+    const auto &trigger = measurement.trigger();
+    if (trigger && trigger->from) {
+        //: The set-points each motor stepped from and to, the time, the pairs
+        return QCoreApplication::translate("Report", "%1: A %2 → %3, B %4 → %5, %6, %7 dvojic\n")
+            .arg(QString::fromStdString(measurement.source()))
+            .arg(trigger->from->a)
+            .arg(trigger->setpoints.a)
+            .arg(trigger->from->b)
+            .arg(trigger->setpoints.b)
+            .arg(QLocale().toString(MeasurementFileName::triggerTime(*trigger), QLocale::ShortFormat))
+            .arg(measurement.pairs().size());
+    }
+    if (trigger) {
         return QCoreApplication::translate("Report", "%1: A %2, B %3, %4, %5 dvojic\n")
             .arg(QString::fromStdString(measurement.source()))
             .arg(trigger->setpoints.a)

@@ -318,6 +318,26 @@ rule, PI before PID). The times of --tc and --controller-period are in ms when t
 period is known (--period or the file), else in samples. The language follows LC_ALL,
 LC_MESSAGES, LANG. prechodovka-cli(1) describes them.</translation>
     </message>
+    <message>
+        <source>Hodnota --from musí být dvojice A,B celých čísel 0–255, např. 0,0: %1</source>
+        <translation>The value of --from must be a pair A,B of whole numbers 0–255, e.g. 0,0: %1</translation>
+    </message>
+    <message>
+        <source>Hodnota --settle musí být počet sekund 0–3600: %1</source>
+        <translation>The value of --settle must be a number of seconds 0–3600: %1</translation>
+    </message>
+    <message>
+        <source>Žádané hodnoty A,B, ze kterých skok vychází: pošle je, použije a počká, než se motory ustálí (--settle); pak teprve měří skok na -a a -b.</source>
+        <translation>Set-points A,B the step starts from: sends and applies them and waits for the motors to settle (--settle); only then measures the step to -a and -b.</translation>
+    </message>
+    <message>
+        <source>S --from: kolik sekund se motory ustalují před skokem (výchozí jako --rest).</source>
+        <translation>With --from: how many seconds the motors settle before the step (default as --rest).</translation>
+    </message>
+    <message>
+        <source>Volba --settle platí jen s --from.</source>
+        <translation>The option --settle applies only with --from.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1006,6 +1026,13 @@ Do you want to replace it?</translation>
     <message>
         <source>Regulátor</source>
         <translation>Controller</translation>
+    </message>
+    <message>
+        <source>%1: A %2 → %3, B %4 → %5, %6, %7 dvojic
+</source>
+        <extracomment>The set-points each motor stepped from and to, the time, the pairs</extracomment>
+        <translation>%1: A %2 → %3, B %4 → %5, %6, %7 pairs
+</translation>
     </message>
 </context>
 <context>

@@ -276,6 +276,43 @@ TEST(CliMeasure, AFileThatIsNoSampleTableExitsWithThreeAndSaysWhereItWentWrong)
     }
 }
 
+// --from: the set-points are sent and applied, the motors settle there, and only then the step
+// to -a/-b is measured; the JSON and the table say where it started.
+TEST(CliMeasure, FromAppliesTheStartingSetpointsSettlesThenMeasuresTheStep)
+{
+    SimulatedController controller({QStringLiteral("--fast"), QStringLiteral("--verbose")});
+    QTemporaryDir folder;
+    const QString json = folder.filePath(QStringLiteral("run.json"));
+    CliProcess cli;
+    const auto run =
+        cli.run({QStringLiteral("measure"), path(controller), QStringLiteral("--from"), QStringLiteral("50,20"),
+                 QStringLiteral("-a"), QStringLiteral("100"), QStringLiteral("-b"), QStringLiteral("150"),
+                 QStringLiteral("--settle"), QStringLiteral("1"), QStringLiteral("--json"), json});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(": A 50 → 100, B 20 → 150, "), std::string::npos) << run.out;
+
+    ASSERT_TRUE(waitFor([&] { return controller.commands().contains(QStringLiteral("measure")); }, 10s));
+    const QStringList commands = controller.commands();
+    EXPECT_EQ(commands.mid(0, 2), (QStringList{QStringLiteral("A=50"), QStringLiteral("B=20")}));
+    const qsizetype apply = commands.indexOf(QStringLiteral("apply"));
+    const qsizetype measure = commands.indexOf(QStringLiteral("measure"));
+    EXPECT_GE(apply, 0);
+    EXPECT_LT(apply, measure);
+    EXPECT_EQ(commands.count(QStringLiteral("measure")), 1);
+    EXPECT_EQ(commands.mid(measure - 2, 2), (QStringList{QStringLiteral("A=100"), QStringLiteral("B=150")}));
+
+    const QJsonObject measurement = parsed(contents(json).toStdString())[QStringLiteral("measurements")][0].toObject();
+    EXPECT_EQ(measurement[QStringLiteral("from")].toObject(),
+              (QJsonObject{{QStringLiteral("a"), 50}, {QStringLiteral("b"), 20}}));
+    EXPECT_EQ(measurement[QStringLiteral("setpoints")].toObject(),
+              (QJsonObject{{QStringLiteral("a"), 100}, {QStringLiteral("b"), 150}}));
+    // Settled at the start: motor A follows its set-point one to one, B nearly (149 for 150).
+    const QJsonObject figures = measurement[QStringLiteral("figures")].toObject();
+    EXPECT_NEAR(figures[QStringLiteral("A")][QStringLiteral("initial")].toDouble(), 50.0, 2.0);
+    EXPECT_NEAR(figures[QStringLiteral("B")][QStringLiteral("initial")].toDouble(), 20.0, 2.0);
+    EXPECT_NEAR(figures[QStringLiteral("A")][QStringLiteral("final")].toDouble(), 100.0, 2.0);
+}
+
 TEST(CliMeasure, RepeatedMeasurementsEachStepFromRestAndGoToNumberedFiles)
 {
     SimulatedController controller({QStringLiteral("--fast"), QStringLiteral("--verbose")});
