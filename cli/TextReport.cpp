@@ -1,5 +1,6 @@
 #include "cli/Report.h"
 
+#include "appcore/IdentificationTexts.h"
 #include "appcore/MeasurementFileName.h"
 #include "appcore/MeasurementTexts.h"
 #include "appcore/TuningTexts.h"
@@ -125,6 +126,20 @@ QString modelsTable(const JudgedMeasurement &judged, std::optional<double> perio
     return columns(rows);
 }
 
+// Every note the identification gives a motor, in the identification window's words.
+QString identificationNotes(const JudgedMeasurement &judged)
+{
+    QString text;
+    for (Motor motor : BothMotors) {
+        QStringList notes;
+        for (IdentificationNote note : judged.values.identification(motor).notes)
+            notes << IdentificationTexts::note(note);
+        if (!notes.isEmpty())
+            text += QStringLiteral("%1: %2\n").arg(rowName(motor), notes.join(QLatin1Char(' ')));
+    }
+    return text;
+}
+
 // The tuning window's rows of each motor tuned, with its cells; nothing without tuning.
 QString tuningTable(const JudgedMeasurement &judged, std::optional<double> periodMs)
 {
@@ -178,5 +193,5 @@ QString humanReport(const JudgedMeasurement &judged, const QList<Expectation> &e
                     std::optional<double> periodMs)
 {
     return headerLine(judged.measurement) + figuresTable(judged, periodMs) + modelsTable(judged, periodMs)
-         + tuningTable(judged, periodMs) + verdictLines(judged, expectations, periodMs);
+         + identificationNotes(judged) + tuningTable(judged, periodMs) + verdictLines(judged, expectations, periodMs);
 }

@@ -230,6 +230,36 @@ TEST(CliMeasure, TheWindowsSettingsChangeNothingOnlyPeriodAndTheEnvironmentDo)
     }
 }
 
+// The identification's notes, as the identification window words them, in the table; their ids in
+// the JSON.
+TEST(CliMeasure, TheIdentificationsNotesAreInTheTableAndTheJson)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("notes.csv"));
+    ASSERT_TRUE(writeFile(file, clippedAndUnsettledTable()));
+
+    CliProcess cli;
+    const auto run = cli.run({QStringLiteral("analyze"), file});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\nMotor A: Křivka dosahuje meze 0 nebo 255: může být oříznutá a hodnoty zkreslené.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(
+        run.out.find("\nMotor B: Křivka se do konce neustálila: poslední desetina se mění o více než 2 % skoku.\n"),
+        std::string::npos)
+        << run.out;
+
+    CliProcess json;
+    const QJsonObject identification =
+        parsed(json.run({QStringLiteral("analyze"), file, QStringLiteral("--json"), QStringLiteral("-")})
+                   .out)[QStringLiteral("measurements")][0][QStringLiteral("identification")]
+            .toObject();
+    EXPECT_TRUE(
+        identification[QStringLiteral("A")][QStringLiteral("notes")].toArray().contains(QStringLiteral("clipped")));
+    EXPECT_TRUE(
+        identification[QStringLiteral("B")][QStringLiteral("notes")].toArray().contains(QStringLiteral("unsettled")));
+}
+
 struct BadFileCase {
     QByteArray contents;
     std::string message;
