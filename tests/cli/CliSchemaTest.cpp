@@ -47,7 +47,7 @@ TEST(CliSchema, EveryCommandsJsonKeepsThePublishedSchema)
     ASSERT_TRUE(writeFile(notes, clippedAndUnsettledTable()));
 
     SimulatedController controller({QStringLiteral("--fast")});
-    const QStringList measure{QStringLiteral("measure"), path(controller), QStringLiteral("-a"),
+    const QStringList measure{QStringLiteral("measure"), path(controller),     QStringLiteral("-a"),
                               QStringLiteral("100"),     QStringLiteral("-b"), QStringLiteral("150")};
     const QList<QStringList> commands = {
         {QStringLiteral("analyze"), step, QStringLiteral("--expect"), QStringLiteral("A.rise<3")},
@@ -56,9 +56,10 @@ TEST(CliSchema, EveryCommandsJsonKeepsThePublishedSchema)
          QStringLiteral("A.Td>0")},
         {QStringLiteral("tune"), notes, QStringLiteral("--rule"), QStringLiteral("all"), QStringLiteral("--period"),
          QStringLiteral("10"), QStringLiteral("--controller-period"), QStringLiteral("0")},
-        measure + QStringList{QStringLiteral("--from"), QStringLiteral("20,30"), QStringLiteral("--settle"),
-                              QStringLiteral("0.2"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                              QStringLiteral("--tune"), QStringLiteral("--period"), QStringLiteral("10")},
+        measure
+            + QStringList{QStringLiteral("--from"), QStringLiteral("20,30"), QStringLiteral("--settle"),
+                          QStringLiteral("0.2"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                          QStringLiteral("--tune"), QStringLiteral("--period"), QStringLiteral("10")},
         {QStringLiteral("measure"), dir.filePath(QStringLiteral("no-port")), QStringLiteral("-a"), QStringLiteral("1"),
          QStringLiteral("-b"), QStringLiteral("2")},
     };
