@@ -17,9 +17,10 @@ struct UsageCase {
     std::string message; // the first line on standard error, after "prechodovka-cli: "
 };
 
+// A port that is never opened: every case is refused before.
 QStringList measure(QStringList more)
 {
-    return QStringList{QStringLiteral("measure"), QStringLiteral("/dev/null")} + more;
+    return QStringList{QStringLiteral("measure"), QStringLiteral("/nonexistent/port")} + more;
 }
 
 QStringList tune(QStringList more)
