@@ -3,6 +3,7 @@
 #include "analysis/StepFigures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <limits>
 #include <numbers>
@@ -67,7 +68,17 @@ MeasuredValues::MeasuredValues(const Measurement &measurement, std::optional<dou
         if (const auto &model = id.model) {
             values[indexOf(Quantity::Gain)] = model->gain / inputStep(motor).value_or(1.0);
             values[indexOf(Quantity::DeadTime)] = model->deadTime * scale;
-            if (model->kind == ProcessModel::Kind::FirstOrder) {
+            if (model->kind == ProcessModel::Kind::Integrating) {
+                // Counts per time unit: an integrating model has no time constant, damping or wn.
+                values[indexOf(Quantity::Gain)] = model->gain / scale / inputStep(motor).value_or(1.0);
+                const auto curve = motor == Motor::A ? measurement.drawn().a : measurement.drawn().b;
+                double sum = 0.0;
+                for (std::size_t k = 0; k < curve.size(); ++k) {
+                    const double e = curve[k] - model->at(static_cast<double>(k));
+                    sum += e * e;
+                }
+                values[indexOf(Quantity::Rms)] = std::sqrt(sum / static_cast<double>(curve.size()));
+            } else if (model->kind == ProcessModel::Kind::FirstOrder) {
                 values[indexOf(Quantity::TimeConstant)] = model->timeConstant * scale;
                 values[indexOf(Quantity::Rms)] = id[IdentificationMethod::FirstOrderFit].rms;
             } else {

@@ -69,6 +69,19 @@ std::optional<Language> languageFromCode(const QString &code)
     return std::nullopt;
 }
 
+Language languageFromEnvironment()
+{
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (value.isEmpty())
+            continue;
+        // language[_territory][.codeset][@modifier]
+        const QString code = value.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+        return languageFromCode(code.section(QLatin1Char('_'), 0, 0).toLower()).value_or(Language::Czech);
+    }
+    return Language::Czech;
+}
+
 void applyLanguage(Language language)
 {
     Installed &now = installed();

@@ -11,6 +11,11 @@ enum class Language { Czech, English };
 QString languageCode(Language language);
 std::optional<Language> languageFromCode(const QString &code);
 
+// The command line's language, from its environment as POSIX programs take it: the first of
+// LC_ALL, LC_MESSAGES and LANG that is set ("en_GB.UTF-8" is English); Czech where it names no
+// language the program has ("C", "de_DE") or none is set. The window's choice plays no part.
+Language languageFromEnvironment();
+
 // Installs the translations `language` needs on the application and removes the others, and
 // makes its way of writing numbers the default locale; every open window is then told
 // (QEvent::LanguageChange) and sets its texts again. Czech needs no

@@ -1,10 +1,12 @@
 // prechodovka-cli from outside, as a script starts it: the whole `measure` against motor-sim at
 // line speed, next to the line's floor plus what the program takes to start and end anyway;
-// and how soon after its start the first byte of the trigger is on the line.
+// how soon after its start the first byte of the trigger is on the line; and `analyze` of one
+// saved measurement, start to exit.
 //   cli_bench RUNS MOTOR_SIM PRECHODOVKA_CLI
 #include "motor-sim/MotorSimProcess.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -39,14 +41,19 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Where the children's standard output goes: a file of the bench's own, emptied at each start.
+std::string outputFile;
+
 pid_t start(const std::vector<std::string> &argv)
 {
     const pid_t pid = fork();
     if (pid < 0)
         fail("fork failed");
     if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
+        const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (out < 0)
+            _exit(126);
+        dup2(out, STDOUT_FILENO);
         std::vector<char *> args;
         for (const std::string &a : argv)
             args.push_back(const_cast<char *>(a.c_str()));
@@ -122,6 +129,11 @@ int main(int argc, char *argv[])
         fail("usage: cli_bench RUNS MOTOR_SIM PRECHODOVKA_CLI");
     const int runs = std::atoi(argv[1]);
     const std::string cli = argv[3];
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        fail("no temporary folder");
+    outputFile = folder.filePath(QStringLiteral("output")).toStdString();
+    const std::string saved = folder.filePath(QStringLiteral("step.csv")).toStdString();
 
     // At line speed: motor-sim writes byte k of its answer k byte times after the trigger.
     // Samples 1 ms apart: the line, not the controller's sampling, sets the floor.
@@ -133,12 +145,18 @@ int main(int argc, char *argv[])
     std::vector<double> startup;
     std::vector<double> total;
     std::vector<double> firstByte;
+    std::vector<double> analyze;
+    // A measurement of the simulator's, saved as the window saves it, for analyze.
+    if (runOnce({cli, "measure", port, "--a", "100", "--b", "150", "-q", "-o", saved}, 0) < 0)
+        fail("no measurement to analyze");
     for (int i = 0; i < runs; ++i) {
         startup.push_back(runOnce({cli, "--version"}, 0));
         total.push_back(runOnce({cli, "measure", port, "--a", "100", "--b", "150", "-q"}, 0));
         firstByte.push_back(firstByteOnce(cli));
-        std::fprintf(stderr, "cli_bench run %d: --version %.2f ms, measure %.2f ms, first byte %.2f ms\n", i,
-                     startup.back(), total.back(), firstByte.back());
+        analyze.push_back(runOnce({cli, "analyze", saved, "-q"}, 0));
+        std::fprintf(stderr,
+                     "cli_bench run %d: --version %.2f ms, measure %.2f ms, first byte %.2f ms, analyze %.2f ms\n", i,
+                     startup.back(), total.back(), firstByte.back(), analyze.back());
     }
     sim.terminate();
     sim.waitForExit();
@@ -155,5 +173,8 @@ int main(int argc, char *argv[])
     std::printf("| prechodovka-cli measure: process start → first byte on the line (median of %d; max) | %.1f ms (max "
                 "%.1f) | window: about 20 ms to its first frame offscreen | | ≤ 30 ms |\n",
                 runs, median(firstByte), worst(firstByte));
+    std::printf("| prechodovka-cli analyze: process start → exit for one saved measurement (median of %d; max) | "
+                "%.1f ms (max %.1f) | of which start and exit %.1f ms (--version) | | ≤ 6 ms |\n",
+                runs, median(analyze), worst(analyze), median(startup));
     return 0;
 }

@@ -143,6 +143,29 @@ std::optional<QString> rest(const QStringList &values, const QString &, CliOptio
     return std::nullopt;
 }
 
+std::optional<QString> from(const QStringList &values, const QString &, CliOptions &options)
+{
+    const QStringList parts = values.constLast().split(QLatin1Char(','));
+    const auto a = parts.size() == 2 ? parseNumber(parts[0], {0.0, 255.0, true, true}) : std::nullopt;
+    const auto b = parts.size() == 2 ? parseNumber(parts[1], {0.0, 255.0, true, true}) : std::nullopt;
+    if (!a || !b)
+        return QCoreApplication::translate("CliOptions",
+                                           "Hodnota --from musí být dvojice A,B celých čísel 0–255, např. 0,0: %1")
+            .arg(values.constLast());
+    options.from = Setpoints{static_cast<std::uint8_t>(*a), static_cast<std::uint8_t>(*b)};
+    return std::nullopt;
+}
+
+std::optional<QString> settle(const QStringList &values, const QString &, CliOptions &options)
+{
+    const auto seconds = parseNumber(values.constLast(), {0.0, 3600.0});
+    if (!seconds)
+        return QCoreApplication::translate("CliOptions", "Hodnota --settle musí být počet sekund 0–3600: %1")
+            .arg(values.constLast());
+    options.settle = std::chrono::milliseconds(std::llround(*seconds * 1000.0));
+    return std::nullopt;
+}
+
 std::optional<QString> timeout(const QStringList &values, const QString &, CliOptions &options)
 {
     // A day at most: nothing waits forever, and the milliseconds stay in range.
@@ -156,8 +179,8 @@ std::optional<QString> timeout(const QStringList &values, const QString &, CliOp
 
 std::optional<QString> period(const QStringList &values, const QString &, CliOptions &options)
 {
-    // The window's limits: a positive number of ms, an hour at most.
-    options.periodMs = parseNumber(values.constLast(), {0.0, 3600.0 * 1000.0, false});
+    // A microsecond to an hour: below it no controller samples, and a typo like 1e-9 is no period.
+    options.periodMs = parseNumber(values.constLast(), {MinSamplePeriodMs, 3600.0 * 1000.0});
     if (!options.periodMs)
         return QCoreApplication::translate("CliOptions", "Hodnota --period musí být kladný počet ms: %1")
             .arg(values.constLast());
@@ -176,7 +199,7 @@ const std::array<VerbSpec, 4> Verbs{{
 }};
 
 // In the order --help lists them. Help and version are answered before any verb.
-const std::array<OptionSpec, 19> Options{{
+const std::array<OptionSpec, 21> Options{{
     {"h", "help", QT_TRANSLATE_NOOP("CliOptions", "Vypíše tuto nápovědu a skončí."), nullptr, false, AnyVerb, false,
      [](const QStringList &, const QString &, CliOptions &o) -> std::optional<QString> {
          o.command = CliOptions::Command::Help;
@@ -217,6 +240,13 @@ const std::array<OptionSpec, 19> Options{{
      QT_TRANSLATE_NOOP("CliOptions", "Mezi opakovanými měřeními pošle Stop a čeká S sekund, než se motory zastaví "
                                      "(výchozí 2; 0: bez zastavení)."),
      "S", false, Measuring, false, rest},
+    {nullptr, "from",
+     QT_TRANSLATE_NOOP("CliOptions", "Žádané hodnoty A,B, ze kterých skok vychází: pošle je, použije a počká, "
+                                     "než se motory ustálí (--settle); pak teprve měří skok na -a a -b."),
+     "A,B", false, Measuring, false, from},
+    {nullptr, "settle",
+     QT_TRANSLATE_NOOP("CliOptions", "S --from: kolik sekund se motory ustalují před skokem (výchozí jako --rest)."),
+     "S", false, Measuring, false, settle},
     {nullptr, "stop", QT_TRANSLATE_NOOP("CliOptions", "Po měření pošle Stop."), nullptr, false, Measuring, false,
      [](const QStringList &, const QString &, CliOptions &o) -> std::optional<QString> {
          o.stop = true;
@@ -226,7 +256,8 @@ const std::array<OptionSpec, 19> Options{{
      "S", false, Measuring, false, timeout},
     {nullptr, "period",
      QT_TRANSLATE_NOOP("CliOptions",
-                       "Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak je nastavena v okně)."),
+                       "Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak ji udává soubor, jinak "
+                       "ve vzorcích)."),
      "MS", false, Measuring | Files, false, period},
     {"q", "quiet", QT_TRANSLATE_NOOP("CliOptions", "Nevypíše tabulku; výsledek říká návratový kód."), nullptr, false,
      AnyVerb, false,
@@ -262,6 +293,7 @@ const std::array<OptionSpec, 19> Options{{
                                      "předpovědi); v ms, je-li známa perioda vzorkování, jinak ve vzorcích."),
      "MS", false, Tuning, true,
      [](const QStringList &v, const QString &flag, CliOptions &o) {
+         o.controllerPeriodText = v.constLast();
          return tuningTime(v.constLast(), flag, o.controllerPeriod);
      }},
 }};

@@ -13,6 +13,9 @@
 // verb takes an option are all read from here.
 namespace CliTable {
 
+// The shortest sample period --period takes.
+inline constexpr double MinSamplePeriodMs = 1e-3;
+
 enum Verb : unsigned { Ports = 1u, Measure = 2u, Analyze = 4u, Tune = 8u, AnyVerb = 15u };
 
 struct VerbSpec {

@@ -1,9 +1,11 @@
 #include "cli/CliOptions.h"
 
+#include "analysis/LoopPrediction.h"
 #include "cli/CliOptionTable.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -21,7 +23,8 @@ const char *const Description = QT_TRANSLATE_NOOP(
                   "uloženo. Údaje: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;\n"
                   "s laděním (tune, measure --tune) Kp, Ti, Td, Ms, GM, PM prvního řádku motoru (první\n"
                   "pravidlo, PI před PID). Časy --tc a --controller-period jsou v ms, je-li známa perioda\n"
-                  "vzorkování (--period nebo okno), jinak ve vzorcích. Popisuje je prechodovka-cli(1).");
+                  "vzorkování (--period nebo soubor), jinak ve vzorcích. Jazyk podle LC_ALL, LC_MESSAGES, LANG.\n"
+                  "Popisuje je prechodovka-cli(1).");
 
 QString translated(const char *text)
 {
@@ -124,6 +127,8 @@ std::optional<QString> checkMeasure(const QCommandLineParser &parser, const Pars
             && (flag == QLatin1String("--a") || flag == QLatin1String("--b")) && !parser.isSet(command.options[i]))
             return QCoreApplication::translate("CliOptions", "Chybí volba %1.").arg(flag);
     }
+    if (options.settle && !options.from)
+        return QCoreApplication::translate("CliOptions", "Volba --settle platí jen s --from.");
     if (options.csvOutput == QLatin1String("-") && options.jsonOutput == QLatin1String("-"))
         return QCoreApplication::translate("CliOptions", "Na standardní výstup může jít jen jedno z -o a --json.");
     return std::nullopt;
@@ -145,6 +150,25 @@ std::optional<QString> checkExpectations(const CliOptions &options)
     }
     return std::nullopt;
 }
+
+} // namespace
+
+std::optional<QString> CliOptions::checkControllerPeriod() const
+{
+    // h = 0 is the continuous controller; a shorter one than the prediction takes would need
+    // memory and time without bound.
+    if (!controllerPeriod || *controllerPeriod == 0.0)
+        return std::nullopt;
+    const double samples = periodMs ? *controllerPeriod / *periodMs : *controllerPeriod;
+    if (samples >= prediction::MinPeriod)
+        return std::nullopt;
+    return QCoreApplication::translate("CliOptions",
+                                       "Hodnota --controller-period musí být 0 (spojitý regulátor) nebo aspoň %1 "
+                                       "vzorku: %2")
+        .arg(QLocale().toString(prediction::MinPeriod), controllerPeriodText);
+}
+
+namespace {
 
 // Each option given, in the table's order, into the options; the tuning's only where tuned.
 std::optional<QString> applyOptions(const QCommandLineParser &parser, const Parser &command, CliOptions &options)
@@ -190,6 +214,8 @@ std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments
     if (auto error = checkMeasure(parser, command, options))
         return *error;
     if (auto error = checkExpectations(options))
+        return *error;
+    if (auto error = options.checkControllerPeriod())
         return *error;
     return options;
 }

@@ -30,6 +30,10 @@ struct CliOptions {
     bool stop = false;
     std::chrono::milliseconds rest{2000};
     std::chrono::milliseconds timeout{5000};
+    // measure --from: where each step starts, and how long the motors settle there (as --rest
+    // where not given).
+    std::optional<Setpoints> from;
+    std::optional<std::chrono::milliseconds> settle;
     std::optional<double> periodMs; // none: times in samples
     bool quiet = false;
 
@@ -41,10 +45,14 @@ struct CliOptions {
     // As given: in ms where a sample period is known, else in samples. None: theta, one sample.
     std::optional<double> closedLoopTime;
     std::optional<double> controllerPeriod;
+    QString controllerPeriodText; // as typed, for its message
 
     // The rows to tune with tauC and h in samples, once the sample period is settled; none
     // without tuning.
     std::optional<TuningRequest> tuningRequest() const;
+    // Once the sample period is settled: a controller period between 0 and the shortest the
+    // prediction takes is refused; the message, or nothing.
+    std::optional<QString> checkControllerPeriod() const;
 };
 
 // The exit statuses, as a test bench's script tells them apart.

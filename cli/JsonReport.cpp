@@ -182,7 +182,7 @@ QJsonArray verdictsJson(const JudgedMeasurement &judged, const QList<Expectation
             {QStringLiteral("expression"), expectation.text},
             {QStringLiteral("motor"), motorName(expectation.motor)},
             {QStringLiteral("quantity"), QString::fromLatin1(quantityInfo(expectation.quantity).name)},
-            {QStringLiteral("value"), number(judged.values.value(expectation.motor, expectation.quantity))},
+            {QStringLiteral("value"), number(judged.judgedValues[i])},
             {QStringLiteral("ok"), judged.verdicts[i]},
         });
     }
@@ -199,8 +199,12 @@ QJsonObject measurementJson(const JudgedMeasurement &judged, const QList<Expecta
         entry[QStringLiteral("setpoints")] = QJsonObject{{QStringLiteral("a"), trigger->setpoints.a},
                                                          {QStringLiteral("b"), trigger->setpoints.b}};
         entry[QStringLiteral("start")] = MeasurementFileName::triggerTime(*trigger).toUTC().toString(Qt::ISODateWithMs);
+        entry[QStringLiteral("from")] = trigger->from ? QJsonValue(QJsonObject{{QStringLiteral("a"), trigger->from->a},
+                                                                               {QStringLiteral("b"), trigger->from->b}})
+                                                      : QJsonValue(QJsonValue::Null);
     } else {
         entry[QStringLiteral("setpoints")] = QJsonValue(QJsonValue::Null);
+        entry[QStringLiteral("from")] = QJsonValue(QJsonValue::Null);
         entry[QStringLiteral("start")] = QJsonValue(QJsonValue::Null);
     }
     QJsonArray pairs;

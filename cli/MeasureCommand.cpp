@@ -21,7 +21,8 @@ public:
         : m_options(options)
         // Standard output taken by the data leaves the table out.
         , m_table(!options.quiet && options.csvOutput != QLatin1String("-") && options.jsonOutput != QLatin1String("-"))
-        , m_run({options.port, options.setpoints, options.repeat, options.stop, options.rest, options.timeout})
+        , m_run({options.port, options.setpoints, options.repeat, options.stop, options.rest, options.timeout,
+                 options.from, options.settle.value_or(options.rest), options.periodMs})
     {
     }
 

@@ -37,7 +37,45 @@ void MeasureRun::start()
         end(Outcome::LinkFailed, QString::fromUtf8(error.what()));
         return;
     }
-    trigger();
+    if (m_plan.from)
+        approach();
+    else
+        trigger();
+}
+
+void MeasureRun::approach()
+{
+    try {
+        const Setpoints from = *m_plan.from;
+        m_link.start([from] { return from; });
+    } catch (const SerialPortError &error) {
+        end(Outcome::LinkFailed, QString::fromUtf8(error.what()));
+        return;
+    }
+    m_before = m_plan.from;
+    m_rest.start(m_plan.settle);
+}
+
+void MeasureRun::prepareNext()
+{
+    if (m_plan.from) {
+        approach();
+        return;
+    }
+    // The trigger applied them: without a rest the next step starts from there.
+    m_before = m_plan.setpoints;
+    if (m_plan.rest.count() == 0) {
+        trigger();
+        return;
+    }
+    try {
+        m_link.stop();
+    } catch (const SerialPortError &error) {
+        end(Outcome::LinkFailed, QString::fromUtf8(error.what()));
+        return;
+    }
+    m_before = Setpoints{0, 0};
+    m_rest.start(m_plan.rest);
 }
 
 void MeasureRun::trigger()
@@ -75,23 +113,20 @@ void MeasureRun::complete()
     m_waiting = false;
     m_deadline.stop();
     m_quiet.stop();
-    emit measured(m_link.measurement());
+    Measurement measurement = m_link.measurement();
+    if (const auto &sent = measurement.trigger()) {
+        measurement = Measurement(m_store,
+                                  Measurement::Trigger{sent->setpoints, sent->time, m_before ? m_before : sent->from},
+                                  measurement.source());
+    }
+    measurement.setSamplePeriodMs(m_plan.samplePeriodMs);
+    emit measured(measurement);
     // Whoever took it may have ended the run (an output that cannot be written).
     if (m_ended)
         return;
-    if (++m_done < m_plan.repeat) {
-        if (m_plan.rest.count() == 0) {
-            trigger();
-            return;
-        }
-        try {
-            m_link.stop();
-        } catch (const SerialPortError &error) {
-            end(Outcome::LinkFailed, QString::fromUtf8(error.what()));
-            return;
-        }
-        m_rest.start(m_plan.rest);
-    } else
+    if (++m_done < m_plan.repeat)
+        prepareNext();
+    else
         end(Outcome::Done, {});
 }
 

@@ -11,12 +11,15 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 // One or more measurements on a port, as "Přechodovka" makes them in the window: opened as the
 // window opens it, triggered with the same bytes, decoded by the same receiver. After the drawn
 // pairs it keeps late ones up to the store's capacity or until the line has been quiet for
 // LateQuiet. Before each further measurement the motors are stopped and given `rest` to come
-// to rest, so that every one steps from the same state. After the last it sends Stop if asked
+// to rest, so that every one steps from the same state; with `from`, each measurement, the first
+// too, steps from those set-points applied and settled instead. Each measurement carries the
+// set-points it stepped from where the run knows them. After the last it sends Stop if asked
 // and closes the port, draining it as the window does.
 class MeasureRun : public QObject {
     Q_OBJECT
@@ -32,6 +35,13 @@ public:
         std::chrono::milliseconds rest{2000};
         // From each trigger until its drawn pairs are all there.
         std::chrono::milliseconds timeout{5000};
+        // Where each step starts: these set-points are sent and applied first, and the motors
+        // given `settle` to settle, before the trigger (instead of Stop and `rest` between
+        // repeated measurements). None: the motors' state as it is, Stop between measurements.
+        std::optional<Setpoints> from;
+        std::chrono::milliseconds settle{2000};
+        // Given to each measurement; none: times in samples.
+        std::optional<double> samplePeriodMs;
     };
 
     enum class Outcome { Done, LinkFailed, Interrupted };
@@ -51,6 +61,10 @@ signals:
 
 private:
     void trigger();
+    // Sends `from` and apply, then triggers once the motors have had `settle`.
+    void approach();
+    // Stop and rest, or `from` and settle, before the next measurement.
+    void prepareNext();
     void received();
     void complete();
     void end(Outcome outcome, const QString &error);
@@ -63,6 +77,8 @@ private:
     QTimer m_quiet;
     QTimer m_rest;
     int m_done = 0;
+    // The set-points in force before the next trigger, where the run knows them.
+    std::optional<Setpoints> m_before;
     // From a trigger until its measurement is given: each is given once.
     bool m_waiting = false;
     bool m_ended = false;

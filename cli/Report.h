@@ -14,7 +14,8 @@
 struct JudgedMeasurement {
     Measurement measurement;
     MeasuredValues values;
-    QList<bool> verdicts; // one per expectation, in their order
+    QList<bool> verdicts;                      // one per expectation, in their order
+    QList<std::optional<double>> judgedValues; // the value each judged; none where the table shows "–"
 
     bool passed() const { return !verdicts.contains(false); }
 };
@@ -24,7 +25,8 @@ JudgedMeasurement judge(const Measurement &measurement, const QList<Expectation>
                         std::optional<double> periodMs, const std::optional<TuningRequest> &tuning = std::nullopt);
 
 // What a person reads: the set-points and time, a table of both motors' figures in the
-// language chosen (the read-out's headers and cells), the models, the tuning rows where asked
+// language chosen (the read-out's headers and cells), the models and every note of their
+// identification, the tuning rows with their notes where asked
 // for (the tuning window's cells), then a line per expectation with "ok" or "FAIL" and the
 // measured value.
 QString humanReport(const JudgedMeasurement &judged, const QList<Expectation> &expectations,

@@ -1,5 +1,6 @@
 #include "cli/Report.h"
 
+#include "appcore/IdentificationTexts.h"
 #include "appcore/MeasurementFileName.h"
 #include "appcore/MeasurementTexts.h"
 #include "appcore/TuningTexts.h"
@@ -61,7 +62,19 @@ QString columns(const QList<QStringList> &rows)
 
 QString headerLine(const Measurement &measurement)
 {
-    if (const auto &trigger = measurement.trigger()) {
+    const auto &trigger = measurement.trigger();
+    if (trigger && trigger->from) {
+        //: The set-points each motor stepped from and to, the time, the pairs
+        return QCoreApplication::translate("Report", "%1: A %2 → %3, B %4 → %5, %6, %7 dvojic\n")
+            .arg(QString::fromStdString(measurement.source()))
+            .arg(trigger->from->a)
+            .arg(trigger->setpoints.a)
+            .arg(trigger->from->b)
+            .arg(trigger->setpoints.b)
+            .arg(QLocale().toString(MeasurementFileName::triggerTime(*trigger), QLocale::ShortFormat))
+            .arg(measurement.pairs().size());
+    }
+    if (trigger) {
         return QCoreApplication::translate("Report", "%1: A %2, B %3, %4, %5 dvojic\n")
             .arg(QString::fromStdString(measurement.source()))
             .arg(trigger->setpoints.a)
@@ -95,6 +108,22 @@ QString figuresTable(const JudgedMeasurement &judged, std::optional<double> peri
     return columns(rows);
 }
 
+QString modelName(std::optional<ProcessModel::Kind> kind)
+{
+    if (!kind)
+        return QStringLiteral("–");
+    switch (*kind) {
+    case ProcessModel::Kind::FirstOrder:
+        return QCoreApplication::translate("Report", "1. řád");
+    case ProcessModel::Kind::SecondOrder:
+        return QCoreApplication::translate("Report", "2. řád");
+    case ProcessModel::Kind::Integrating:
+        break;
+    }
+    //: The integrating model K·e^(−Ls)/s in the command line's table of models.
+    return QCoreApplication::translate("Report", "integrační");
+}
+
 QString modelsTable(const JudgedMeasurement &judged, std::optional<double> periodMs)
 {
     QList<QStringList> rows{{QString(), QCoreApplication::translate("Report", "Model"), QStringLiteral("K"),
@@ -102,15 +131,26 @@ QString modelsTable(const JudgedMeasurement &judged, std::optional<double> perio
                              QStringLiteral("RMS")}};
     for (Motor motor : BothMotors) {
         const auto &model = judged.values.identification(motor).model;
-        QStringList row{rowName(motor), !model ? QStringLiteral("–")
-                                        : model->kind == ProcessModel::Kind::FirstOrder
-                                            ? QCoreApplication::translate("Report", "1. řád")
-                                            : QCoreApplication::translate("Report", "2. řád")};
+        QStringList row{rowName(motor), modelName(model ? std::optional(model->kind) : std::nullopt)};
         for (Quantity quantity : ModelColumns)
             row << shown(judged.values, motor, quantity, periodMs).text();
         rows << row;
     }
     return columns(rows);
+}
+
+// Every note the identification gives a motor, in the identification window's words.
+QString identificationNotes(const JudgedMeasurement &judged)
+{
+    QString text;
+    for (Motor motor : BothMotors) {
+        QStringList notes;
+        for (IdentificationNote note : judged.values.identification(motor).notes)
+            notes << IdentificationTexts::note(note);
+        if (!notes.isEmpty())
+            text += QStringLiteral("%1: %2\n").arg(rowName(motor), notes.join(QLatin1Char(' ')));
+    }
+    return text;
 }
 
 // The tuning window's rows of each motor tuned, with its cells; nothing without tuning.
@@ -166,5 +206,5 @@ QString humanReport(const JudgedMeasurement &judged, const QList<Expectation> &e
                     std::optional<double> periodMs)
 {
     return headerLine(judged.measurement) + figuresTable(judged, periodMs) + modelsTable(judged, periodMs)
-         + tuningTable(judged, periodMs) + verdictLines(judged, expectations, periodMs);
+         + identificationNotes(judged) + tuningTable(judged, periodMs) + verdictLines(judged, expectations, periodMs);
 }

@@ -1,7 +1,6 @@
 #include "appcore/Language.h"
 #include "appcore/MeasurementFile.h"
 #include "appcore/PortTexts.h"
-#include "appcore/Settings.h"
 #include "appcore/TerminalOutput.h"
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
@@ -52,16 +51,10 @@ int listPorts(const CliOptions &options)
     return ExitStatus::Passed;
 }
 
-// The same figures, model and verdicts as measure gives, of a saved measurement: an export of
-// the window's or of measure -o, or a journal's file; tune adds the tuning rows.
-int analyze(const CliOptions &options)
+// The figures, the model and the verdicts of one measurement, as a table and as JSON.
+int report(const Measurement &measurement, const CliOptions &options)
 {
-    const MeasurementFile::Read read = MeasurementFile::read(options.file);
-    if (!read.measurement) {
-        CliOutput::sayError(read.error);
-        return ExitStatus::LinkFailed;
-    }
-    const JudgedMeasurement judged = judge(*read.measurement, options.expectations, options.periodMs,
+    const JudgedMeasurement judged = judge(measurement, options.expectations, options.periodMs,
                                            options.tuningRequest());
     if (!options.quiet && options.jsonOutput != QLatin1String("-"))
         writeToTerminal(TerminalStream::Output, humanReport(judged, options.expectations, options.periodMs));
@@ -77,6 +70,26 @@ int analyze(const CliOptions &options)
     return judged.passed() ? ExitStatus::Passed : ExitStatus::Failed;
 }
 
+// The same figures, model and verdicts as measure gives, of a saved measurement: an export of
+// the window's or of measure -o, or a journal's file; tune adds the tuning rows.
+int analyze(const CliOptions &options)
+{
+    const MeasurementFile::Read read = MeasurementFile::read(options.file);
+    if (!read.measurement) {
+        CliOutput::sayError(read.error);
+        return ExitStatus::LinkFailed;
+    }
+    // Times in ms with the period --period gives, else the file's own; in samples without either.
+    CliOptions settled = options;
+    if (!settled.periodMs)
+        settled.periodMs = read.measurement->samplePeriodMs();
+    if (const auto error = settled.checkControllerPeriod()) {
+        writeToTerminal(TerminalStream::Error, QStringLiteral("prechodovka-cli: %1\n").arg(*error) + cliUsageText());
+        return ExitStatus::Usage;
+    }
+    return report(*read.measurement, settled);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -90,8 +103,9 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("prechodovka-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PRECHODOVKA_VERSION));
-    // The window's choice, from the same settings file.
-    applyLanguage(Settings().language());
+    // The environment's, never the window's: a verdict on CI must not depend on what someone once
+    // chose in a window.
+    applyLanguage(languageFromEnvironment());
 
     const auto parsed = parseCliArguments(QCoreApplication::arguments());
     if (const auto *error = std::get_if<QString>(&parsed)) {
@@ -105,9 +119,6 @@ int main(int argc, char *argv[])
                         QStringLiteral("prechodovka-cli: %1\n").arg(*collision) + cliUsageText());
         return ExitStatus::Usage;
     }
-    // Times in ms as the window gives them, unless --period says otherwise.
-    if (!options.periodMs)
-        options.periodMs = Settings().samplePeriod();
     switch (options.command) {
     case CliOptions::Command::Help:
         writeToTerminal(TerminalStream::Output, cliHelpText());

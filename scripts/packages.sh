@@ -6,8 +6,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev libeige
                 qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 # clang and its runtimes (libFuzzer among them, only recommended by clang) for the fuzz target;
 # Xvfb and xdotool for the test of the scripts' Xvfb helper; openbox (and xprop, to see it up) for
-# the window's place under a window manager.
-TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev xvfb xdotool openbox x11-utils)
+# the window's place under a window manager; python3-jsonschema validates the command line's JSON
+# against its published schema.
+TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev xvfb xdotool openbox x11-utils python3-jsonschema)
 # The Windows build: the mingw-w64 cross compiler, Wine to run and test it, the tools that
 # fetch and unpack Debian's Qt source, zip for the package, icotool for the program's icon,
 # NSIS for the installer, and Xvfb and xdotool to see the installed program's window.

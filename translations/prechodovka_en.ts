@@ -244,10 +244,6 @@ Summary: %1 of %2 measurements met the expectations
         <translation>Missing file.</translation>
     </message>
     <message>
-        <source>Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak je nastavena v okně).</source>
-        <translation>Sample period in ms: times in ms instead of samples (default: as set in the window).</translation>
-    </message>
-    <message>
         <source>Volba %1 chce název souboru, nebo - pro standardní výstup.</source>
         <translation>Option %1 takes a file name, or - for standard output.</translation>
     </message>
@@ -278,32 +274,6 @@ Summary: %1 of %2 measurements met the expectations
     <message>
         <source>Perioda regulátoru h (výchozí jeden vzorek; 0: spojitý regulátor bez předpovědi); v ms, je-li známa perioda vzorkování, jinak ve vzorcích.</source>
         <translation>Controller period h (default one sample; 0: a continuous controller, without prediction); in ms when the sample period is known, else in samples.</translation>
-    </message>
-    <message>
-        <source>Měří přechodovou charakteristiku dvou motorů řadiče na sériové lince bez okna, pro zkušební
-stanice a CI. Příkazy:
-  ports [--json [SOUBOR]]              porty, které by nabídlo okno
-  measure PORT --a N --b N [volby]     jedno nebo více měření
-  analyze SOUBOR.csv [volby]           údaje, model a verdikty z uloženého měření
-  tune SOUBOR.csv [volby]              totéž a nastavení regulátoru podle pravidel ladění
-Návratový kód: 0 požadavky splněny, 1 některý nesplněn, 2 chybné použití, 3 selhal port,
-řadič nebo soubor, 130 přerušeno (Ctrl+C; SIGTERM 143, SIGHUP 129); co se změřilo, zůstane
-uloženo. Údaje: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;
-s laděním (tune, measure --tune) Kp, Ti, Td, Ms, GM, PM prvního řádku motoru (první
-pravidlo, PI před PID). Časy --tc a --controller-period jsou v ms, je-li známa perioda
-vzorkování (--period nebo okno), jinak ve vzorcích. Popisuje je prechodovka-cli(1).</source>
-        <translation>Measures the step response of the two motors of a controller on a serial line without a window,
-for test benches and CI. Commands:
-  ports [--json [FILE]]                the ports the window would offer
-  measure PORT --a N --b N [options]   one or more measurements
-  analyze FILE.csv [options]           figures, model and verdicts of a saved measurement
-  tune FILE.csv [options]              the same and a controller&apos;s settings by the tuning rules
-Exit status: 0 expectations met, 1 one not met, 2 usage error, 3 the port, the controller
-or a file failed, 130 interrupted (Ctrl+C; SIGTERM 143, SIGHUP 129); what was measured stays
-saved. Figures: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;
-with tuning (tune, measure --tune) Kp, Ti, Td, Ms, GM, PM of the motor&apos;s first row (the first
-rule, PI before PID). The times of --tc and --controller-period are in ms when the sample
-period is known (--period or the window), else in samples. prechodovka-cli(1) describes them.</translation>
     </message>
     <message>
         <source>ports, measure, analyze nebo tune</source>
@@ -354,6 +324,62 @@ Volby vypíše: prechodovka-cli --help
        prechodovka-cli tune FILE.csv [options]
 Options: prechodovka-cli --help
 </translation>
+    </message>
+    <message>
+        <source>Hodnota --controller-period musí být 0 (spojitý regulátor) nebo aspoň %1 vzorku: %2</source>
+        <translation>The value of --controller-period must be 0 (a continuous controller) or at least %1 of a sample: %2</translation>
+    </message>
+    <message>
+        <source>Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak ji udává soubor, jinak ve vzorcích).</source>
+        <translation>Sample period in ms: times in ms instead of samples (default: as the file gives it, else samples).</translation>
+    </message>
+    <message>
+        <source>Měří přechodovou charakteristiku dvou motorů řadiče na sériové lince bez okna, pro zkušební
+stanice a CI. Příkazy:
+  ports [--json [SOUBOR]]              porty, které by nabídlo okno
+  measure PORT --a N --b N [volby]     jedno nebo více měření
+  analyze SOUBOR.csv [volby]           údaje, model a verdikty z uloženého měření
+  tune SOUBOR.csv [volby]              totéž a nastavení regulátoru podle pravidel ladění
+Návratový kód: 0 požadavky splněny, 1 některý nesplněn, 2 chybné použití, 3 selhal port,
+řadič nebo soubor, 130 přerušeno (Ctrl+C; SIGTERM 143, SIGHUP 129); co se změřilo, zůstane
+uloženo. Údaje: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;
+s laděním (tune, measure --tune) Kp, Ti, Td, Ms, GM, PM prvního řádku motoru (první
+pravidlo, PI před PID). Časy --tc a --controller-period jsou v ms, je-li známa perioda
+vzorkování (--period nebo soubor), jinak ve vzorcích. Jazyk podle LC_ALL, LC_MESSAGES, LANG.
+Popisuje je prechodovka-cli(1).</source>
+        <translation>Measures the step response of the two motors of a controller on a serial line without a window,
+for test benches and CI. Commands:
+  ports [--json [FILE]]                the ports the window would offer
+  measure PORT --a N --b N [options]   one or more measurements
+  analyze FILE.csv [options]           figures, model and verdicts of a saved measurement
+  tune FILE.csv [options]              the same and a controller&apos;s settings by the tuning rules
+Exit status: 0 expectations met, 1 one not met, 2 usage error, 3 the port, the controller
+or a file failed, 130 interrupted (Ctrl+C; SIGTERM 143, SIGHUP 129); what was measured stays
+saved. Figures: initial, final, peak, rise, overshoot, settling, K, T, L, zeta, wn, rms;
+with tuning (tune, measure --tune) Kp, Ti, Td, Ms, GM, PM of the motor&apos;s first row (the first
+rule, PI before PID). The times of --tc and --controller-period are in ms when the sample
+period is known (--period or the file), else in samples. The language follows LC_ALL,
+LC_MESSAGES, LANG. prechodovka-cli(1) describes them.</translation>
+    </message>
+    <message>
+        <source>Hodnota --from musí být dvojice A,B celých čísel 0–255, např. 0,0: %1</source>
+        <translation>The value of --from must be a pair A,B of whole numbers 0–255, e.g. 0,0: %1</translation>
+    </message>
+    <message>
+        <source>Hodnota --settle musí být počet sekund 0–3600: %1</source>
+        <translation>The value of --settle must be a number of seconds 0–3600: %1</translation>
+    </message>
+    <message>
+        <source>Žádané hodnoty A,B, ze kterých skok vychází: pošle je, použije a počká, než se motory ustálí (--settle); pak teprve měří skok na -a a -b.</source>
+        <translation>Set-points A,B the step starts from: sends and applies them and waits for the motors to settle (--settle); only then measures the step to -a and -b.</translation>
+    </message>
+    <message>
+        <source>S --from: kolik sekund se motory ustalují před skokem (výchozí jako --rest).</source>
+        <translation>With --from: how many seconds the motors settle before the step (default as --rest).</translation>
+    </message>
+    <message>
+        <source>Volba --settle platí jen s --from.</source>
+        <translation>The option --settle applies only with --from.</translation>
     </message>
 </context>
 <context>
@@ -1073,6 +1099,18 @@ Do you want to replace it?</translation>
     <message>
         <source>Regulátor</source>
         <translation>Controller</translation>
+    </message>
+    <message>
+        <source>%1: A %2 → %3, B %4 → %5, %6, %7 dvojic
+</source>
+        <extracomment>The set-points each motor stepped from and to, the time, the pairs</extracomment>
+        <translation>%1: A %2 → %3, B %4 → %5, %6, %7 pairs
+</translation>
+    </message>
+    <message>
+        <source>integrační</source>
+        <extracomment>The integrating model K·e^(−Ls)/s in the command line&apos;s table of models.</extracomment>
+        <translation>integrating</translation>
     </message>
 </context>
 <context>

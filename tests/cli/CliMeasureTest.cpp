@@ -168,7 +168,9 @@ TEST(CliMeasure, AnalyzeReadsWhatMeasureSavedToTheSameNumbers)
     EXPECT_NEAR(a[QStringLiteral("T")].toDouble(), 40.0, 0.8);      // ms, as motor-sim's --tau-a
 }
 
-TEST(CliMeasure, TheWindowsSamplePeriodGivesTimesInMsUnlessPeriodSaysOtherwise)
+// The window's settings (10 ms, English) change nothing: times stay in samples and the texts
+// Czech unless the command line itself says otherwise.
+TEST(CliMeasure, TheWindowsSettingsChangeNothingOnlyPeriodAndTheEnvironmentDo)
 {
     QTemporaryDir folder;
     const QString csv = folder.filePath(QStringLiteral("step.csv"));
@@ -181,21 +183,57 @@ TEST(CliMeasure, TheWindowsSamplePeriodGivesTimesInMsUnlessPeriodSaysOtherwise)
               0);
     EXPECT_TRUE(controller.stop());
 
+    const QByteArray window = "language=en\nsample_period_ms=10\n";
     const struct {
+        const char *language;
+        QByteArray windowSettings;
         QStringList extra;
+        int exitCode;
         std::string line;
     } cases[] = {
-        {{}, "A.rise<60  ok    53,3 ms"},
-        {{QStringLiteral("--period"), QStringLiteral("20")}, "A.rise<60  FAIL  107 ms"},
+        {nullptr, {}, {}, 0, "A.rise<35  ok    5,3 vz."},
+        {nullptr, window, {}, 0, "A.rise<35  ok    5,3 vz."},
+        {nullptr, window, {QStringLiteral("--period"), QStringLiteral("10")}, 1, "A.rise<35  FAIL  53,3 ms"},
+        {"en", window, {}, 0, "A.rise<35  ok    5.3 smp."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
-        CliProcess cli(nullptr, "sample_period_ms=10\n");
+        CliProcess cli(c.language, c.windowSettings);
         const auto run =
-            cli.run(QStringList{QStringLiteral("analyze"), csv, QStringLiteral("--expect"), QStringLiteral("A.rise<60")}
+            cli.run(QStringList{QStringLiteral("analyze"), csv, QStringLiteral("--expect"), QStringLiteral("A.rise<35")}
                     + c.extra);
-        EXPECT_NE(run.out.find(c.line + "\n"), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+        EXPECT_NE(run.out.find("\n" + c.line + "\n"), std::string::npos) << run.out << run.err;
     }
+}
+
+// The identification's notes, as the identification window words them, in the table; their ids in
+// the JSON.
+TEST(CliMeasure, TheIdentificationsNotesAreInTheTableAndTheJson)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("notes.csv"));
+    ASSERT_TRUE(writeFile(file, clippedAndUnsettledTable()));
+
+    CliProcess cli;
+    const auto run = cli.run({QStringLiteral("analyze"), file});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\nMotor A: Křivka dosahuje meze 0 nebo 255: může být oříznutá a hodnoty zkreslené.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nMotor B: Křivka se do konce neustálila: poslední desetina se mění o více než 2 % skoku."),
+              std::string::npos)
+        << run.out;
+
+    CliProcess json;
+    const QJsonObject identification =
+        parsed(json.run({QStringLiteral("analyze"), file, QStringLiteral("--json"), QStringLiteral("-")})
+                   .out)[QStringLiteral("measurements")][0][QStringLiteral("identification")]
+            .toObject();
+    EXPECT_TRUE(
+        identification[QStringLiteral("A")][QStringLiteral("notes")].toArray().contains(QStringLiteral("clipped")));
+    EXPECT_TRUE(
+        identification[QStringLiteral("B")][QStringLiteral("notes")].toArray().contains(QStringLiteral("unsettled")));
 }
 
 struct BadFileCase {
@@ -242,6 +280,43 @@ TEST(CliMeasure, AFileThatIsNoSampleTableExitsWithThreeAndSaysWhereItWentWrong)
         EXPECT_EQ(run.err,
                   "prechodovka-cli: Soubor " + special.toStdString() + " nelze otevřít: není to obyčejný soubor\n");
     }
+}
+
+// --from: the set-points are sent and applied, the motors settle there, and only then the step
+// to -a/-b is measured; the JSON and the table say where it started.
+TEST(CliMeasure, FromAppliesTheStartingSetpointsSettlesThenMeasuresTheStep)
+{
+    SimulatedController controller({QStringLiteral("--fast"), QStringLiteral("--verbose")});
+    QTemporaryDir folder;
+    const QString json = folder.filePath(QStringLiteral("run.json"));
+    CliProcess cli;
+    const auto run =
+        cli.run({QStringLiteral("measure"), path(controller), QStringLiteral("--from"), QStringLiteral("50,20"),
+                 QStringLiteral("-a"), QStringLiteral("100"), QStringLiteral("-b"), QStringLiteral("150"),
+                 QStringLiteral("--settle"), QStringLiteral("1"), QStringLiteral("--json"), json});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(": A 50 → 100, B 20 → 150, "), std::string::npos) << run.out;
+
+    ASSERT_TRUE(waitFor([&] { return controller.commands().contains(QStringLiteral("measure")); }, 10s));
+    const QStringList commands = controller.commands();
+    EXPECT_EQ(commands.mid(0, 2), (QStringList{QStringLiteral("A=50"), QStringLiteral("B=20")}));
+    const qsizetype apply = commands.indexOf(QStringLiteral("apply"));
+    const qsizetype measure = commands.indexOf(QStringLiteral("measure"));
+    EXPECT_GE(apply, 0);
+    EXPECT_LT(apply, measure);
+    EXPECT_EQ(commands.count(QStringLiteral("measure")), 1);
+    EXPECT_EQ(commands.mid(measure - 2, 2), (QStringList{QStringLiteral("A=100"), QStringLiteral("B=150")}));
+
+    const QJsonObject measurement = parsed(contents(json).toStdString())[QStringLiteral("measurements")][0].toObject();
+    EXPECT_EQ(measurement[QStringLiteral("from")].toObject(),
+              (QJsonObject{{QStringLiteral("a"), 50}, {QStringLiteral("b"), 20}}));
+    EXPECT_EQ(measurement[QStringLiteral("setpoints")].toObject(),
+              (QJsonObject{{QStringLiteral("a"), 100}, {QStringLiteral("b"), 150}}));
+    // Settled at the start: motor A follows its set-point one to one, B nearly (149 for 150).
+    const QJsonObject figures = measurement[QStringLiteral("figures")].toObject();
+    EXPECT_NEAR(figures[QStringLiteral("A")][QStringLiteral("initial")].toDouble(), 50.0, 2.0);
+    EXPECT_NEAR(figures[QStringLiteral("B")][QStringLiteral("initial")].toDouble(), 20.0, 2.0);
+    EXPECT_NEAR(figures[QStringLiteral("A")][QStringLiteral("final")].toDouble(), 100.0, 2.0);
 }
 
 TEST(CliMeasure, RepeatedMeasurementsEachStepFromRestAndGoToNumberedFiles)

@@ -36,13 +36,6 @@ std::string readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<unreadable>");
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // Bytes from a descriptor that does not block, appended as they come.
 void drainInto(int fd, std::string &into)
 {
@@ -75,7 +68,7 @@ struct Fixture {
 Target regularFile(Fixture &f)
 {
     const QString name = f.at("out");
-    writeFile(name, "an older file\n");
+    EXPECT_TRUE(writeFile(name, "an older file\n"));
     return {.name = name,
             .received = [name] { return readAll(name); },
             .kept = [name] { EXPECT_EQ(kindOnDisk(name), S_IFREG); }};
@@ -93,7 +86,7 @@ Target linkToFile(Fixture &f)
 {
     QDir(f.dir.path()).mkdir(QStringLiteral("elsewhere"));
     const QString target = f.at("elsewhere/real");
-    writeFile(target, "the older target\n");
+    EXPECT_TRUE(writeFile(target, "the older target\n"));
     const QString link = f.at("link");
     EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
     return {.name = link,
@@ -194,7 +187,7 @@ Target appendedStandardOutput(Fixture &f)
 {
     const QString link = f.at("to-stdout");
     const QString log = f.at("log");
-    writeFile(log, "earlier lines\n");
+    EXPECT_TRUE(writeFile(log, "earlier lines\n"));
     EXPECT_EQ(::symlink("/proc/self/fd/1", QFile::encodeName(link).constData()), 0);
     return {.name = link,
             .received =
@@ -246,7 +239,7 @@ protected:
     static void SetUpTestSuite()
     {
         folder = new QTemporaryDir;
-        writeFile(file(), QByteArray::fromStdString(sampleTable(simulatorMeasurement(100, 150), ',')));
+        EXPECT_TRUE(writeFile(file(), QByteArray::fromStdString(sampleTable(simulatorMeasurement(100, 150), ','))));
     }
     static void TearDownTestSuite()
     {

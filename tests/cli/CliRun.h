@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <string>
 
 // The simulator's terminal, as a port argument.
@@ -37,3 +38,21 @@ inline const std::string Usage = "Použití: prechodovka-cli ports [--json [SOUB
                                  "         prechodovka-cli analyze SOUBOR.csv [volby]\n"
                                  "         prechodovka-cli tune SOUBOR.csv [volby]\n"
                                  "Volby vypíše: prechodovka-cli --help\n";
+
+// Writes a file of the test's own; false when it cannot.
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A sample table whose motor A runs into 255 (clipped) and whose B is a ramp still rising at the
+// end (unsettled): the identification's notes.
+inline QByteArray clippedAndUnsettledTable()
+{
+    QByteArray table = "sample,motor_a,motor_b\n";
+    for (int i = 0; i < 100; ++i)
+        table += QByteArray::number(i) + ',' + QByteArray::number(std::min(255, 30 * i)) + ','
+               + QByteArray::number(2 * i) + '\n';
+    return table;
+}

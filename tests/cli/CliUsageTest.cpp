@@ -17,9 +17,10 @@ struct UsageCase {
     std::string message; // the first line on standard error, after "prechodovka-cli: "
 };
 
+// A port that is never opened: every case is refused before.
 QStringList measure(QStringList more)
 {
-    return QStringList{QStringLiteral("measure"), QStringLiteral("/dev/null")} + more;
+    return QStringList{QStringLiteral("measure"), QStringLiteral("/nonexistent/port")} + more;
 }
 
 QStringList tune(QStringList more)
@@ -59,6 +60,36 @@ TEST(CliUsage, EachBadCommandLineExitsWithTwoAndSaysWhy)
          "Hodnota --period musí být kladný počet ms: 3600001"},
         {{QStringLiteral("analyze"), QStringLiteral("x.csv"), QStringLiteral("--period"), QStringLiteral("inf")},
          "Hodnota --period musí být kladný počet ms: inf"},
+        {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
+                  QStringLiteral("--from"), QStringLiteral("50")}),
+         "Hodnota --from musí být dvojice A,B celých čísel 0–255, např. 0,0: 50"},
+        {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
+                  QStringLiteral("--from"), QStringLiteral("0,256")}),
+         "Hodnota --from musí být dvojice A,B celých čísel 0–255, např. 0,0: 0,256"},
+        {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
+                  QStringLiteral("--settle"), QStringLiteral("1")}),
+         "Volba --settle platí jen s --from."},
+        {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
+                  QStringLiteral("--from"), QStringLiteral("0,0"), QStringLiteral("--settle"), QStringLiteral("-1")}),
+         "Hodnota --settle musí být počet sekund 0–3600: -1"},
+        // Only a whole number in range: no valid prefix is kept, no period shorter than 1 µs.
+        {{QStringLiteral("analyze"), QStringLiteral("x.csv"), QStringLiteral("--period"), QStringLiteral("7x")},
+         "Hodnota --period musí být kladný počet ms: 7x"},
+        {{QStringLiteral("analyze"), QStringLiteral("x.csv"), QStringLiteral("--period"), QStringLiteral("5000000")},
+         "Hodnota --period musí být kladný počet ms: 5000000"},
+        {{QStringLiteral("analyze"), QStringLiteral("x.csv"), QStringLiteral("--period"), QStringLiteral("1e-9")},
+         "Hodnota --period musí být kladný počet ms: 1e-9"},
+        {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
+                  QStringLiteral("--rest"), QStringLiteral("2s")}),
+         "Hodnota --rest musí být počet sekund 0–3600: 2s"},
+        {measure({QStringLiteral("--a"), QStringLiteral("1x"), QStringLiteral("--b"), QStringLiteral("2")}),
+         "Hodnota --a musí být celé číslo 0–255: 1x"},
+        // The prediction's shortest controller period, a thousandth of a sample, in ms with a period.
+        {tune({QStringLiteral("--period"), QStringLiteral("10"), QStringLiteral("--controller-period"),
+               QStringLiteral("1e-8")}),
+         "Hodnota --controller-period musí být 0 (spojitý regulátor) nebo aspoň 0,001 vzorku: 1e-8"},
+        {tune({QStringLiteral("--controller-period"), QStringLiteral("0,0009")}),
+         "Hodnota --controller-period musí být 0 (spojitý regulátor) nebo aspoň 0,001 vzorku: 0,0009"},
         // An empty name wrote nothing and exited with 0.
         {measure({QStringLiteral("--a"), QStringLiteral("1"), QStringLiteral("--b"), QStringLiteral("2"),
                   QStringLiteral("--json=")}),
@@ -126,13 +157,39 @@ TEST(CliUsage, AnUnknownOptionIsAUsageErrorNotQtsOwnExit)
     EXPECT_NE(run.err.find(Usage), std::string::npos) << run.err;
 }
 
-TEST(CliUsage, SpeaksEnglishWhenTheWindowDoes)
+// POSIX's order: LC_ALL, then LC_MESSAGES, then LANG; a language the program lacks is Czech.
+TEST(CliUsage, SpeaksTheLanguageTheEnvironmentNamesCzechOtherwise)
 {
-    CliProcess cli("en");
-    const auto run = cli.run(measure({QStringLiteral("--b"), QStringLiteral("150")}));
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "prechodovka-cli: Missing option --a.");
-    EXPECT_NE(run.err.find("Usage: prechodovka-cli ports"), std::string::npos) << run.err;
+    const std::string english = "prechodovka-cli: Missing option --a.";
+    const std::string czech = "prechodovka-cli: Chybí volba --a.";
+    const struct {
+        std::vector<std::pair<const char *, const char *>> variables;
+        std::string line;
+    } cases[] = {
+        {{}, czech},
+        {{{"LANG", "en_GB.UTF-8"}}, english},
+        {{{"LC_ALL", "en_US.UTF-8"}, {"LANG", "cs_CZ.UTF-8"}}, english},
+        {{{"LC_ALL", "cs_CZ.UTF-8"}, {"LANG", "en_US.UTF-8"}}, czech},
+        {{{"LC_MESSAGES", "en"}, {"LANG", "cs_CZ.UTF-8"}}, english},
+        {{{"LANG", "de_DE.UTF-8"}}, czech},
+        {{{"LANG", "C"}}, czech},
+        {{{"LC_ALL", ""}, {"LANG", "en_US@euro"}}, english},
+    };
+    for (const auto &c : cases) {
+        QProcessEnvironment variables;
+        std::string trace;
+        for (const auto &[name, value] : c.variables) {
+            variables.insert(QLatin1String(name), QLatin1String(value));
+            trace += std::string(name) + "=" + value + " ";
+        }
+        SCOPED_TRACE(trace);
+        // The window's settings say English: they play no part.
+        CliProcess cli(nullptr, "language=en\n");
+        cli.setLocaleVariables(variables);
+        const auto run = cli.run(measure({QStringLiteral("--b"), QStringLiteral("150")}));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.line);
+    }
 }
 
 TEST(CliUsage, HelpAndVersionAnswerWithZero)

@@ -13,8 +13,9 @@
 #include <string>
 
 // Needs PRECHODOVKA_CLI, the command line program's executable, from the test target.
-// prechodovka-cli as a script starts it, with settings of its own: Czech unless `language`
-// ("en") is written into them, and whatever `moreSettings` adds ("key=value" lines).
+// prechodovka-cli as a script starts it, with a settings folder of its own (holding the window's
+// settings `windowSettings`, "key=value" lines, if any) and an environment that names no language
+// unless `language` ("en") is given: then LANG says it, as a user's shell does.
 class CliProcess {
 public:
     struct Finished {
@@ -24,21 +25,28 @@ public:
         std::chrono::milliseconds elapsed{0};
     };
 
-    explicit CliProcess(const char *language = nullptr, const QByteArray &moreSettings = {})
+    explicit CliProcess(const char *language = nullptr, const QByteArray &windowSettings = {})
     {
-        if (!language && moreSettings.isEmpty())
+        if (language)
+            m_language.insert(QStringLiteral("LANG"), QLatin1String(language) + QStringLiteral("_US.UTF-8"));
+        if (windowSettings.isEmpty())
             return;
         QDir(m_config.path()).mkpath(QStringLiteral("prechodovka"));
         QFile file(m_config.filePath(QStringLiteral("prechodovka/prechodovka.ini")));
         if (file.open(QIODevice::WriteOnly))
-            file.write("[General]\n" + (language ? QByteArray("language=") + language + "\n" : QByteArray())
-                       + moreSettings);
+            file.write("[General]\n" + windowSettings);
     }
+
+    // The locale variables as given, instead of `language`'s LANG.
+    void setLocaleVariables(const QProcessEnvironment &variables) { m_language = variables; }
 
     void start(const QStringList &arguments)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+            environment.remove(QLatin1String(name));
+        environment.insert(m_language);
         // Nothing of a display is needed: none is offered.
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -74,6 +82,7 @@ public:
 
 private:
     QTemporaryDir m_config;
+    QProcessEnvironment m_language;
     QProcess m_process;
     QElapsedTimer m_clock;
 };
