@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-using std::numbers::pi;
 
 bool positive(double x)
 {
@@ -33,19 +30,19 @@ LoopPoint PlantResponse::at(double w) const
     return p;
 }
 
-std::optional<double> PlantResponse::phaseCrossover(double wMax) const
+std::optional<double> PlantResponse::frequencyOfPhase(double phase, double wMax) const
 {
     // The phase falls monotonically: step up by a fifth of a decade, then bisect in log w.
     const double step = std::pow(10.0, 0.2);
     double lo = 1e-9;
-    if (at(lo).phase <= -pi)
+    if (at(lo).phase <= phase)
         return lo;
     for (double hi = lo * step; hi <= wMax * step; lo = hi, hi *= step) {
-        if (at(hi).phase > -pi)
+        if (at(hi).phase > phase)
             continue;
         for (int i = 0; i < 60; ++i) {
             const double mid = std::sqrt(lo * hi);
-            (at(mid).phase > -pi ? lo : hi) = mid;
+            (at(mid).phase > phase ? lo : hi) = mid;
         }
         return std::sqrt(lo * hi);
     }

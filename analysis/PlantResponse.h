@@ -26,8 +26,9 @@ struct PlantResponse {
     std::vector<Resonance> resonances;
 
     LoopPoint at(double w) const;
-    // Where the phase first reaches -180 deg, by bisection; absent when it never does below wMax.
-    std::optional<double> phaseCrossover(double wMax = 1e6) const;
+    // Where the phase first falls to `phase` (radians), by bisection; absent when it never does
+    // below wMax.
+    std::optional<double> frequencyOfPhase(double phase, double wMax = 1e6) const;
 };
 
 // The model with the controller's hold: theta = L + h/2, as the margins take it. Absent for a

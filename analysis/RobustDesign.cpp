@@ -8,19 +8,25 @@
 #include <complex>
 #include <limits>
 #include <numbers>
-#include <cstdio>
 
 namespace {
 
 using Complex = std::complex<double>;
 using std::numbers::pi;
 
-constexpr double UpperBound = 20.0; // scaled gains: kp up to 20 Ku
-constexpr double LeastKp = 1e-4;    // scaled; the derivative filter divides by kp
+// Upper bounds on the scaled gains, tried in turn: SLSQP can step over the edge of the stable set
+// into controllers whose Nyquist curve circles -1 at a distance, within every constraint; tighter
+// bounds keep it from there. A design that ends on its bound is solved again from there with the
+// bound ten times wider, a few times: a plant of little dead time takes gains beyond the scales.
+constexpr std::array<double, 3> UpperBounds{20.0, 5.0, 1.5};
+constexpr int BoundWidenings = 3;
+constexpr double LeastKp = 1e-4; // scaled; the derivative filter divides by kp
 constexpr int DenseSweepPointsPerDecade = 200;
 constexpr std::size_t MaxSweepPoints = 40000;
 // A grid peak this close to the target may pass it between the grid's points.
 constexpr double RefineAbove = 0.98;
+// A peak past the target by more than this goes among the constraints.
+constexpr double PeakTolerance = 1e-5;
 
 struct Gains {
     double kp = 0.0, ki = 0.0, kd = 0.0;
@@ -69,6 +75,7 @@ struct Problem {
     ControllerType controller = ControllerType::PI;
     double ms = 0.0, mt = 0.0; // mt 0: not held
     std::array<double, 3> scale{};
+    double upperBound = UpperBounds[0];
     std::vector<Point> points;
 
     unsigned dimension() const { return controller == ControllerType::PID ? 3u : 2u; }
@@ -80,7 +87,7 @@ struct Problem {
 };
 
 // 1 - Ms^2 |1 + L|^2 <= 0 and |L|^2 / Mt^2 - |1 + L|^2 <= 0 at every point, with their gradients.
-void constraintValues(unsigned m, double *result, unsigned n, const double *x, double *grad, void *data)
+void constraintValues(unsigned, double *result, unsigned n, const double *x, double *grad, void *data)
 {
     const Problem &p = *static_cast<const Problem *>(data);
     const Gains g = p.gains(x);
@@ -102,7 +109,6 @@ void constraintValues(unsigned m, double *result, unsigned n, const double *x, d
                 grad[(k + i) * n + j] = 2.0 * std::real(std::conj(l) * dl) / (p.mt * p.mt) - ds;
         }
     }
-    (void)m;
 }
 
 // The largest ki: the least -ki.
@@ -120,7 +126,7 @@ std::vector<double> solve(const Problem &problem, std::vector<double> x)
 {
     const unsigned n = problem.dimension();
     nlopt::opt opt(nlopt::LD_SLSQP, n);
-    std::vector<double> lower(n, 0.0), upper(n, UpperBound);
+    std::vector<double> lower(n, 0.0), upper(n, problem.upperBound);
     lower[0] = LeastKp;
     opt.set_lower_bounds(lower);
     opt.set_upper_bounds(upper);
@@ -210,7 +216,7 @@ Sweep sweep(const PlantResponse &plant, std::span<const Point> dense, const Gain
         const double w = goldenPeak(f, dense[i == 0 ? 0 : i - 1].w, dense[std::min(i + 1, n - 1)].w);
         const double value = std::max(std::sqrt(at(i)), f(w));
         figure = std::max(figure, value);
-        if (limit > 0.0 && value > limit * (1.0 + 1e-6))
+        if (limit > 0.0 && value > limit * (1.0 + PeakTolerance))
             s.peaks.push_back(w);
     };
     for (std::size_t i = 0; i < n; ++i) {
@@ -220,11 +226,12 @@ Sweep sweep(const PlantResponse &plant, std::span<const Point> dense, const Gain
     return s;
 }
 
-// Every plant's -180 deg frequency, the gains' scales from the most demanding plant (its ultimate
-// gain Ku and frequency, so that the scaled gains are of order one), and each plant's response on
-// the sweep's frequencies.
+// Every plant's -135 and -180 deg frequencies, the gains' scales from the most demanding plant and
+// each plant's response on the sweep's frequencies. A gain of 1 / max |G| between w135 / 10 and w180
+// keeps the loop small where it could meet -1, resonance or not: kp is scaled by it, ki and kd by it
+// times and over w135, so that the scaled gains are of order one.
 struct Setup {
-    std::vector<double> w180;
+    std::vector<double> w135, w180;
     std::array<double, 3> scale{};
     std::vector<std::vector<Point>> dense;
 };
@@ -252,25 +259,31 @@ std::optional<Setup> setup(std::span<const PlantResponse> plants)
     const double inf = std::numeric_limits<double>::infinity();
     s.scale = {inf, inf, inf};
     for (const PlantResponse &plant : plants) {
-        const std::optional<double> w = plant.phaseCrossover();
-        if (!w)
+        const std::optional<double> w180 = plant.frequencyOfPhase(-pi);
+        const std::optional<double> w135 = plant.frequencyOfPhase(-0.75 * pi);
+        if (!w180 || !w135)
             return std::nullopt;
-        const double ku = 1.0 / plant.at(*w).magnitude;
-        s.w180.push_back(*w);
-        s.scale = {std::min(s.scale[0], ku), std::min(s.scale[1], ku * *w), std::min(s.scale[2], ku / *w)};
-        s.dense.push_back(densePoints(plant, *w));
+        double peak = 0.0;
+        for (int i = 0; i <= 100; ++i)
+            peak = std::max(peak, plant.at(*w135 / 10.0 * std::pow(10.0 * *w180 / *w135, i / 100.0)).magnitude);
+        const double k = 1.0 / peak;
+        s.w135.push_back(*w135);
+        s.w180.push_back(*w180);
+        s.scale = {std::min(s.scale[0], k), std::min(s.scale[1], k * *w135), std::min(s.scale[2], k / *w135)};
+        s.dense.push_back(densePoints(plant, *w180));
     }
     return s;
 }
 
+// From w135 / 10 to 10 w180, where |S| peaks in practice; the sweep finds any other peak.
 std::vector<Point> gridPoints(std::span<const PlantResponse> plants, const Setup &s)
 {
     std::vector<Point> points;
-    const double low = -1.5, decades = 2.5; // w180 / 30 to 10 w180
-    const int count = static_cast<int>(decades * robust::GridPointsPerDecade);
     for (std::size_t k = 0; k < plants.size(); ++k) {
+        const double lo = s.w135[k] / 10.0, decades = std::log10(10.0 * s.w180[k] / lo);
+        const int count = static_cast<int>(std::ceil(decades * robust::GridPointsPerDecade));
         for (int i = 0; i <= count; ++i) {
-            const double w = s.w180[k] * std::pow(10.0, low + decades * i / count);
+            const double w = lo * std::pow(10.0, decades * i / count);
             points.push_back({w, complexOf(plants[k].at(w))});
         }
     }
@@ -317,21 +330,18 @@ std::optional<std::vector<double>> solveFrom(std::span<const PlantResponse> plan
     return feasible ? std::optional(x) : std::nullopt;
 }
 
-// Starts below the usual optimum of Ms 1.2 to 2.0, in units of Ku and its period: P and I from
-// a quarter to a half of Ziegler and Nichols's, a derivative from none to a fair one.
+// Starts below the usual optimum of Ms 1.2 to 2.0 in the scaled gains (|L| of 0.15 and 0.35 where
+// it could meet -1), the PID's derivative none or a fair one.
 std::vector<std::vector<double>> starts(ControllerType controller)
 {
-    std::vector<std::vector<double>> x;
-    for (const double kp : {0.15, 0.35}) {
-        for (const double ki : {0.04}) {
-            if (controller == ControllerType::PI)
-                x.push_back({kp, ki});
-            else
-                for (const double kd : {0.0, 0.05})
-                    x.push_back({kp, ki, kd});
-        }
-    }
-    return x;
+    if (controller == ControllerType::PI)
+        return {{0.15, 0.04}, {0.35, 0.04}};
+    return {{0.15, 0.04, 0.05}, {0.35, 0.04, 0.0}};
+}
+
+bool onBound(const std::vector<double> &x, double bound)
+{
+    return std::any_of(x.begin(), x.end(), [&](double v) { return v >= 0.999 * bound; });
 }
 
 } // namespace
@@ -398,22 +408,31 @@ RobustDesign designRobust(ControllerType controller, std::span<const PlantRespon
         return d;
     }
     const Setup &s = *found;
-    const Problem problem{controller, target.maxSensitivity, target.maxComplementary.value_or(0.0), s.scale,
-                          gridPoints(plants, s)};
-    std::optional<Gains> best;
-    for (const std::vector<double> &x0 : starts(controller)) {
-        const auto x = solveFrom(plants, s, problem, x0);
-        if (x && (!best || problem.gains(x->data()).ki > best->ki))
-            best = problem.gains(x->data());
+    Problem problem{controller, target.maxSensitivity, target.maxComplementary.value_or(0.0),
+                    s.scale,    UpperBounds[0],        gridPoints(plants, s)};
+    std::optional<std::vector<double>> best;
+    auto keep = [&](const std::optional<std::vector<double>> &x) {
+        if (x && (!best || (*x)[1] > (*best)[1]))
+            best = x;
+    };
+    for (std::size_t b = 0; b < UpperBounds.size() && !best; ++b) {
+        problem.upperBound = UpperBounds[b];
+        for (const std::vector<double> &x0 : starts(controller))
+            keep(solveFrom(plants, s, problem, x0));
+    }
+    for (int i = 0; i < BoundWidenings && best && onBound(*best, problem.upperBound); ++i) {
+        problem.upperBound *= 10.0;
+        keep(solveFrom(plants, s, problem, *best));
     }
     if (!best) {
         d.notes.push_back(RobustNote::NotMet);
         return d;
     }
+    const Gains g = problem.gains(best->data());
     const double sign = plants[0].gain > 0.0 ? 1.0 : -1.0;
-    d.gains = PidGains{sign * best->kp, best->kp / best->ki, best->kd / best->kp};
-    d.integralGain = sign * best->ki;
-    const Judged j = judge(plants, s, problem, *best);
+    d.gains = PidGains{sign * g.kp, g.kp / g.ki, g.kd / g.kp};
+    d.integralGain = sign * g.ki;
+    const Judged j = judge(plants, s, problem, g);
     for (std::size_t k = 0; k < plants.size(); ++k)
         d.checks.push_back({loopMargins(robustLoop(plants[k], *d.gains), j.sweeps[k].range), j.sweeps[k].mt});
     return d;

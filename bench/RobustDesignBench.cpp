@@ -89,6 +89,9 @@ int main(int argc, char **argv)
          {lags(2.0, 0.5, 1, 0.2), lags(1.0, 1.0, 1, 0.6), lags(0.5, 2.0, 1, 0.4), lags(1.5, 1.0, 1, 0.3)},
          1.4,
          0.64218},
+        // A lower bound: the brute force climbs the PID's ridge only so far (RobustDesignTest.cpp).
+        {"PID, 1/(s+1)^4, Ms ≤ 1.4", ControllerType::PID, {lags(1.0, 1.0, 4, 0.0)}, 1.4, 0.69779},
+        {"PID, e^(-0.3s)/(s+1), Ms ≤ 1.4", ControllerType::PID, {lags(1.0, 1.0, 1, 0.3)}, 1.4, 3.15437},
     };
     for (const Reference &r : refs) {
         const RobustDesign d = designRobust(r.controller, r.plants, {r.ms, std::nullopt});

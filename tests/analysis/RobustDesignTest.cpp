@@ -184,6 +184,37 @@ TEST(RobustDesign, SignAndIntegratingPlant)
     EXPECT_TRUE(i.meetsTarget());
 }
 
+// Across the plants the identification gives, from lag- to delay-dominant and from resonant to
+// overdamped, and integrating, at the ends and the middle of the offered Ms: a design that meets the
+// target and lies on it (the best ki always does), at the margins' own reading.
+TEST(RobustDesign, EveryKindOfPlantMeetsTheTarget)
+{
+    std::vector<std::pair<std::string, ProcessModel>> plants;
+    for (const double r : {0.01, 0.2, 1.0, 10.0})
+        plants.emplace_back("first order, L/T " + std::to_string(r), firstOrder(2.0, 30.0, 30.0 * r));
+    for (const double zeta : {0.15, 0.8, 1.5})
+        for (const double L : {0.2, 4.0, 40.0})
+            plants.emplace_back("second order, zeta " + std::to_string(zeta) + ", L " + std::to_string(L),
+                                secondOrder(0.7, zeta, 0.05, L));
+    ProcessModel integrating;
+    integrating.kind = ProcessModel::Kind::Integrating;
+    integrating.gain = 0.05;
+    integrating.deadTime = 3.0;
+    plants.emplace_back("integrating", integrating);
+    for (const auto &[name, model] : plants) {
+        for (const double ms : {1.2, 1.4, 2.0}) {
+            for (const ControllerType type : {ControllerType::PI, ControllerType::PID}) {
+                SCOPED_TRACE(name + ", Ms " + std::to_string(ms) + (type == ControllerType::PI ? ", PI" : ", PID"));
+                const RobustDesign d = designRobust(type, std::span(&model, 1), 1.0, {ms, std::nullopt});
+                ASSERT_TRUE(d.gains);
+                EXPECT_TRUE(d.meetsTarget());
+                EXPECT_GT(d.integralGain, 0.0);
+                EXPECT_GT(d.checks[0].margins.maxSensitivity, ms * 0.995);
+            }
+        }
+    }
+}
+
 TEST(RobustDesign, RefusalsAndNotes)
 {
     PlantResponse noDelay = lags(1.0, 1.0, 1, 0.0);
