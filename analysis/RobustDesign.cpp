@@ -16,10 +16,11 @@ using std::numbers::pi;
 
 // Upper bounds on the scaled gains, tried in turn: SLSQP can step over the edge of the stable set
 // into controllers whose Nyquist curve circles -1 at a distance, within every constraint; tighter
-// bounds keep it from there. A design that ends on its bound is solved again from there with the
-// bound ten times wider, a few times: a plant of little dead time takes gains beyond the scales.
+// bounds keep it from there. A design that ends on its bound is solved again from there, a few
+// times, with the bound ten times wider and with the scales ten times larger, the better kept: a
+// plant of little dead time takes gains far beyond the scales, and SLSQP's path depends on them.
 constexpr std::array<double, 3> UpperBounds{20.0, 5.0, 1.5};
-constexpr int BoundWidenings = 3;
+constexpr int Widenings = 4;
 constexpr double LeastKp = 1e-4; // scaled; the derivative filter divides by kp
 constexpr int DenseSweepPointsPerDecade = 200;
 constexpr std::size_t MaxSweepPoints = 40000;
@@ -344,6 +345,14 @@ bool onBound(const std::vector<double> &x, double bound)
     return std::any_of(x.begin(), x.end(), [&](double v) { return v >= 0.999 * bound; });
 }
 
+std::vector<double> scaled(const Problem &p, const Gains &g)
+{
+    std::vector<double> x{g.kp / p.scale[0], g.ki / p.scale[1], g.kd / p.scale[2]};
+    x.resize(p.dimension());
+    x[0] = std::max(x[0], LeastKp);
+    return x;
+}
+
 } // namespace
 
 bool RobustDesign::has(RobustNote note) const
@@ -410,25 +419,38 @@ RobustDesign designRobust(ControllerType controller, std::span<const PlantRespon
     const Setup &s = *found;
     Problem problem{controller, target.maxSensitivity, target.maxComplementary.value_or(0.0),
                     s.scale,    UpperBounds[0],        gridPoints(plants, s)};
-    std::optional<std::vector<double>> best;
-    auto keep = [&](const std::optional<std::vector<double>> &x) {
-        if (x && (!best || (*x)[1] > (*best)[1]))
-            best = x;
+    std::optional<Gains> best;
+    std::optional<Problem> bounded; // the problem whose bound the best lies on
+    Problem source = problem;       // the one the best came from
+    auto keep = [&](const Problem &p, const std::optional<std::vector<double>> &x) {
+        if (x && (!best || p.gains(x->data()).ki > best->ki)) {
+            best = p.gains(x->data());
+            source = p;
+            bounded = onBound(*x, p.upperBound) ? std::optional(p) : std::nullopt;
+        }
     };
     for (std::size_t b = 0; b < UpperBounds.size() && !best; ++b) {
         problem.upperBound = UpperBounds[b];
         for (const std::vector<double> &x0 : starts(controller))
-            keep(solveFrom(plants, s, problem, x0));
+            keep(problem, solveFrom(plants, s, problem, x0));
     }
-    for (int i = 0; i < BoundWidenings && best && onBound(*best, problem.upperBound); ++i) {
-        problem.upperBound *= 10.0;
-        keep(solveFrom(plants, s, problem, *best));
+    for (int i = 0; i < Widenings && bounded; ++i) {
+        Problem wider = *bounded, larger = *bounded;
+        wider.upperBound *= 10.0;
+        for (double &k : larger.scale)
+            k *= 10.0;
+        bounded.reset();
+        keep(wider, solveFrom(plants, s, wider, scaled(wider, *best)));
+        keep(larger, solveFrom(plants, s, larger, scaled(larger, *best)));
     }
+    // SLSQP can stop short on a curved edge; started again from there, with its Hessian anew, it goes on.
+    if (best)
+        keep(source, solveFrom(plants, s, source, scaled(source, *best)));
     if (!best) {
         d.notes.push_back(RobustNote::NotMet);
         return d;
     }
-    const Gains g = problem.gains(best->data());
+    const Gains &g = *best;
     const double sign = plants[0].gain > 0.0 ? 1.0 : -1.0;
     d.gains = PidGains{sign * g.kp, g.kp / g.ki, g.kd / g.kp};
     d.integralGain = sign * g.ki;

@@ -21,15 +21,15 @@
 // theta = L + h/2 (plantResponse), as the margins take it: the loop is continuous, not the
 // discrete one on the unit circle, so the design's Ms is the one the margins report for it.
 //
-// The constraints |1 + L| >= 1/Ms (and |L| <= Mt |1 + L|) are held on a logarithmic grid from
-// a thousandth to a hundred times each plant's -180 deg frequency, NLopt's SLSQP (gradients in
-// closed form) solving from a few starts; then a dense sweep of |S| and |T| adds the frequency of
-// every peak that passes the target, refined, and the design is solved again from where it was
-// (an exchange method for the continuum of frequencies), at most MaxRefinements times. Each plant's
-// margins are then taken by loopMargins on the loop, and the closed loop must be stable: the
-// Nyquist curve does not encircle -1 (the argument of 1 + L turns by the loop's integrators times
-// 90 deg from low to high frequency). A plant must reach -180 deg (a dead time or an order of
-// three or more); the other sort has no largest ki.
+// The constraints |1 + L| >= 1/Ms (and |L| <= Mt |1 + L|) are held on a logarithmic grid from a
+// tenth of each plant's -135 deg frequency to ten times its -180 deg one, NLopt's SLSQP (gradients
+// in closed form) solving from a few starts in gains scaled by the plant. Then a dense sweep of |S|
+// and |T| on each plant adds the frequency of every peak that passes the target, refined, and the
+// design is solved again from where it was (an exchange method for the continuum of frequencies),
+// at most MaxRefinements times. The closed loop must be stable: the Nyquist curve does not encircle
+// -1 (the argument of 1 + L turns by the loop's integrators times 90 deg from low to high
+// frequency). Each plant's margins are then taken by loopMargins on the loop. A plant must reach
+// -180 deg (a dead time or an order of three or more); the other sort has no largest ki.
 namespace robust {
 
 inline constexpr double DefaultMaxSensitivity = 1.4;

@@ -1,5 +1,5 @@
 // The target-Ms design: one model and five at once, PI and PID, in ms; and its integral gain
-// against brute-force references (an independent python3 search, Ms held on 20,000 points).
+// against brute-force references (tests/analysis/robust_reference.py, Ms held on 20,000 points).
 #include "analysis/RobustDesign.h"
 #include "MedianReporter.h"
 #include "ProcessModels.h"

@@ -26,11 +26,11 @@ struct Reference {
     double kp, ki; // brute force
 };
 
-// Brute force (an independent python3 script): for each kp the largest ki reached from ki = 0
-// with |1 + C G| >= 1/Ms at 20,000 frequencies from 1e-3 to 1e2 (exact in ki, the constraint
-// being a quadratic in it), kp by a scan and golden section. The first three agree with the
-// references the tuning was asked to meet (1/(s+1)^4: kp 0.4344, ki 0.1920 and kp 0.7836, ki 0.3781;
-// e^(-0.3s)/(s+1): kp 0.993, ki 1.469). ki is sharp at the optimum, kp much less so.
+// Brute force (tests/analysis/robust_reference.py pi, python3 with cmath, run once): for each kp the largest ki reached
+// from ki = 0 with |1 + C G| >= 1/Ms at 20,000 frequencies from 1e-3 to 1e2 (exact in ki, the constraint being a
+// quadratic in it), kp by a scan and golden section. The first three agree with the references the tuning was asked to
+// meet (1/(s+1)^4: kp 0.4344, ki 0.1920 and kp 0.7836, ki 0.3781; e^(-0.3s)/(s+1): kp 0.993, ki 1.469). ki is sharp at
+// the optimum, kp much less so.
 TEST(RobustDesign, PiMatchesBruteForce)
 {
     const std::vector<Reference> cases{
@@ -65,8 +65,8 @@ TEST(RobustDesign, PiMatchesBruteForce)
 }
 
 // The PID's best ki lies on a ridge where two frequencies hold |S| at the target; the brute force
-// (the same python3 search over kp and kd on a grid of 0.01 and then a pattern search, of each
-// piece of allowed ki the top of the highest stable one) climbs that ridge only so far, so the
+// (robust_reference.py pid: kp and kd on a grid of 0.01 and then a pattern search, of each piece
+// of allowed ki the top of the highest stable one) climbs that ridge only so far, so the
 // design may pass it a little: 1/(s+1)^4 0.69779, e^(-0.3s)/(s+1) 3.15437. An independent check of
 // the design's gains (python3, 200,000 points, the turn of 1 + L) gave Ms 1.4000 and a stable loop.
 TEST(RobustDesign, PidMatchesBruteForce)
@@ -94,7 +94,7 @@ TEST(RobustDesign, PidMatchesBruteForce)
 }
 
 // |T| <= 1.3 besides |S| <= 2 on e^(-0.3s)/(s+1): brute force as above with the complementary
-// constraint, also a quadratic in ki (python3): kp 1.9756, ki 2.72658; without it kp 1.7030,
+// constraint, also a quadratic in ki (robust_reference.py pi 2.0 1.3): kp 1.9756, ki 2.72658; without it kp 1.7030,
 // ki 3.20143.
 TEST(RobustDesign, ComplementarySensitivityHeld)
 {
@@ -159,8 +159,8 @@ TEST(RobustDesign, JointDesignHeldByEveryPlant)
 }
 
 // A plant of negative gain takes the controller of its mirror with the sign turned; an integrating
-// plant K e^(-L s) / s is designed too (brute force, python3, ki exact for each kp
-// as above, 20,000 points from 1e-4 to 1e2: K 1, L 1, Ms 1.4: kp 0.2821, ki 0.041834).
+// plant K e^(-L s) / s is designed too (robust_reference.py pi, 20,000 points
+// from 1e-4 to 1e2: K 1, L 1, Ms 1.4: kp 0.2821, ki 0.041834).
 TEST(RobustDesign, SignAndIntegratingPlant)
 {
     const PlantResponse up = lags(1.5, 3.0, 1, 0.5);
