@@ -11,7 +11,7 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb strace
 
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF -DPRECHODOVKA_BENCH=ON >/dev/null
-cmake --build "$build" -j2 --target motor-sim decoder_bench chart_bench export_bench identification_bench tuning_bench form_launcher \
+cmake --build "$build" -j2 --target motor-sim decoder_bench chart_bench export_bench identification_bench tuning_bench robust_bench form_launcher \
     baseline_window process_bench end_to_end cli_bench prechodovka-cli journal_bench tuning_window_bench >/dev/null
 
 # The Windows build of the start-up and end to end programs. Qt for Windows is built once by
@@ -41,6 +41,7 @@ QT_QPA_PLATFORM=offscreen run "$bin/chart_bench"
 QT_QPA_PLATFORM=offscreen run "$bin/export_bench"
 run "$bin/identification_bench"
 run "$bin/tuning_bench"
+run "$bin/robust_bench"
 QT_QPA_PLATFORM=offscreen run "$bin/tuning_window_bench"
 QT_QPA_PLATFORM=offscreen run "$bin/process_bench" startup offscreen 15 "$bin/form_launcher" "$bin/baseline_window"
 QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/process_bench" startup Xvfb 15 "$bin/form_launcher" "$bin/baseline_window"

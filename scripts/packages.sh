@@ -1,8 +1,9 @@
 # Package sets, sourced by the scripts that build.
 # lupdate and lrelease (qt6-l10n-tools) with their CMake package (qt6-tools-dev) compile the
 # translations; qt6-translations-l10n has Qt's own Czech, compiled in beside them.
-# Eigen (libeigen3-dev, headers only) for the identification's least-squares fits.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev libeigen3-dev fonts-dejavu-core fonts-liberation2
+# Eigen (libeigen3-dev, headers only) for the identification's least-squares fits; NLopt
+# (libnlopt-cxx-dev) for the target-Ms design's constrained optimisation.
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev libeigen3-dev libnlopt-cxx-dev fonts-dejavu-core fonts-liberation2
                 qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 # clang and its runtimes (libFuzzer among them, only recommended by clang) for the fuzz target;
 # Xvfb and xdotool for the test of the scripts' Xvfb helper; openbox (and xprop, to see it up) for

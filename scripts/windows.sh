@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build of Přechodovka, made on Debian 12 with mingw-w64 and tested under Wine.
 #   scripts/windows.sh qt        builds Qt for Windows once, into a cache outside the clone
+#   scripts/windows.sh nlopt     builds NLopt for Windows once, into the same cache
 #   scripts/windows.sh build     builds prechodovka.exe and the Windows test executables
 #   scripts/windows.sh package   writes build-windows/prechodovka-windows-x64.zip
 #   scripts/windows.sh installer writes dist/prechodovka-VERSION-windows-x64-setup.exe (NSIS)
@@ -9,7 +10,7 @@
 #   scripts/windows.sh configure DIR [CMAKE OPTIONS]   a Windows build folder of one's own
 #   scripts/windows.sh qt-prefix prints where Qt for Windows is installed
 # Verbs run the ones they need first (test makes the installer, which packages the build, which
-# needs qt).
+# needs qt and nlopt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -22,6 +23,9 @@ qt_version=6.4.2
 qt_debian_version=6.4.2+dfsg-10
 qt_prefix=$cache_root/qt-$qt_version-mingw
 build_dir=$root/build-windows
+nlopt_version=2.7.1
+nlopt_debian_version=2.7.1-5
+nlopt_prefix=$cache_root/nlopt-$nlopt_version-mingw
 
 # Qt base for Windows from Debian's own source package, holding only what the program and its
 # tests link: Core, Gui, Widgets and Test, the windows and offscreen platforms (the tests run
@@ -132,6 +136,24 @@ deb_src_entry() {
     fi
 }
 
+# Debian's source package NAME=VERSION unpacked into WORK/src, once: an interrupted build of the
+# same recipe goes on where it stopped.
+debian_source() {
+    local name=$1 version=$2 work=$3
+    [[ -f "$work/src/CMakeLists.txt" ]] && return 0
+    rm -rf "$work"
+    mkdir -p "$work/lists/partial"
+    # A private source list: the machine's apt configuration stays as it is. apt checks the
+    # files against the signed release index.
+    deb_src_entry >"$work/sources.list"
+    local apt_options=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
+                       -o Dir::State::Lists="$work/lists")
+    apt-get "${apt_options[@]}" update -qq
+    (cd "$work" && apt-get "${apt_options[@]}" source --download-only "$name=$version" -qq)
+    dpkg-source -x "$work/${name}_${version#*:}.dsc" "$work/src.partial" >/dev/null
+    mv "$work/src.partial" "$work/src"
+}
+
 verb_qt() {
     scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
     local recipe
@@ -142,19 +164,7 @@ verb_qt() {
     echo "Building Qt $qt_version for Windows once (about 25 min on 2 cores) into $qt_prefix" >&2
     # An interrupted build of the same recipe goes on where it stopped.
     local work=$cache_root/qt-work-$recipe
-    if [[ ! -f "$work/src/CMakeLists.txt" ]]; then
-        rm -rf "$work"
-        mkdir -p "$work/lists/partial"
-        # A private source list: the machine's apt configuration stays as it is. apt checks the
-        # files against the signed release index.
-        deb_src_entry >"$work/sources.list"
-        local apt_options=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
-                           -o Dir::State::Lists="$work/lists")
-        apt-get "${apt_options[@]}" update -qq
-        (cd "$work" && apt-get "${apt_options[@]}" source --download-only "qt6-base=$qt_debian_version" -qq)
-        dpkg-source -x "$work/qt6-base_$qt_debian_version.dsc" "$work/src.partial" >/dev/null
-        mv "$work/src.partial" "$work/src"
-    fi
+    debian_source qt6-base "$qt_debian_version" "$work"
 
     local staging=$qt_prefix.staging
     rm -rf "$staging"
@@ -182,16 +192,71 @@ verb_qt() {
     rm -rf "$work"
 }
 
+# NLopt for the target-Ms design, from Debian's own source package as Qt is: its C library (the C++
+# algorithms in it too, as Debian's libnlopt-cxx has them), static so that the package gains no DLL,
+# without the language bindings and their generators.
+NLOPT_CONFIGURE=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=OFF
+    -DNLOPT_CXX=ON
+    -DNLOPT_FORTRAN=OFF
+    -DNLOPT_PYTHON=OFF
+    -DNLOPT_OCTAVE=OFF
+    -DNLOPT_MATLAB=OFF
+    -DNLOPT_GUILE=OFF
+    -DNLOPT_SWIG=OFF
+    -DNLOPT_TESTS=OFF
+)
+
+nlopt_recipe() {
+    {
+        echo "$nlopt_debian_version"
+        printf '%s\n' "${NLOPT_CONFIGURE[@]}"
+        cat "$toolchain"
+        dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix
+    } | sha256sum | cut -c1-16
+}
+
+verb_nlopt() {
+    scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+    local recipe
+    recipe=$(nlopt_recipe)
+    if [[ -f "$nlopt_prefix/.recipe" && "$(cat "$nlopt_prefix/.recipe")" == "$recipe" ]]; then
+        return 0
+    fi
+    echo "Building NLopt $nlopt_version for Windows once (about a minute) into $nlopt_prefix" >&2
+    local work=$cache_root/nlopt-work-$recipe staging=$nlopt_prefix.staging
+    debian_source nlopt "$nlopt_debian_version" "$work"
+    rm -rf "$staging" "$work/build"
+    cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_INSTALL_PREFIX="$staging" "${NLOPT_CONFIGURE[@]}" >"$work/configure.log" 2>&1 || {
+        tail -40 "$work/configure.log" >&2
+        exit 1
+    }
+    cmake --build "$work/build" -j2 >"$work/build.log" 2>&1 || {
+        tail -40 "$work/build.log" >&2
+        exit 1
+    }
+    cmake --install "$work/build" >/dev/null
+    echo "$recipe" >"$staging/.recipe"
+    # Only a finished install replaces the cache.
+    rm -rf "$nlopt_prefix"
+    mv "$staging" "$nlopt_prefix"
+    rm -rf "$work"
+}
+
 # A Windows build folder of this project, with more CMake options if given.
 verb_configure() {
     verb_qt
+    verb_nlopt
     local dir=$1
     shift
     # Qt's toolchain file puts its prefix among the cross-build's roots and loads ours.
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "$@" >/dev/null
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DNLopt_DIR="$nlopt_prefix/lib/cmake/nlopt" "$@" >/dev/null
 }
 
 verb_build() {
@@ -264,6 +329,7 @@ verb_test() {
 
 case "${1:-}" in
     qt) verb_qt ;;
+    nlopt) verb_nlopt ;;
     qt-prefix) echo "$qt_prefix" ;;
     configure) shift; verb_configure "$@" ;;
     build) verb_build ;;
@@ -271,7 +337,7 @@ case "${1:-}" in
     installer) verb_installer ;;
     test) verb_test ;;
     *)
-        sed -n '2,12p' "$0" >&2
+        sed -n '2,13p' "$0" >&2
         exit 2
         ;;
 esac

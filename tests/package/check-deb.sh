@@ -19,10 +19,11 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 echo "checking $deb"
 
 # The control fields: the project's version, and dependencies that dpkg-shlibdeps found (Svg
-# for saving the chart as SVG: the build leaves it out quietly where Qt Svg is missing).
+# for saving the chart as SVG: the build leaves it out quietly where Qt Svg is missing; NLopt for
+# the target-Ms design).
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "package version $(dpkg-deb -f "$deb" Version), project $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libnlopt0; do
     [[ ",$depends," == *", $library ("* || ",$depends," == *",$library ("* ]] || fail "Depends lacks $library: $depends"
 done
 
