@@ -13,7 +13,7 @@
 // verb takes an option are all read from here.
 namespace CliTable {
 
-enum Verb : unsigned { Ports = 1u, Measure = 2u, Analyze = 4u, Tune = 8u, AnyVerb = 15u };
+enum Verb : unsigned { Ports = 1u, Measure = 2u, Analyze = 4u, Tune = 8u, Sweep = 16u, AnyVerb = 31u };
 
 struct VerbSpec {
     const char *name;

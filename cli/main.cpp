@@ -8,6 +8,8 @@
 #include "cli/MeasureCommand.h"
 #include "cli/OutputCollisions.h"
 #include "cli/Report.h"
+#include "cli/SweepCommand.h"
+#include "cli/SweepReport.h"
 #include "serial/AvailablePorts.h"
 
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 #include <variant>
 
@@ -53,28 +56,46 @@ int listPorts(const CliOptions &options)
 }
 
 // The same figures, model and verdicts as measure gives, of a saved measurement: an export of
-// the window's or of measure -o, or a journal's file; tune adds the tuning rows.
+// the window's or of measure -o, or a journal's file; tune adds the tuning rows. A sweep's file
+// gives each step its own rows, then the operating range of each motor stepped.
 int analyze(const CliOptions &options)
 {
-    const MeasurementFile::Read read = MeasurementFile::read(options.file);
-    if (!read.measurement) {
+    const MeasurementFile::Steps read = MeasurementFile::readSteps(options.file);
+    if (read.steps.empty()) {
         CliOutput::sayError(read.error);
         return ExitStatus::LinkFailed;
     }
-    const JudgedMeasurement judged = judge(*read.measurement, options.expectations, options.periodMs,
-                                           options.tuningRequest());
-    if (!options.quiet && options.jsonOutput != QLatin1String("-"))
-        writeToTerminal(TerminalStream::Output, humanReport(judged, options.expectations, options.periodMs));
+    QList<JudgedMeasurement> judged;
+    for (const Measurement &step : read.steps)
+        judged << judge(step, options.expectations, options.periodMs, options.tuningRequest());
+    const bool sweep = judged.size() > 1;
+    const std::vector<MotorRange> ranges = sweep ? sweepRanges(judged) : std::vector<MotorRange>{};
+    if (!options.quiet && options.jsonOutput != QLatin1String("-")) {
+        QString text;
+        for (qsizetype i = 0; i < judged.size(); ++i) {
+            if (sweep)
+                //: the heading of one step's rows in a sweep's file
+                text += QCoreApplication::translate("Cli", "%1Krok %2 z %3\n")
+                            .arg(i > 0 ? QStringLiteral("\n") : QString())
+                            .arg(i + 1)
+                            .arg(judged.size());
+            text += humanReport(judged[i], options.expectations, options.periodMs);
+        }
+        writeToTerminal(TerminalStream::Output, text + sweepText(ranges, options.periodMs));
+    }
+    const bool passed = std::all_of(judged.begin(), judged.end(), [](const auto &j) { return j.passed(); });
     if (!options.jsonOutput.isEmpty()) {
-        QJsonObject document = jsonReport({judged}, options.expectations, options.periodMs);
+        QJsonObject document = jsonReport(judged, options.expectations, options.periodMs);
         document[QStringLiteral("file")] = options.file;
-        document[QStringLiteral("status")] = judged.passed() ? RunStatus::Ok : RunStatus::Failed;
+        document[QStringLiteral("status")] = passed ? RunStatus::Ok : RunStatus::Failed;
+        if (sweep)
+            document[QStringLiteral("sweep")] = sweepJson(ranges, options.periodMs);
         if (const auto error = CliOutput::write(options.jsonOutput, QJsonDocument(document).toJson())) {
             CliOutput::sayError(*error);
             return ExitStatus::LinkFailed;
         }
     }
-    return judged.passed() ? ExitStatus::Passed : ExitStatus::Failed;
+    return passed ? ExitStatus::Passed : ExitStatus::Failed;
 }
 
 } // namespace
@@ -122,6 +143,8 @@ int main(int argc, char *argv[])
     case CliOptions::Command::Analyze:
     case CliOptions::Command::Tune:
         return analyze(options);
+    case CliOptions::Command::Sweep:
+        return sweepCommand(options);
     }
     return ExitStatus::Usage;
 }

@@ -36,4 +36,5 @@ inline const std::string Usage = "Použití: prechodovka-cli ports [--json [SOUB
                                  "         prechodovka-cli measure PORT --a N --b N [volby]\n"
                                  "         prechodovka-cli analyze SOUBOR.csv [volby]\n"
                                  "         prechodovka-cli tune SOUBOR.csv [volby]\n"
+                                 "         prechodovka-cli sweep PORT --levels L,L,… [volby]\n"
                                  "Volby vypíše: prechodovka-cli --help\n";

@@ -61,7 +61,8 @@ TEST(SweepTable, ReadsASpreadsheetsCopy)
 // the line where its second step begins, not at a field it cannot read.
 TEST(SweepTable, NamesTheLineInTheWholeFile)
 {
-    const std::string first = "# to_a=50\n# to_b=50\n# time=2026-12-18T01:00:01Z\nsample,motor_a,motor_b\n0,0,0\n1,5,7\n";
+    const std::string first =
+        "# to_a=50\n# to_b=50\n# time=2026-12-18T01:00:01Z\nsample,motor_a,motor_b\n0,0,0\n1,5,7\n";
     const std::string badSecond = "\n# to_a=90\n# to_b=90\n# time=2026-12-18T01:00:03Z\nsample,motor_a,motor_b\n"
                                   "0,20,20\n1,300,31\n";
     const auto sweep = readSweepTable(first + badSecond, "x.csv");
