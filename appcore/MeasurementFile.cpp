@@ -57,9 +57,11 @@ Bytes readBytes(const QString &path)
     switch (openRegularFile(file, why)) {
     case RegularFileOpen::Opened:
         break;
-    case RegularFileOpen::NotRegular:
+    case RegularFileOpen::NotRegular: {
         //: the file is a FIFO, a device or a folder
-        return {{}, MeasurementFile::tr("není to obyčejný soubor")};
+        const QString notRegular = MeasurementFile::tr("není to obyčejný soubor");
+        return {{}, notRegular};
+    }
     case RegularFileOpen::Failed:
         return {{}, why};
     }

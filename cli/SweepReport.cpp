@@ -11,14 +11,10 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Cli", text);
-}
-
 QString branchName(SweepBranch branch)
 {
-    return branch == SweepBranch::Up ? tr("nahoru") : tr("dolů");
+    return branch == SweepBranch::Up ? QCoreApplication::translate("Cli", "nahoru")
+                                     : QCoreApplication::translate("Cli", "dolů");
 }
 
 QString number(std::optional<double> value, int decimals)
@@ -47,16 +43,18 @@ QString modelCells(const LevelModel &level, std::optional<double> periodMs)
     if (!level.model)
         return QStringLiteral("%1\t%2").arg(NumberFormat::Missing, NumberFormat::Missing);
     const ProcessModel &model = *level.model;
-    const QString kind = model.kind == ProcessModel::Kind::SecondOrder ? tr("2. řád") : tr("1. řád");
+    const QString kind = model.kind == ProcessModel::Kind::SecondOrder ? QCoreApplication::translate("Cli", "2. řád")
+                                                                       : QCoreApplication::translate("Cli", "1. řád");
     QString shape;
     if (model.kind == ProcessModel::Kind::SecondOrder)
         //: the second order's damping and natural frequency (in rad per sample or per ms)
-        shape = tr("ζ %1, ωn %2")
+        shape = QCoreApplication::translate("Cli", "ζ %1, ωn %2")
                     .arg(NumberFormat::fixed(model.damping, 3),
                          NumberFormat::fixed(periodMs ? model.naturalFrequency / *periodMs : model.naturalFrequency,
                                              periodMs ? 4 : 3));
     else
-        shape = tr("T %1").arg(NumberFormat::modelTime(model.timeConstant, periodMs).text());
+        shape = QCoreApplication::translate("Cli", "T %1")
+                    .arg(NumberFormat::modelTime(model.timeConstant, periodMs).text());
     return QStringLiteral("%1\t%2, %3, L %4")
         .arg(kind, number(level.gainPerCount, 3), shape, NumberFormat::modelTime(model.deadTime, periodMs).text());
 }
@@ -65,15 +63,16 @@ QString summary(const OperatingRange &range)
 {
     QString text;
     if (range.noMotion)
-        text += tr("Pásmo necitlivosti: motor se nepohnul ani na %1\n").arg(number(range.deadband, 0));
+        text += QCoreApplication::translate("Cli", "Pásmo necitlivosti: motor se nepohnul ani na %1\n")
+                    .arg(number(range.deadband, 0));
     else
-        text += tr("Pásmo necitlivosti: do %1\n").arg(number(range.deadband, 1));
+        text += QCoreApplication::translate("Cli", "Pásmo necitlivosti: do %1\n").arg(number(range.deadband, 1));
     if (range.limit)
-        text += tr("Omezení výstupu: %1 (od žádané hodnoty %2)\n")
+        text += QCoreApplication::translate("Cli", "Omezení výstupu: %1 (od žádané hodnoty %2)\n")
                     .arg(NumberFormat::fixed(*range.limit, 1), number(range.limitSetpoint, 1));
     else
-        text += tr("Omezení výstupu: nenalezeno\n");
-    text += tr("Hystereze: %1\n").arg(number(range.hysteresis, 1));
+        text += QCoreApplication::translate("Cli", "Omezení výstupu: nenalezeno\n");
+    text += QCoreApplication::translate("Cli", "Hystereze: %1\n").arg(number(range.hysteresis, 1));
     return text;
 }
 
@@ -103,8 +102,9 @@ QString sweepText(const std::vector<MotorRange> &ranges, std::optional<double> p
     QString text;
     for (const MotorRange &motor : ranges) {
         //: a motor's heading over the sweep's table
-        text += tr("\nPracovní rozsah, %1\n").arg(ReportModel::motorName(motor.motor));
-        text += tr("krok\tžádaná\tvětev\tustálený výstup\tmístní zesílení\tmodel\tK na jednotku, T nebo ζ a ωn, L\n");
+        text += QCoreApplication::translate("Cli", "\nPracovní rozsah, %1\n").arg(ReportModel::motorName(motor.motor));
+        text += QCoreApplication::translate(
+            "Cli", "krok\tžádaná\tvětev\tustálený výstup\tmístní zesílení\tmodel\tK na jednotku, T nebo ζ a ωn, L\n");
         for (std::size_t i = 0; i < motor.range.models.size(); ++i) {
             const LevelModel &level = motor.range.models[i];
             text += QStringLiteral("%1\t%2→%3\t%4\t%5\t%6\t%7\n")
@@ -128,12 +128,12 @@ QJsonArray sweepJson(const std::vector<MotorRange> &ranges, std::optional<double
             const LevelModel &level = range.models[i];
             QJsonObject step{{QStringLiteral("from"), level.from},
                              {QStringLiteral("to"), level.to},
-                             {QStringLiteral("branch"), level.branch == SweepBranch::Up ? QStringLiteral("up")
-                                                                                         : QStringLiteral("down")},
+                             {QStringLiteral("branch"),
+                              level.branch == SweepBranch::Up ? QStringLiteral("up") : QStringLiteral("down")},
                              {QStringLiteral("steady"), range.points[i].output},
                              {QStringLiteral("local_gain"), json(localGainAt(range, i))},
-                             {QStringLiteral("model"), ReportModel::modelCode(level.model ? std::optional(level.model->kind)
-                                                                                          : std::nullopt)},
+                             {QStringLiteral("model"),
+                              ReportModel::modelCode(level.model ? std::optional(level.model->kind) : std::nullopt)},
                              {QStringLiteral("gain_per_count"), json(level.gainPerCount)}};
             if (level.model) {
                 const double scale = periodMs.value_or(1.0);
