@@ -90,9 +90,10 @@ TEST(CliSweep, OneMotorStepsTheOtherStaysAtZero)
 {
     SimulatedController sim({QStringLiteral("--fast")});
     CliProcess cli;
-    const auto run = cli.run({QStringLiteral("sweep"), path(sim), QStringLiteral("--levels"), QStringLiteral("60,120"),
-                              QStringLiteral("--motor"), QStringLiteral("B"), QStringLiteral("--settle"),
-                              QStringLiteral("0"), QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("-q")});
+    const auto run =
+        cli.run({QStringLiteral("sweep"), path(sim), QStringLiteral("--levels"), QStringLiteral("60,120"),
+                 QStringLiteral("--motor"), QStringLiteral("B"), QStringLiteral("--settle"), QStringLiteral("0"),
+                 QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("-q")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const QJsonObject document = parsed(run.out);
