@@ -62,8 +62,8 @@ int main(int argc, char *argv[])
         clock.start();
         cli.start(QString::fromLocal8Bit(argv[3]),
                   {QStringLiteral("sweep"), port, QStringLiteral("--levels"), QStringLiteral("50,90,130,170,210"),
-                   QStringLiteral("--down"), QStringLiteral("--settle"), QString::number(SettleS),
-                   QStringLiteral("-o"), folder.filePath(QStringLiteral("sweep.csv"))});
+                   QStringLiteral("--down"), QStringLiteral("--settle"), QString::number(SettleS), QStringLiteral("-o"),
+                   folder.filePath(QStringLiteral("sweep.csv"))});
         if (!cli.waitForFinished(120000) || cli.exitCode() != 0)
             fail("the sweep did not end with 0");
         wall.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);

@@ -86,12 +86,14 @@ TEST(CliSweep, FindsTheDeadbandTheLimitAndAModelPerLevel)
     EXPECT_NE(single.error.indexOf(QStringLiteral("několik měření za sebou")), -1) << single.error.toStdString();
 }
 
+// The edges of the levels: from 0, where nothing moved and the set-points before are unknown (no
+// step to read), to 255.
 TEST(CliSweep, OneMotorStepsTheOtherStaysAtZero)
 {
     SimulatedController sim({QStringLiteral("--fast")});
     CliProcess cli;
     const auto run =
-        cli.run({QStringLiteral("sweep"), path(sim), QStringLiteral("--levels"), QStringLiteral("60,120"),
+        cli.run({QStringLiteral("sweep"), path(sim), QStringLiteral("--levels"), QStringLiteral("0,255"),
                  QStringLiteral("--motor"), QStringLiteral("B"), QStringLiteral("--settle"), QStringLiteral("0"),
                  QStringLiteral("--json"), QStringLiteral("-"), QStringLiteral("-q")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -100,10 +102,14 @@ TEST(CliSweep, OneMotorStepsTheOtherStaysAtZero)
     const QJsonArray ranges = document[QStringLiteral("sweep")].toArray();
     ASSERT_EQ(ranges.size(), 1);
     EXPECT_EQ(ranges[0][QStringLiteral("motor")].toString(), QStringLiteral("B"));
+    const QJsonArray steps = ranges[0][QStringLiteral("steps")].toArray();
+    ASSERT_EQ(steps.size(), 1);
+    EXPECT_EQ(steps[0][QStringLiteral("from")].toDouble(), 0.0);
+    EXPECT_EQ(steps[0][QStringLiteral("to")].toDouble(), 255.0);
     const QJsonArray measurements = document[QStringLiteral("measurements")].toArray();
     ASSERT_EQ(measurements.size(), 2);
     EXPECT_EQ(measurements[1][QStringLiteral("pairs")].toArray().last()[0].toInt(), 0);
-    EXPECT_EQ(measurements[1][QStringLiteral("pairs")].toArray().last()[1].toInt(), 120);
+    EXPECT_EQ(measurements[1][QStringLiteral("pairs")].toArray().last()[1].toInt(), 255);
     EXPECT_TRUE(sim.stop());
 }
 
