@@ -10,6 +10,7 @@
 #include "link/SweepTable.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -40,6 +41,10 @@ public:
         , m_steps(sweepSetpoints(options.levels, options.down, options.motors))
         , m_run({options.port, m_steps, options.settle, options.timeout})
     {
+        // A FIFO, a terminal or a device by its name is written through: the whole sweep once at
+        // the end, as a rewrite after each step would give its reader the first steps again.
+        const QFileInfo csv(options.csvOutput);
+        m_csvAfterEachStep = options.csvOutput != QLatin1String("-") && (!csv.exists() || csv.isFile());
     }
 
     int run();
@@ -49,11 +54,13 @@ private:
     void measured(const Measurement &measurement, int index);
     void finished(SweepRun::Outcome outcome, const QString &error);
     void writeJson(const std::vector<MotorRange> &ranges);
+    void writeCsvAtEnd();
 
     const CliOptions &m_options;
     const bool m_table;
     const std::vector<Setpoints> m_steps;
     SweepRun m_run;
+    bool m_csvAfterEachStep = false;
     std::vector<Measurement> m_measured;
     QList<JudgedMeasurement> m_judged;
     QString m_runStatus = RunStatus::Ok;
@@ -101,6 +108,8 @@ void SweepCommand::measured(const Measurement &measurement, int index)
     if (m_options.csvOutput.isEmpty())
         return;
     const bool toOutput = m_options.csvOutput == QLatin1String("-");
+    if (!toOutput && !m_csvAfterEachStep)
+        return;
     const QByteArray bytes = toOutput ? (index > 0 ? QByteArray("\n") : QByteArray())
                                             + QByteArray::fromStdString(sampleTable(measurement, ','))
                                       : QByteArray::fromStdString(sweepTable(m_measured, ','));
@@ -127,6 +136,21 @@ void SweepCommand::finished(SweepRun::Outcome outcome, const QString &error)
         m_status = m_interruptStatus;
     }
     QCoreApplication::exit(m_status);
+}
+
+void SweepCommand::writeCsvAtEnd()
+{
+    if (m_options.csvOutput.isEmpty() || m_options.csvOutput == QLatin1String("-") || m_csvAfterEachStep
+        || m_measured.empty())
+        return;
+    if (const auto error = CliOutput::write(m_options.csvOutput,
+                                            QByteArray::fromStdString(sweepTable(m_measured, ',')))) {
+        CliOutput::sayError(*error);
+        m_runStatus = RunStatus::File;
+        m_failure = *error;
+        if (m_status == ExitStatus::Passed)
+            m_status = ExitStatus::LinkFailed;
+    }
 }
 
 void SweepCommand::writeJson(const std::vector<MotorRange> &ranges)
@@ -163,6 +187,7 @@ int SweepCommand::run()
     QMetaObject::invokeMethod(&m_run, &SweepRun::start, Qt::QueuedConnection);
     QCoreApplication::exec();
 
+    writeCsvAtEnd();
     // What was measured before an ending is read as far as it goes.
     const std::vector<MotorRange> ranges = sweepRanges(m_judged);
     if (m_table && !ranges.empty())

@@ -12,7 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "link/SweepTable.h"
+
 #include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +143,34 @@ TEST(CliSweep, CtrlCKeepsTheStepsMeasured)
     const MeasurementFile::Steps steps = MeasurementFile::readSteps(csv);
     ASSERT_EQ(steps.steps.size(), 1u) << steps.error.toStdString();
     EXPECT_EQ(steps.steps[0].trigger()->setpoints, (Setpoints{50, 50}));
+    EXPECT_TRUE(sim.stop());
+}
+
+// A FIFO named by -o gets the sweep once: a rewrite after each step would give its reader the
+// first step again (1 + 2 tables for two steps).
+TEST(CliSweep, AFifoGetsTheWholeSweepOnce)
+{
+    SimulatedController sim({QStringLiteral("--fast")});
+    QTemporaryDir folder;
+    const QByteArray fifo = folder.filePath(QStringLiteral("sweep.fifo")).toLocal8Bit();
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    // Held open for reading first, so that the program's open for writing does not wait.
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    CliProcess cli;
+    const auto run = cli.run({QStringLiteral("sweep"), path(sim), QStringLiteral("--levels"), QStringLiteral("50,90"),
+                              QStringLiteral("--settle"), QStringLiteral("0"), QStringLiteral("-q"),
+                              QStringLiteral("-o"), QString::fromLocal8Bit(fifo)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    ::close(reader);
+    const auto read = readSweepTable(bytes, "fifo");
+    ASSERT_TRUE(std::holds_alternative<std::vector<Measurement>>(read)) << bytes;
+    EXPECT_EQ(std::get<std::vector<Measurement>>(read).size(), 2u);
+    EXPECT_TRUE(QFileInfo(QString::fromLocal8Bit(fifo)).exists());
     EXPECT_TRUE(sim.stop());
 }
 
