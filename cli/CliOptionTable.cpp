@@ -164,6 +164,8 @@ std::optional<QString> period(const QStringList &values, const QString &, CliOpt
     return std::nullopt;
 }
 
+constexpr std::size_t MaxSweepLevels = 256;
+
 // --levels: two at least, each 0–255, no level twice in a row (a step without a change).
 std::optional<QString> sweepLevels(const QStringList &values, const QString &, CliOptions &options)
 {
@@ -180,6 +182,9 @@ std::optional<QString> sweepLevels(const QStringList &values, const QString &, C
     if (levels.size() < 2)
         return QCoreApplication::translate("CliOptions", "Volba --levels chce aspoň dvě hodnoty: %1")
             .arg(values.constLast());
+    // Up and down, 511 steps of about 1.4 kB: the file stays within what the reader takes (1 MiB).
+    if (levels.size() > MaxSweepLevels)
+        return QCoreApplication::translate("CliOptions", "Volba --levels bere nejvýše %1 hodnot.").arg(MaxSweepLevels);
     options.levels = std::move(levels);
     return std::nullopt;
 }

@@ -434,6 +434,10 @@ Volby vypíše: prechodovka-cli --help
 Options: prechodovka-cli --help
 </translation>
     </message>
+    <message>
+        <source>Volba --levels bere nejvýše %1 hodnot.</source>
+        <translation>--levels takes %1 values at most.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>

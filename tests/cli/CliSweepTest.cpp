@@ -6,6 +6,7 @@
 #include "SimulatedController.h"
 
 #include "appcore/MeasurementFile.h"
+#include "cli/CliOptions.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -174,6 +175,28 @@ TEST(CliSweep, AFifoGetsTheWholeSweepOnce)
     EXPECT_TRUE(sim.stop());
 }
 
+// The edges taken: 256 levels, 0 and 255, a settle of 0 and of an hour.
+TEST(CliSweep, TakesTheEdgesOfItsOptions)
+{
+    QStringList levels;
+    for (int i = 0; i < 256; ++i)
+        levels << QString::number(i % 2 ? 255 : 0);
+    for (const char *settle : {"0", "3600"}) {
+        SCOPED_TRACE(settle);
+        const auto parsed =
+            parseCliArguments({QStringLiteral("prechodovka-cli"), QStringLiteral("sweep"), QStringLiteral("port"),
+                               QStringLiteral("--levels"), levels.join(QLatin1Char(',')), QStringLiteral("--down"),
+                               QStringLiteral("--settle"), QString::fromLatin1(settle)});
+        ASSERT_TRUE(std::holds_alternative<CliOptions>(parsed)) << std::get<QString>(parsed).toStdString();
+        const CliOptions &options = std::get<CliOptions>(parsed);
+        ASSERT_EQ(options.levels.size(), 256u);
+        EXPECT_EQ(options.levels.front(), 0);
+        EXPECT_EQ(options.levels.back(), 255);
+        EXPECT_TRUE(options.down);
+        EXPECT_EQ(options.settle.count(), std::string(settle) == "0" ? 0 : 3600000);
+    }
+}
+
 // Refused before the port is touched: the port named does not exist, so a run that opened it
 // would end with 3, not 2.
 TEST(CliSweep, UsageErrorsBeforeThePort)
@@ -181,6 +204,11 @@ TEST(CliSweep, UsageErrorsBeforeThePort)
     QTemporaryDir folder;
     const QString same = folder.filePath(QStringLiteral("same"));
     const QString noPort = folder.filePath(QStringLiteral("no-such-port"));
+    // 257 levels, 0 and 1 in turn.
+    QStringList levels;
+    for (int i = 0; i < 257; ++i)
+        levels << QString::number(i % 2);
+    const QString manyLevels = levels.join(QLatin1Char(','));
     struct Case {
         const char *name;
         QStringList arguments;
@@ -195,6 +223,7 @@ TEST(CliSweep, UsageErrorsBeforeThePort)
         {"a level beyond 255",
          {QStringLiteral("--levels"), QStringLiteral("50,256")},
          "Hodnota --levels musí být celá čísla 0–255 oddělená čárkou, každé jiné než předchozí: 50,256"},
+        {"more than 256 levels", {QStringLiteral("--levels"), manyLevels}, "Volba --levels bere nejvýše 256 hodnot."},
         {"settle negative",
          {QStringLiteral("--levels"), QStringLiteral("50,90"), QStringLiteral("--settle"), QStringLiteral("-1")},
          "Hodnota --settle musí být počet sekund 0–3600: -1"},
