@@ -2,6 +2,7 @@
 
 #include "appcore/RegularFile.h"
 #include "appcore/SamplePeriod.h"
+#include "link/SweepTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,46 +34,106 @@ QString MeasurementFile::problem(SampleTableError kind)
     case SampleTableError::BadProperty:
         //: a line "# key=value" above the table, e.g. "# to_a=300" or "# to_a" without "# to_b"
         return tr("údaj „# klíč=hodnota“ je neplatný, zdvojený nebo bez své dvojice");
+    case SampleTableError::SeveralMeasurements:
+        //: a sweep's file: several measurements one after another
+        return tr("soubor obsahuje několik měření za sebou (pracovní rozsah); čte je prechodovka-cli analyze");
     }
     return {};
 }
 
-MeasurementFile::Read MeasurementFile::read(const QString &path)
+namespace {
+
+// The file's bytes, one past the limit so that a file too large is told without reading all of
+// it; or why it cannot be read.
+struct Bytes {
+    QByteArray bytes;
+    QString why;
+};
+
+Bytes readBytes(const QString &path)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    const auto cannotOpen = [&shown](const QString &why) {
-        return Read{std::nullopt, tr("Soubor %1 nelze otevřít: %2").arg(shown, why), tr("nelze otevřít: %1").arg(why)};
-    };
     QFile file(path);
     QString why;
     switch (openRegularFile(file, why)) {
     case RegularFileOpen::Opened:
         break;
-    case RegularFileOpen::NotRegular:
+    case RegularFileOpen::NotRegular: {
         //: the file is a FIFO, a device or a folder
-        return cannotOpen(tr("není to obyčejný soubor"));
+        const QString notRegular = MeasurementFile::tr("není to obyčejný soubor");
+        return {{}, notRegular};
+    }
     case RegularFileOpen::Failed:
-        return cannotOpen(why);
+        return {{}, why};
     }
-    // One byte past the limit tells a file that is too large without reading all of it.
-    const QByteArray bytes = file.read(static_cast<qint64>(SampleTableMaxBytes) + 1);
+    QByteArray bytes = file.read(static_cast<qint64>(SampleTableMaxBytes) + 1);
     if (file.error() != QFileDevice::NoError)
-        return cannotOpen(file.errorString());
-    auto result = readSampleTable(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                  QFileInfo(path).fileName().toStdString());
-    if (auto *measurement = std::get_if<Measurement>(&result)) {
-        // The same bounds as the window's field: every time shown stays one a person can read.
-        if (const auto ms = measurement->samplePeriodMs(); ms && !SamplePeriod::acceptable(*ms)) {
-            //: "period_ms" is the key in the file, not translated
-            const QString reason = tr("perioda vzorkování period_ms mimo rozsah (nejvýše hodina)");
-            return {std::nullopt, tr("Soubor %1 není tabulka měření: %2").arg(shown, reason), reason};
-        }
-        return {std::move(*measurement), {}, {}};
-    }
-    const SampleTableProblem wrong = std::get<SampleTableProblem>(result);
+        return {{}, file.errorString()};
+    return {bytes, {}};
+}
+
+std::string_view view(const QByteArray &bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+} // namespace
+
+QString MeasurementFile::tableProblem(const QString &shown, const SampleTableProblem &wrong, QString *reasonOut)
+{
     //: %1 the line number, %2 what is wrong
     const QString reason = wrong.line == 0 ? problem(wrong.kind)
                                            : tr("řádek %1: %2").arg(QString::number(wrong.line), problem(wrong.kind));
+    if (reasonOut)
+        *reasonOut = reason;
     //: %1 the file, %2 the line and what is wrong
-    return {std::nullopt, tr("Soubor %1 není tabulka měření: %2").arg(shown, reason), reason};
+    return tr("Soubor %1 není tabulka měření: %2").arg(shown, reason);
+}
+
+std::optional<QString> MeasurementFile::periodProblem(const QString &shown, const Measurement &measurement,
+                                                      QString *reasonOut)
+{
+    // The same bounds as the window's field: every time shown stays one a person can read.
+    const auto ms = measurement.samplePeriodMs();
+    if (!ms || SamplePeriod::acceptable(*ms))
+        return std::nullopt;
+    //: "period_ms" is the key in the file, not translated
+    const QString reason = tr("perioda vzorkování period_ms mimo rozsah (nejvýše hodina)");
+    if (reasonOut)
+        *reasonOut = reason;
+    return tr("Soubor %1 není tabulka měření: %2").arg(shown, reason);
+}
+
+MeasurementFile::Read MeasurementFile::read(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const Bytes read = readBytes(path);
+    if (!read.why.isEmpty())
+        return Read{std::nullopt, tr("Soubor %1 nelze otevřít: %2").arg(shown, read.why),
+                    tr("nelze otevřít: %1").arg(read.why)};
+    auto result = readSampleTable(view(read.bytes), QFileInfo(path).fileName().toStdString());
+    QString reason;
+    if (auto *measurement = std::get_if<Measurement>(&result)) {
+        if (const auto error = periodProblem(shown, *measurement, &reason))
+            return {std::nullopt, *error, reason};
+        return {std::move(*measurement), {}, {}};
+    }
+    const QString error = tableProblem(shown, std::get<SampleTableProblem>(result), &reason);
+    return {std::nullopt, error, reason};
+}
+
+MeasurementFile::Steps MeasurementFile::readSteps(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const Bytes read = readBytes(path);
+    if (!read.why.isEmpty())
+        return {{}, tr("Soubor %1 nelze otevřít: %2").arg(shown, read.why)};
+    auto result = readSweepTable(view(read.bytes), QFileInfo(path).fileName().toStdString());
+    if (const auto *wrong = std::get_if<SampleTableProblem>(&result))
+        return {{}, tableProblem(shown, *wrong, nullptr)};
+    auto &steps = std::get<std::vector<Measurement>>(result);
+    for (const Measurement &step : steps) {
+        if (const auto error = periodProblem(shown, step, nullptr))
+            return {{}, *error};
+    }
+    return {std::move(steps), {}};
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // A measurement read back from a CSV file, or the one sentence that says why it cannot be.
 class MeasurementFile {
@@ -26,6 +27,20 @@ public:
     // window's bounds. Only a regular file (or a link to one) is read; a FIFO or a device is
     // refused without waiting on it.
     static Read read(const QString &path);
+
+    // A sweep's file (link/SweepTable): every step, in file order; a plain measurement's file
+    // gives one. Read as `read` reads one.
+    struct Steps {
+        std::vector<Measurement> steps;
+        QString error;
+    };
+    static Steps readSteps(const QString &path);
     // What is wrong, in words: "hodnota mimo 0–255".
     static QString problem(SampleTableError kind);
+
+private:
+    // The sentence naming the file and what is wrong; the reason alone into `reasonOut`.
+    static QString tableProblem(const QString &shown, const SampleTableProblem &wrong, QString *reasonOut);
+    static std::optional<QString> periodProblem(const QString &shown, const Measurement &measurement,
+                                                QString *reasonOut);
 };

@@ -12,7 +12,7 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb strace
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRECHODOVKA_TESTS=OFF -DPRECHODOVKA_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target motor-sim decoder_bench chart_bench export_bench identification_bench tuning_bench robust_bench form_launcher \
-    baseline_window process_bench end_to_end cli_bench prechodovka-cli journal_bench tuning_window_bench >/dev/null
+    baseline_window process_bench end_to_end cli_bench sweep_bench prechodovka-cli journal_bench tuning_window_bench >/dev/null
 
 # The Windows build of the start-up and end to end programs. Qt for Windows is built once by
 # scripts/windows.sh (17 min on 2 cores the first time) and reused from its cache.
@@ -35,6 +35,7 @@ echo "| measure | Přechodovka | reference | ratio | goal |"
 echo "|---|---|---|---|---|"
 QT_QPA_PLATFORM=offscreen run "$bin/end_to_end" offscreen 10 "$sim"
 run "$bin/cli_bench" 10 "$sim" "$build/cli/prechodovka-cli"
+run "$bin/sweep_bench" 3 "$sim" "$build/cli/prechodovka-cli"
 QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/end_to_end" Xvfb 10 "$sim"
 run "$bin/decoder_bench"
 QT_QPA_PLATFORM=offscreen run "$bin/chart_bench"

@@ -187,19 +187,45 @@ std::optional<QString> period(const QStringList &values, const QString &, CliOpt
     return std::nullopt;
 }
 
+constexpr std::size_t MaxSweepLevels = 256;
+
+// --levels: two at least, each 0–255, no level twice in a row (a step without a change).
+std::optional<QString> sweepLevels(const QStringList &values, const QString &, CliOptions &options)
+{
+    std::vector<int> levels;
+    for (const QString &part : values.constLast().split(QLatin1Char(','))) {
+        const auto level = parseNumber(part.trimmed(), {0.0, 255.0, true, true});
+        if (!level || (!levels.empty() && levels.back() == static_cast<int>(*level)))
+            return QCoreApplication::translate("CliOptions",
+                                               "Hodnota --levels musí být celá čísla 0–255 oddělená čárkou, "
+                                               "každé jiné než předchozí: %1")
+                .arg(values.constLast());
+        levels.push_back(static_cast<int>(*level));
+    }
+    if (levels.size() < 2)
+        return QCoreApplication::translate("CliOptions", "Volba --levels chce aspoň dvě hodnoty: %1")
+            .arg(values.constLast());
+    // Up and down, 511 steps of about 1.4 kB: the file stays within what the reader takes (1 MiB).
+    if (levels.size() > MaxSweepLevels)
+        return QCoreApplication::translate("CliOptions", "Volba --levels bere nejvýše %1 hodnot.").arg(MaxSweepLevels);
+    options.levels = std::move(levels);
+    return std::nullopt;
+}
+
 constexpr unsigned Measuring = Measure;
 constexpr unsigned Files = Analyze | Tune;
 constexpr unsigned Tuning = Measure | Tune;
 
-const std::array<VerbSpec, 4> Verbs{{
+const std::array<VerbSpec, 5> Verbs{{
     {"ports", CliOptions::Command::Ports, Ports, ""},
     {"measure", CliOptions::Command::Measure, Measure, "port"},
     {"analyze", CliOptions::Command::Analyze, Analyze, "file"},
     {"tune", CliOptions::Command::Tune, Tune, "file"},
+    {"sweep", CliOptions::Command::Sweep, Sweep, "port"},
 }};
 
 // In the order --help lists them. Help and version are answered before any verb.
-const std::array<OptionSpec, 21> Options{{
+const std::array<OptionSpec, 23> Options{{
     {"h", "help", QT_TRANSLATE_NOOP("CliOptions", "Vypíše tuto nápovědu a skončí."), nullptr, false, AnyVerb, false,
      [](const QStringList &, const QString &, CliOptions &o) -> std::optional<QString> {
          o.command = CliOptions::Command::Help;
@@ -220,13 +246,13 @@ const std::array<OptionSpec, 21> Options{{
      }},
     {"o", "output",
      QT_TRANSLATE_NOOP("CliOptions", "Uloží dvojice vzorků jako CSV (jako „Uložit data…“); - je standardní výstup."),
-     QT_TRANSLATE_NOOP("CliOptions", "SOUBOR"), true, Measuring, false,
+     QT_TRANSLATE_NOOP("CliOptions", "SOUBOR"), true, Measuring | Sweep, false,
      [](const QStringList &v, const QString &flag, CliOptions &o) {
          return outputName(v.constLast(), flag, o.csvOutput);
      }},
     {nullptr, "json",
      QT_TRANSLATE_NOOP("CliOptions", "Uloží měření, údaje a verdikty jako JSON; - je standardní výstup."),
-     QT_TRANSLATE_NOOP("CliOptions", "SOUBOR"), true, Ports | Measuring | Files, false,
+     QT_TRANSLATE_NOOP("CliOptions", "SOUBOR"), true, Ports | Measuring | Files | Sweep, false,
      [](const QStringList &v, const QString &flag, CliOptions &o) {
          return outputName(v.constLast(), flag, o.jsonOutput);
      }},
@@ -245,20 +271,21 @@ const std::array<OptionSpec, 21> Options{{
                                      "než se motory ustálí (--settle); pak teprve měří skok na -a a -b."),
      "A,B", false, Measuring, false, from},
     {nullptr, "settle",
-     QT_TRANSLATE_NOOP("CliOptions", "S --from: kolik sekund se motory ustalují před skokem (výchozí jako --rest)."),
-     "S", false, Measuring, false, settle},
+     QT_TRANSLATE_NOOP("CliOptions", "S --from: kolik sekund se motory ustalují před skokem (výchozí jako --rest); "
+                                     "sweep: kolik sekund čeká po každém kroku, než pošle další (výchozí 1)."),
+     "S", false, Measuring | Sweep, false, settle},
     {nullptr, "stop", QT_TRANSLATE_NOOP("CliOptions", "Po měření pošle Stop."), nullptr, false, Measuring, false,
      [](const QStringList &, const QString &, CliOptions &o) -> std::optional<QString> {
          o.stop = true;
          return std::nullopt;
      }},
     {nullptr, "timeout", QT_TRANSLATE_NOOP("CliOptions", "Nejdéle tolik sekund čeká na odpověď řadiče (výchozí 5)."),
-     "S", false, Measuring, false, timeout},
+     "S", false, Measuring | Sweep, false, timeout},
     {nullptr, "period",
      QT_TRANSLATE_NOOP("CliOptions",
                        "Perioda vzorkování v ms: časy v ms místo ve vzorcích (výchozí: jak ji udává soubor, jinak "
                        "ve vzorcích)."),
-     "MS", false, Measuring | Files, false, period},
+     "MS", false, Measuring | Files | Sweep, false, period},
     {"q", "quiet", QT_TRANSLATE_NOOP("CliOptions", "Nevypíše tabulku; výsledek říká návratový kód."), nullptr, false,
      AnyVerb, false,
      [](const QStringList &, const QString &, CliOptions &o) -> std::optional<QString> {
@@ -273,8 +300,8 @@ const std::array<OptionSpec, 21> Options{{
          o.tune = true;
          return std::nullopt;
      }},
-    {nullptr, "motor", QT_TRANSLATE_NOOP("CliOptions", "Ladí jen motor A nebo B (výchozí oba)."), "A|B", false, Tuning,
-     true, motors},
+    {nullptr, "motor", QT_TRANSLATE_NOOP("CliOptions", "Ladí jen motor A nebo B (výchozí oba)."), "A|B", false,
+     Tuning | Sweep, true, motors},
     {nullptr, "rule",
      QT_TRANSLATE_NOOP("CliOptions", "Pravidlo ladění: simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20 nebo all "
                                      "(výchozí simc); lze opakovat nebo oddělit čárkou."),
@@ -295,6 +322,16 @@ const std::array<OptionSpec, 21> Options{{
      [](const QStringList &v, const QString &flag, CliOptions &o) {
          o.controllerPeriodText = v.constLast();
          return tuningTime(v.constLast(), flag, o.controllerPeriod);
+     }},
+    {nullptr, "levels",
+     QT_TRANSLATE_NOOP("CliOptions", "sweep: žádané hodnoty 0–255 oddělené čárkou, na které krokuje jednu po druhé, "
+                                     "např. 50,90,130,170,210; s --motor jen jeden motor, druhý drží na 0."),
+     QT_TRANSLATE_NOOP("CliOptions", "SEZNAM"), true, Sweep, false, sweepLevels},
+    {nullptr, "down", QT_TRANSLATE_NOOP("CliOptions", "sweep: po poslední hodnotě krokuje po týchž zpět dolů."),
+     nullptr, false, Sweep, false,
+     [](const QStringList &, const QString &, CliOptions &o) -> std::optional<QString> {
+         o.down = true;
+         return std::nullopt;
      }},
 }};
 

@@ -16,7 +16,7 @@ namespace CliTable {
 // The shortest sample period --period takes.
 inline constexpr double MinSamplePeriodMs = 1e-3;
 
-enum Verb : unsigned { Ports = 1u, Measure = 2u, Analyze = 4u, Tune = 8u, AnyVerb = 15u };
+enum Verb : unsigned { Ports = 1u, Measure = 2u, Analyze = 4u, Tune = 8u, Sweep = 16u, AnyVerb = 31u };
 
 struct VerbSpec {
     const char *name;

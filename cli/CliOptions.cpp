@@ -26,6 +26,11 @@ const char *const Description = QT_TRANSLATE_NOOP(
                   "vzorkování (--period nebo soubor), jinak ve vzorcích. Jazyk podle LC_ALL, LC_MESSAGES, LANG.\n"
                   "Popisuje je prechodovka-cli(1).");
 
+const char *const SweepDescription = QT_TRANSLATE_NOOP(
+    "CliOptions", "sweep PORT --levels L,L,… [volby] krokuje žádanou hodnotu po schodech (s --down i zpět) a z kroků\n"
+                  "čte statickou charakteristiku, pásmo necitlivosti, omezení výstupu, hysterezi a model pro\n"
+                  "každý stupeň; všechny kroky uloží -o do jednoho souboru, který čtou analyze a tune.");
+
 QString translated(const char *text)
 {
     return QCoreApplication::translate("CliOptions", text);
@@ -38,7 +43,7 @@ struct Parser {
 
     Parser()
     {
-        parser.setApplicationDescription(translated(Description));
+        parser.setApplicationDescription(translated(Description) + QStringLiteral("\n") + translated(SweepDescription));
         parser.addPositionalArgument(QStringLiteral("command"),
                                      QCoreApplication::translate("CliOptions", "ports, measure, analyze nebo tune"),
                                      QCoreApplication::translate("CliOptions", "PŘÍKAZ"));
@@ -127,8 +132,10 @@ std::optional<QString> checkMeasure(const QCommandLineParser &parser, const Pars
             && (flag == QLatin1String("--a") || flag == QLatin1String("--b")) && !parser.isSet(command.options[i]))
             return QCoreApplication::translate("CliOptions", "Chybí volba %1.").arg(flag);
     }
-    if (options.settle && !options.from)
+    if (options.command == CliOptions::Command::Measure && options.settle && !options.from)
         return QCoreApplication::translate("CliOptions", "Volba --settle platí jen s --from.");
+    if (options.command == CliOptions::Command::Sweep && options.levels.empty())
+        return QCoreApplication::translate("CliOptions", "Chybí volba %1.").arg(QStringLiteral("--levels"));
     if (options.csvOutput == QLatin1String("-") && options.jsonOutput == QLatin1String("-"))
         return QCoreApplication::translate("CliOptions", "Na standardní výstup může jít jen jedno z -o a --json.");
     return std::nullopt;
@@ -179,7 +186,8 @@ std::optional<QString> applyOptions(const QCommandLineParser &parser, const Pars
         const QCommandLineOption &option = command.options[i];
         if (!parser.isSet(option))
             continue;
-        if (specs[i].tuningOnly && !options.tune)
+        // A sweep picks its motors with --motor without tuning them.
+        if (specs[i].tuningOnly && !options.tune && options.command != CliOptions::Command::Sweep)
             return QCoreApplication::translate("CliOptions", "Volba %1 platí jen s --tune.")
                 .arg(CliTable::flag(specs[i]));
         const QStringList values = specs[i].valueName ? parser.values(option) : QStringList();
@@ -243,5 +251,6 @@ QString cliUsageText()
                                                      "         prechodovka-cli measure PORT --a N --b N [volby]\n"
                                                      "         prechodovka-cli analyze SOUBOR.csv [volby]\n"
                                                      "         prechodovka-cli tune SOUBOR.csv [volby]\n"
+                                                     "         prechodovka-cli sweep PORT --levels L,L,… [volby]\n"
                                                      "Volby vypíše: prechodovka-cli --help\n");
 }

@@ -17,7 +17,7 @@
 // What prechodovka-cli was asked to do, checked: every value in its range, every expectation
 // understood, no option that the command does not take.
 struct CliOptions {
-    enum class Command { Help, Version, Ports, Measure, Analyze, Tune };
+    enum class Command { Help, Version, Ports, Measure, Analyze, Tune, Sweep };
 
     Command command = Command::Help;
     QString port;
@@ -36,6 +36,12 @@ struct CliOptions {
     std::optional<std::chrono::milliseconds> settle;
     std::optional<double> periodMs; // none: times in samples
     bool quiet = false;
+
+    // sweep: the set-points stepped to in turn, then back down them with `down`; the motors
+    // stepped are `motors`, the other held at 0. Between two steps `settle` more (a second
+    // where not given).
+    std::vector<int> levels;
+    bool down = false;
 
     // tune, measure --tune: the rows asked for, in their order.
     bool tune = false;

@@ -7,6 +7,8 @@
 #include "cli/MeasureCommand.h"
 #include "cli/OutputCollisions.h"
 #include "cli/Report.h"
+#include "cli/SweepCommand.h"
+#include "cli/SweepReport.h"
 #include "serial/AvailablePorts.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 #include <variant>
 
@@ -51,43 +54,61 @@ int listPorts(const CliOptions &options)
     return ExitStatus::Passed;
 }
 
-// The figures, the model and the verdicts of one measurement, as a table and as JSON.
-int report(const Measurement &measurement, const CliOptions &options)
+// The figures, the model and the verdicts of a file's measurements, as a table and as JSON. A
+// sweep's file gives each step its own rows, then the operating range of each motor stepped.
+int report(const std::vector<Measurement> &steps, const CliOptions &options)
 {
-    const JudgedMeasurement judged = judge(measurement, options.expectations, options.periodMs,
-                                           options.tuningRequest());
-    if (!options.quiet && options.jsonOutput != QLatin1String("-"))
-        writeToTerminal(TerminalStream::Output, humanReport(judged, options.expectations, options.periodMs));
+    QList<JudgedMeasurement> judged;
+    for (const Measurement &step : steps)
+        judged << judge(step, options.expectations, options.periodMs, options.tuningRequest());
+    const bool sweep = judged.size() > 1;
+    const std::vector<MotorRange> ranges = sweep ? sweepRanges(judged) : std::vector<MotorRange>{};
+    if (!options.quiet && options.jsonOutput != QLatin1String("-")) {
+        QString text;
+        for (qsizetype i = 0; i < judged.size(); ++i) {
+            if (sweep)
+                //: the heading of one step's rows in a sweep's file
+                text += QCoreApplication::translate("Cli", "%1Krok %2 z %3\n")
+                            .arg(i > 0 ? QStringLiteral("\n") : QString())
+                            .arg(i + 1)
+                            .arg(judged.size());
+            text += humanReport(judged[i], options.expectations, options.periodMs);
+        }
+        writeToTerminal(TerminalStream::Output, text + sweepText(ranges, options.periodMs));
+    }
+    const bool passed = std::all_of(judged.begin(), judged.end(), [](const auto &j) { return j.passed(); });
     if (!options.jsonOutput.isEmpty()) {
-        QJsonObject document = jsonReport({judged}, options.expectations, options.periodMs);
+        QJsonObject document = jsonReport(judged, options.expectations, options.periodMs);
         document[QStringLiteral("file")] = options.file;
-        document[QStringLiteral("status")] = judged.passed() ? RunStatus::Ok : RunStatus::Failed;
+        document[QStringLiteral("status")] = passed ? RunStatus::Ok : RunStatus::Failed;
+        if (sweep)
+            document[QStringLiteral("sweep")] = sweepJson(ranges, options.periodMs);
         if (const auto error = CliOutput::write(options.jsonOutput, QJsonDocument(document).toJson())) {
             CliOutput::sayError(*error);
             return ExitStatus::LinkFailed;
         }
     }
-    return judged.passed() ? ExitStatus::Passed : ExitStatus::Failed;
+    return passed ? ExitStatus::Passed : ExitStatus::Failed;
 }
 
 // The same figures, model and verdicts as measure gives, of a saved measurement: an export of
-// the window's or of measure -o, or a journal's file; tune adds the tuning rows.
+// the window's or of measure -o, a journal's file or a sweep's; tune adds the tuning rows.
 int analyze(const CliOptions &options)
 {
-    const MeasurementFile::Read read = MeasurementFile::read(options.file);
-    if (!read.measurement) {
+    const MeasurementFile::Steps read = MeasurementFile::readSteps(options.file);
+    if (read.steps.empty()) {
         CliOutput::sayError(read.error);
         return ExitStatus::LinkFailed;
     }
     // Times in ms with the period --period gives, else the file's own; in samples without either.
     CliOptions settled = options;
     if (!settled.periodMs)
-        settled.periodMs = read.measurement->samplePeriodMs();
+        settled.periodMs = read.steps.front().samplePeriodMs();
     if (const auto error = settled.checkControllerPeriod()) {
         writeToTerminal(TerminalStream::Error, QStringLiteral("prechodovka-cli: %1\n").arg(*error) + cliUsageText());
         return ExitStatus::Usage;
     }
-    return report(*read.measurement, settled);
+    return report(read.steps, settled);
 }
 
 } // namespace
@@ -133,6 +154,8 @@ int main(int argc, char *argv[])
     case CliOptions::Command::Analyze:
     case CliOptions::Command::Tune:
         return analyze(options);
+    case CliOptions::Command::Sweep:
+        return sweepCommand(options);
     }
     return ExitStatus::Usage;
 }

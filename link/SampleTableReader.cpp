@@ -157,6 +157,13 @@ bool blank(std::string_view line, char separator)
 
 } // namespace
 
+bool startsTable(std::string_view line)
+{
+    while (!line.empty() && (line.front() == ' ' || line.front() == '"'))
+        line.remove_prefix(1);
+    return line.starts_with('#') || (line.size() >= 6 && equalsIgnoringCase(line.substr(0, 6), "sample"));
+}
+
 std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view bytes, std::string source)
 {
     if (bytes.size() > SampleTableMaxBytes)
@@ -215,6 +222,8 @@ std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view b
         }
         if (blank(line, separator))
             continue;
+        if (startsTable(line))
+            return SampleTableProblem{SampleTableError::SeveralMeasurements, lineNumber};
         if (store.SampleCount == SampleStore::Capacity)
             return SampleTableProblem{SampleTableError::TooManyRows, lineNumber};
         const Fields fields = splitFields(line, separator);

@@ -20,6 +20,9 @@ enum class SampleTableError {
     TooFewRows,      // fewer than two rows
     TooManyRows,     // more rows than a measurement has pairs
     BadProperty,     // a "# key=value" line the key does not take, a key twice, half of a pair
+    // A "#" line or a header after the rows: a further measurement follows (a sweep's file,
+    // which readSweepTable reads).
+    SeveralMeasurements,
 };
 
 // Where the table went wrong: the kind and the line, counted from 1 (0 for the file as a whole).
@@ -40,4 +43,7 @@ constexpr std::size_t SampleTableMaxBytes = 1024 * 1024;
 // empty ones of ";;"), blank lines ignored. The measurement holds the pairs in file order, the
 // trigger and the sample period the lines give (none without them, as in files of old), and
 // `source` as where they came from.
+// Whether a line begins a table: a "# …" line (quoted or not) or a header "sample…".
+bool startsTable(std::string_view line);
+
 std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view bytes, std::string source);

@@ -112,6 +112,90 @@ Summary: %1 of %2 measurements met the expectations
         <source>Soubor %1 už existuje a opakované měření ho nepřepíše: zvolte jiný název.</source>
         <translation>The file %1 exists already and a repeated measurement does not overwrite it: choose another name.</translation>
     </message>
+    <message>
+        <source>Krok %1 z %2: A %3→%4, B %5→%6
+</source>
+        <extracomment>a progress line on standard error: step 3 of 9, each motor&apos;s set-point before → after</extracomment>
+        <translation>Step %1 of %2: A %3→%4, B %5→%6
+</translation>
+    </message>
+    <message>
+        <source>nahoru</source>
+        <translation>up</translation>
+    </message>
+    <message>
+        <source>dolů</source>
+        <translation>down</translation>
+    </message>
+    <message>
+        <source>2. řád</source>
+        <translation>2nd order</translation>
+    </message>
+    <message>
+        <source>1. řád</source>
+        <translation>1st order</translation>
+    </message>
+    <message>
+        <source>ζ %1, ωn %2</source>
+        <extracomment>the second order&apos;s damping and natural frequency (in rad per sample or per ms)</extracomment>
+        <translation>ζ %1, ωn %2</translation>
+    </message>
+    <message>
+        <source>T %1</source>
+        <translation>T %1</translation>
+    </message>
+    <message>
+        <source>Pásmo necitlivosti: motor se nepohnul ani na %1
+</source>
+        <translation>Deadband: the motor did not move even at %1
+</translation>
+    </message>
+    <message>
+        <source>Pásmo necitlivosti: do %1
+</source>
+        <translation>Deadband: up to %1
+</translation>
+    </message>
+    <message>
+        <source>Omezení výstupu: %1 (od žádané hodnoty %2)
+</source>
+        <translation>Output limit: %1 (from set-point %2)
+</translation>
+    </message>
+    <message>
+        <source>Omezení výstupu: nenalezeno
+</source>
+        <translation>Output limit: none found
+</translation>
+    </message>
+    <message>
+        <source>Hystereze: %1
+</source>
+        <translation>Hysteresis: %1
+</translation>
+    </message>
+    <message>
+        <source>
+Pracovní rozsah, %1
+</source>
+        <extracomment>a motor&apos;s heading over the sweep&apos;s table</extracomment>
+        <translation>
+Operating range, %1
+</translation>
+    </message>
+    <message>
+        <source>krok	žádaná	větev	ustálený výstup	místní zesílení	model	K na jednotku, T nebo ζ a ωn, L
+</source>
+        <translation>step	set-point	branch	steady output	local gain	model	K per count, T or ζ and ωn, L
+</translation>
+    </message>
+    <message>
+        <source>%1Krok %2 z %3
+</source>
+        <extracomment>the heading of one step&apos;s rows in a sweep&apos;s file</extracomment>
+        <translation>%1Step %2 of %3
+</translation>
+    </message>
 </context>
 <context>
     <name>CliOptions</name>
@@ -312,16 +396,50 @@ Summary: %1 of %2 measurements met the expectations
         <translation>Expectation %1 is on a motor that is not tuned.</translation>
     </message>
     <message>
+        <source>Hodnota --levels musí být celá čísla 0–255 oddělená čárkou, každé jiné než předchozí: %1</source>
+        <translation>--levels must be whole numbers 0–255 separated by commas, each other than the one before: %1</translation>
+    </message>
+    <message>
+        <source>Volba --levels chce aspoň dvě hodnoty: %1</source>
+        <translation>--levels needs two values at least: %1</translation>
+    </message>
+    <message>
+        <source>Hodnota --settle musí být počet sekund 0–3600: %1</source>
+        <translation>--settle must be a number of seconds 0–3600: %1</translation>
+    </message>
+    <message>
+        <source>sweep: žádané hodnoty 0–255 oddělené čárkou, na které krokuje jednu po druhé, např. 50,90,130,170,210; s --motor jen jeden motor, druhý drží na 0.</source>
+        <translation>sweep: set-points 0–255 separated by commas, stepped to one after another, e.g. 50,90,130,170,210; with --motor only that motor, the other held at 0.</translation>
+    </message>
+    <message>
+        <source>SEZNAM</source>
+        <translation>LIST</translation>
+    </message>
+    <message>
+        <source>sweep: po poslední hodnotě krokuje po týchž zpět dolů.</source>
+        <translation>sweep: after the last level, steps back down the same ones.</translation>
+    </message>
+    <message>
+        <source>sweep PORT --levels L,L,… [volby] krokuje žádanou hodnotu po schodech (s --down i zpět) a z kroků
+čte statickou charakteristiku, pásmo necitlivosti, omezení výstupu, hysterezi a model pro
+každý stupeň; všechny kroky uloží -o do jednoho souboru, který čtou analyze a tune.</source>
+        <translation>sweep PORT --levels L,L,… [options] steps the set-point up a staircase (with --down back down too) and
+reads from the steps the static characteristic, the deadband, the output limit, the hysteresis and
+a model per level; -o keeps every step in one file, which analyze and tune read.</translation>
+    </message>
+    <message>
         <source>Použití: prechodovka-cli ports [--json [SOUBOR]]
          prechodovka-cli measure PORT --a N --b N [volby]
          prechodovka-cli analyze SOUBOR.csv [volby]
          prechodovka-cli tune SOUBOR.csv [volby]
+         prechodovka-cli sweep PORT --levels L,L,… [volby]
 Volby vypíše: prechodovka-cli --help
 </source>
         <translation>Usage: prechodovka-cli ports [--json [FILE]]
        prechodovka-cli measure PORT --a N --b N [options]
        prechodovka-cli analyze FILE.csv [options]
        prechodovka-cli tune FILE.csv [options]
+       prechodovka-cli sweep PORT --levels L,L,… [options]
 Options: prechodovka-cli --help
 </translation>
     </message>
@@ -366,20 +484,20 @@ LC_MESSAGES, LANG. prechodovka-cli(1) describes them.</translation>
         <translation>The value of --from must be a pair A,B of whole numbers 0–255, e.g. 0,0: %1</translation>
     </message>
     <message>
-        <source>Hodnota --settle musí být počet sekund 0–3600: %1</source>
-        <translation>The value of --settle must be a number of seconds 0–3600: %1</translation>
-    </message>
-    <message>
         <source>Žádané hodnoty A,B, ze kterých skok vychází: pošle je, použije a počká, než se motory ustálí (--settle); pak teprve měří skok na -a a -b.</source>
         <translation>Set-points A,B the step starts from: sends and applies them and waits for the motors to settle (--settle); only then measures the step to -a and -b.</translation>
     </message>
     <message>
-        <source>S --from: kolik sekund se motory ustalují před skokem (výchozí jako --rest).</source>
-        <translation>With --from: how many seconds the motors settle before the step (default as --rest).</translation>
+        <source>Volba --levels bere nejvýše %1 hodnot.</source>
+        <translation>--levels takes %1 values at most.</translation>
+    </message>
+    <message>
+        <source>S --from: kolik sekund se motory ustalují před skokem (výchozí jako --rest); sweep: kolik sekund čeká po každém kroku, než pošle další (výchozí 1).</source>
+        <translation>With --from: how many seconds the motors settle before the step (default as --rest); sweep: how many seconds it waits after each step before the next (default 1).</translation>
     </message>
     <message>
         <source>Volba --settle platí jen s --from.</source>
-        <translation>The option --settle applies only with --from.</translation>
+        <translation>The option --settle holds only with --from.</translation>
     </message>
 </context>
 <context>
@@ -826,6 +944,11 @@ Do you want to replace it?</translation>
         <source>perioda vzorkování period_ms mimo rozsah (nejvýše hodina)</source>
         <extracomment>&quot;period_ms&quot; is the key in the file, not translated</extracomment>
         <translation>sample period period_ms out of range (an hour at most)</translation>
+    </message>
+    <message>
+        <source>soubor obsahuje několik měření za sebou (pracovní rozsah); čte je prechodovka-cli analyze</source>
+        <extracomment>a sweep&apos;s file: several measurements one after another</extracomment>
+        <translation>the file holds several measurements one after another (an operating range); prechodovka-cli analyze reads them</translation>
     </message>
 </context>
 <context>

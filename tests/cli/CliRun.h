@@ -37,6 +37,7 @@ inline const std::string Usage = "Použití: prechodovka-cli ports [--json [SOUB
                                  "         prechodovka-cli measure PORT --a N --b N [volby]\n"
                                  "         prechodovka-cli analyze SOUBOR.csv [volby]\n"
                                  "         prechodovka-cli tune SOUBOR.csv [volby]\n"
+                                 "         prechodovka-cli sweep PORT --levels L,L,… [volby]\n"
                                  "Volby vypíše: prechodovka-cli --help\n";
 
 // Writes a file of the test's own; false when it cannot.

@@ -166,10 +166,11 @@ TEST(SampleTableReader, NamesTheLineOfAPropertyItCannotTake)
         ASSERT_TRUE(std::holds_alternative<SampleTableProblem>(read));
         EXPECT_EQ(std::get<SampleTableProblem>(read), (SampleTableProblem{SampleTableError::BadProperty, c.line}));
     }
-    // Above the header only: among the rows a '#' line is a row like any other.
+    // Above the header only: among the rows a '#' line begins a further measurement (a sweep's
+    // file), which one table does not hold.
     const auto among = readSampleTable("sample,motor_a,motor_b\n0,0,255\n# to_a=1\n1,62,59\n", "x.csv");
     ASSERT_TRUE(std::holds_alternative<SampleTableProblem>(among));
-    EXPECT_EQ(std::get<SampleTableProblem>(among), (SampleTableProblem{SampleTableError::FieldCount, 3}));
+    EXPECT_EQ(std::get<SampleTableProblem>(among), (SampleTableProblem{SampleTableError::SeveralMeasurements, 3}));
 }
 
 TEST(SampleTableReader, NamesTheKindAndLineOfWhatIsWrong)
