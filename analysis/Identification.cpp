@@ -204,8 +204,31 @@ CurveIdentification identifyCurve(std::span<const std::int32_t> samples)
     return identifyCurve(stepresponse::asDoubles(samples));
 }
 
+namespace {
+
+// A motor stepped from set-point 0 rests at 0 before the step (a plant that follows its set-point).
+// Starting further from 0 than the noise and 5 % of the step's travel, it had not stopped yet (a
+// rest too short after the Stop), so the step measured is smaller than the one sent.
+bool farFromRest(std::span<const std::int32_t> curve, std::uint8_t from)
+{
+    if (from != 0 || curve.empty())
+        return false;
+    const double y0 = curve.front();
+    const double travel = std::abs(static_cast<double>(curve.back()) - y0);
+    return std::abs(y0) >= std::max(stepresponse::MinStep, 0.05 * travel);
+}
+
+} // namespace
+
 MeasurementIdentification identifyMeasurement(const Measurement &measurement)
 {
     const Measurement::Curves drawn = measurement.drawn();
-    return {identifyCurve(drawn.a), identifyCurve(drawn.b)};
+    MeasurementIdentification id{identifyCurve(drawn.a), identifyCurve(drawn.b)};
+    if (const auto &trigger = measurement.trigger(); trigger && trigger->from) {
+        if (farFromRest(drawn.a, trigger->from->a))
+            id.a.notes.push_back(IdentificationNote::NotFromRest);
+        if (farFromRest(drawn.b, trigger->from->b))
+            id.b.notes.push_back(IdentificationNote::NotFromRest);
+    }
+    return id;
 }

@@ -137,6 +137,7 @@ enum class IdentificationNote {
     Integrating,        // the curve is a ramp: the integrating model is chosen
     FasterThanSampling, // from 10 % to 90 % of the step within one sample
     MovingAtTrigger,    // the curve first moves against its step: it was still moving at the trigger
+    NotFromRest,        // stepped from set-point 0 (after a Stop) but started far from 0: not at rest yet
 };
 
 struct CurveIdentification {

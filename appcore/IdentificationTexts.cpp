@@ -115,7 +115,7 @@ struct NoteEntry {
     const char *id;
     const char *text;
 };
-constexpr std::array<NoteEntry, 10> Notes{{
+constexpr std::array<NoteEntry, 11> Notes{{
     {IdentificationNote::StepTooSmall, "step_too_small",
      QT_TRANSLATE_NOOP("IdentificationTexts", "Skok je menší než 2 dílky: křivku nelze identifikovat.")},
     {IdentificationNote::TooFewSamples, "too_few_samples",
@@ -146,6 +146,10 @@ constexpr std::array<NoteEntry, 10> Notes{{
      QT_TRANSLATE_NOOP("IdentificationTexts",
                        "Křivka se při spuštění ještě pohybovala (nejdřív jde proti směru skoku): zesílení a "
                        "časy jsou zkreslené.")},
+    {IdentificationNote::NotFromRest, "not_from_rest",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Křivka nezačíná z klidu: motor po zastavení ještě nedoběhl, změřený skok je menší než "
+                       "poslaný.")},
 }};
 
 const NoteEntry *entryOf(IdentificationNote note)

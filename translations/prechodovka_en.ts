@@ -745,6 +745,10 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
         <source>Křivka se při spuštění ještě pohybovala (nejdřív jde proti směru skoku): zesílení a časy jsou zkreslené.</source>
         <translation>The curve was still moving at the trigger (it first moves against its step): the gain and the times are distorted.</translation>
     </message>
+    <message>
+        <source>Křivka nezačíná z klidu: motor po zastavení ještě nedoběhl, změřený skok je menší než poslaný.</source>
+        <translation>The curve does not start from rest: the motor had not stopped after the Stop, so the step measured is smaller than the one sent.</translation>
+    </message>
 </context>
 <context>
     <name>IdentificationWindow</name>

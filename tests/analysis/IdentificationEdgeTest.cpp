@@ -174,5 +174,40 @@ TEST(IdentificationEdges, NegativeDeadTimeIsClippedAtZero)
     EXPECT_TRUE(id[M::Kupfmuller].deadTimeClipped);
 }
 
+// A motor stepped from set-point 0 after a Stop should start at 0. Starting at 13 counts with a
+// travel of 137 (the rest was too short) is more than 5 % of it and the noise: noted; 4 counts
+// with a travel of 100 (4 %) and 1 count (noise) are not, nor any start where the set-point before
+// was not 0 or is unknown.
+TEST(IdentificationEdges, AStepFromZeroThatDidNotStartAtRestIsNoted)
+{
+    using Trigger = Measurement::Trigger;
+    struct Case {
+        const char *name;
+        std::optional<Setpoints> from;
+        double startA, endA, startB, endB;
+        bool noteA, noteB;
+    };
+    const Case cases[] = {
+        {"A 13 with 137 to go, B at rest", Setpoints{0, 0}, 13, 150, 0, 100, true, false},
+        {"A 4 with 100 to go, B 1: within the limits", Setpoints{0, 0}, 4, 104, 1, 100, false, false},
+        {"before not 0 for A", Setpoints{40, 0}, 40, 150, 30, 100, false, true},
+        {"before unknown", std::nullopt, 13, 150, 30, 100, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleStore store;
+        store.SampleCount = 80;
+        for (int k = 0; k < 80; ++k) {
+            const double rise = 1.0 - std::exp(-k / 8.0);
+            store.SamplesA[k] = static_cast<std::int32_t>(std::lround(c.startA + rise * (c.endA - c.startA)));
+            store.SamplesB[k] = static_cast<std::int32_t>(std::lround(c.startB + rise * (c.endB - c.startB)));
+        }
+        const MeasurementIdentification id =
+            identifyMeasurement(Measurement(store, Trigger{{150, 100}, {}, c.from}, "test"));
+        EXPECT_EQ(id.a.has(Note::NotFromRest), c.noteA);
+        EXPECT_EQ(id.b.has(Note::NotFromRest), c.noteB);
+    }
+}
+
 } // namespace edges
 } // namespace
