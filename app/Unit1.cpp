@@ -412,7 +412,7 @@ void TForm1::showOpenedMeasurement(const Measurement &measurement, const QString
     // has had its turn.
     m_holdOpened = Store.measurementComplete();
     ShowStepResponse(*Plot, ContainerA, ContainerB, measurement);
-    Export->setMeasurement(measurement);
+    Export->setMeasurement(measurement, path);
     Readout->measurementOpened(measurement, QFileInfo(path).fileName());
     Identify->setMeasurement(measurement);
     Tuning->setMeasurement(measurement);
