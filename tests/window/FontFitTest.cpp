@@ -1,5 +1,6 @@
 #include "appcore/Language.h"
 #include "appcore/MeasurementTexts.h"
+#include "appcore/SamplePeriod.h"
 #include "readout/MeasurementPanel.h"
 #include "readout/ReferenceCurves.h"
 #include "WindowFixture.h"
@@ -170,6 +171,15 @@ TEST_F(WindowTest, EnglishTextsFitTooAndCzechComesBackLaidOutAsBefore)
     EXPECT_TRUE(form->Readout->differenceCell(0, MeasurementTexts::Settling)->text().startsWith(QLatin1Char('-')));
     expectReadoutFits(*form);
     form->Reference->clear();
+    // Times in ms instead of samples: other widths, the headers the same.
+    form->Period->setValue(100.0);
+    showWidestReadout(*form);
+    EXPECT_EQ(form->Readout->header(MeasurementTexts::Overshoot)->text(), QStringLiteral("Overshoot"));
+    expectReadoutFits(*form);
+    showWidestDifferences(*form);
+    expectReadoutFits(*form);
+    form->Reference->clear();
+    form->Period->setValue(std::nullopt);
 
     applyLanguage(Language::Czech);
     QApplication::processEvents();
