@@ -38,6 +38,10 @@ void noteCurve(const StepCurve &curve, CurveIdentification &result)
         result.notes.push_back(IdentificationNote::Clipped);
     if (unsettled(curve.y, curve.size))
         result.notes.push_back(IdentificationNote::Unsettled);
+    if (fasterThanSampling(curve))
+        result.notes.push_back(IdentificationNote::FasterThanSampling);
+    if (movingAtTrigger(curve))
+        result.notes.push_back(IdentificationNote::MovingAtTrigger);
 }
 
 void noteMethods(CurveIdentification &result)
@@ -45,6 +49,15 @@ void noteMethods(CurveIdentification &result)
     const MethodValues &b = result[M::Broida];
     if (b.timeConstant && !(*b.deadTime / *b.timeConstant < 0.25))
         result.notes.push_back(IdentificationNote::BroidaOutOfRange);
+    if (std::any_of(result.methods.begin(), result.methods.end(),
+                    [](const MethodValues &v) { return v.deadTimeClipped; }))
+        result.notes.push_back(IdentificationNote::DeadTimeClipped);
+}
+
+void note(CurveIdentification &result, IdentificationNote note)
+{
+    if (!result.has(note))
+        result.notes.push_back(note);
 }
 
 // The first-order fit starts beside its scan from t63 and from the two-point methods.
@@ -78,28 +91,51 @@ std::vector<Shape> secondOrderStarts(const StepCurve &curve, const CurveIdentifi
     return starts;
 }
 
+bool anyAtBound(const ProcessModel &model)
+{
+    const auto at = atBounds(model);
+    return std::any_of(at.begin(), at.end(), [](const AtBound &b) { return b.lower || b.upper; });
+}
+
+// A value that is only its bound is left out; so is K beside T's upper bound, which it follows.
 MethodValues fitRow(const Fit &fit)
 {
+    const auto at = atBounds(fit.model);
+    auto unless = [](bool bound, double v) { return bound ? std::nullopt : std::optional(v); };
     MethodValues row;
-    row.gain = fit.model.gain;
-    row.deadTime = fit.model.deadTime;
     row.rms = fit.rms;
     if (fit.model.kind == ProcessModel::Kind::FirstOrder) {
-        row.timeConstant = fit.model.timeConstant;
+        row.gain = unless(at[0].upper, fit.model.gain);
+        row.timeConstant = unless(at[0].lower || at[0].upper, fit.model.timeConstant);
+        row.deadTime = unless(at[1].upper, fit.model.deadTime);
     } else {
-        row.damping = fit.model.damping;
-        row.naturalFrequency = fit.model.naturalFrequency;
+        row.gain = fit.model.gain;
+        row.damping = unless(at[0].lower || at[0].upper, fit.model.damping);
+        row.naturalFrequency = unless(at[1].lower || at[1].upper, fit.model.naturalFrequency);
+        row.deadTime = unless(at[2].upper, fit.model.deadTime);
     }
     return row;
 }
 
-// Second order when it cuts the first order's RMS by a fifth or overshoots itself.
-const ProcessModel &chosenModel(const Fit &first, const std::optional<Fit> &second)
+// Second order when it cuts the first order's RMS by a fifth or overshoots itself; a fit at a
+// bound only when the other is at one too.
+const ProcessModel &chosenOrder(const Fit &first, const std::optional<Fit> &second)
 {
     if (!second)
         return first.model;
+    const bool firstBound = anyAtBound(first.model), secondBound = anyAtBound(second->model);
+    if (firstBound != secondBound)
+        return firstBound ? second->model : first.model;
     const bool overshoots = second->model.damping < OvershootDamping;
     return overshoots || second->rms <= SecondOrderRmsRatio * first.rms ? second->model : first.model;
+}
+
+// The integrating model when it fits within 5 % of the better of the others (a hundredth of a
+// count added to each, so that exact fits compare): it has a parameter fewer.
+bool rampFits(const Fit &ramp, const Fit &first, const std::optional<Fit> &second)
+{
+    const double other = std::min(first.rms, second ? second->rms : first.rms);
+    return ramp.rms + 0.01 <= 1.05 * (other + 0.01);
 }
 
 void fitModels(const StepCurve &curve, CurveIdentification &result)
@@ -113,13 +149,23 @@ void fitModels(const StepCurve &curve, CurveIdentification &result)
         return;
     const std::optional<Fit> second = fitSecondOrder(curve.y, first->model.deadTime,
                                                      secondOrderStarts(curve, result, first->model));
+    const std::optional<Fit> ramp = fitIntegrating(curve.y);
     result.firstOrder = first->model;
     result[M::FirstOrderFit] = fitRow(*first);
     if (second) {
         result.secondOrder = second->model;
         result[M::SecondOrderFit] = fitRow(*second);
     }
-    result.model = chosenModel(*first, second);
+    if (ramp)
+        result.integrating = ramp->model;
+    const bool integrating = ramp && rampFits(*ramp, *first, second);
+    result.model = integrating ? ramp->model : chosenOrder(*first, second);
+    if (integrating)
+        note(result, IdentificationNote::Integrating);
+    if (anyAtBound(first->model) || (second && anyAtBound(second->model)))
+        note(result, IdentificationNote::FitAtBound);
+    if (unsettledModel(*result.model, curve.y.size()))
+        note(result, IdentificationNote::Unsettled);
 }
 
 } // namespace
@@ -128,6 +174,8 @@ double ProcessModel::at(double t) const
 {
     if (kind == Kind::FirstOrder)
         return initialValue + gain * firstOrderUnit(t - deadTime, timeConstant);
+    if (kind == Kind::Integrating)
+        return initialValue + gain * std::max(0.0, t - deadTime);
     return initialValue + gain * secondOrderUnit(t - deadTime, damping, naturalFrequency);
 }
 

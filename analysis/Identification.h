@@ -20,9 +20,9 @@
 // last sample short of it and the first sample at or past it.
 //
 // Least-squares fits (gain K and offset solved in closed form for each trial of the rest, which
-// Eigen's Levenberg-Marquardt searches, each parameter mapped smoothly into its bounds,
-// 0 <= L < 40; from the best points of a coarse scan over the dead time, the two best of the
-// classical estimates, and the best result's dead time a sample earlier and later):
+// Eigen's Levenberg-Marquardt searches with the closed-form Jacobian, each parameter mapped
+// smoothly into its bounds, 0 <= L < 40; from the best point of a coarse scan over the dead time,
+// the best of the classical estimates, and the best result's dead time shifted by up to a sample):
 // - first order plus dead time: y = y0 + K (1 - e^(-(t - L)/T)) for t >= L, y0 before;
 // - second order plus dead time: y = y0 + K s(t - L) with s the unit step response of
 //   wn^2 / (s^2 + 2 zeta wn s + wn^2), underdamped (zeta < 1), critical and overdamped in one
@@ -38,17 +38,31 @@
 //   forward one, which sees the full slope after that corner;
 // - Strejc: n from Tu/Tg by the nearest ratio of the table (1 below 0.1036), T = Tg / (Tg/T)_n,
 //   L = Tu - (Tu/T)_n T (the table's nearest ratio may exceed the curve's, so L can come out a
-//   little below 0: it is reported as the formula gives it);
+//   little below 0);
 // - overshoot and peak time (only when the peak passes yf by more than 2 % of |step|, the
 //   settling band, and by less than |step|): Mp the overshoot as a fraction, tp the peak's time (the vertex of the
 //   parabola through the peak sample and its neighbours), zeta = -ln Mp / sqrt(pi^2 + ln^2 Mp),
 //   wn = pi / (tp sqrt(1 - zeta^2)).
-// Every row's RMS is the root mean square of the curve against the row's own model, in counts
-// (Strejc's is K e^(-Ls) / (Ts + 1)^n; the overshoot row's has no dead time).
+// A method's L below 0 is given as 0 (noted). Every row's RMS is the root mean square of the
+// curve against the row's own model, in counts (Strejc's is K e^(-Ls) / (Ts + 1)^n; the
+// overshoot row's has no dead time).
 //
-// The model: second order when its fit cuts the first-order fit's RMS by at least a fifth
-// (RMS2 <= 0.8 RMS1) or overshoots by more than 2 % itself (zeta < 0.78; the fit rather than
-// the peak sample, which noise lifts past the band); first order otherwise.
+// A fit that ends within a thousandth of a bound of T, zeta, wn or of L's upper bound leaves
+// that value out of its row (and K with T's upper bound, where K only follows T), noted; a dead
+// time of 0 is a value, not a bound. The integrating fit y = y0 + K (t - L) for t >= L is solved
+// for y0 and K in closed form at each L of a scan, refined by golden section.
+//
+// The model: integrating when its fit is within 5 % of the better of the other two fits' RMS
+// (each raised by a hundredth of a count; it has a parameter fewer); otherwise second order
+// when its fit cuts the first-order fit's RMS by at least a fifth (RMS2 <= 0.8 RMS1) or
+// overshoots by more than 2 % itself (zeta < 0.78; the fit rather than the peak sample, which
+// noise lifts past the band); first order otherwise; a fit at a bound only when the other is too.
+//
+// Notes on the curve: unsettled also when the chosen model is still more than 2 % of its gain
+// short of its final value at the last sample (an integrating model always); faster than the
+// sampling when it travels from 10 % to 90 % of its step within one sample; moving at the
+// trigger when, before it reaches 10 %, it travels against its step by more than a tenth of the
+// step and six times the noise (read as the unsettled note reads it).
 //
 // No model and no value at all when |step| < stepresponse::MinStep (or a sample is not
 // finite). The fits need at least MinFitSamples samples.
@@ -109,21 +123,28 @@ struct MethodValues {
     std::optional<double> damping;          // zeta
     std::optional<double> naturalFrequency; // wn, rad per sample
     std::optional<double> rms;              // counts
+    bool deadTimeClipped = false;           // the method's L came out below 0 and is given as 0
 };
 
 enum class IdentificationNote {
-    StepTooSmall,     // |step| < 2 counts: nothing to identify
-    TooFewSamples,    // too short for the fits
-    Clipped,          // the curve reaches 0 or 255 after its start
-    Unsettled,        // its last tenth still moves by more than 2 % of |step| and than noise explains
-    BroidaOutOfRange, // Broida's own L/T is 0.25 or more
+    StepTooSmall,       // |step| < 2 counts: nothing to identify
+    TooFewSamples,      // too short for the fits
+    Clipped,            // the curve reaches 0 or 255 after its start
+    Unsettled,          // its last tenth still moves by more than 2 % of |step| and than noise explains
+    BroidaOutOfRange,   // Broida's own L/T is 0.25 or more
+    DeadTimeClipped,    // a classical method's L came out below 0: given as 0
+    FitAtBound,         // a fit ended at a bound of a parameter: that value is left out
+    Integrating,        // the curve is a ramp: the integrating model is chosen
+    FasterThanSampling, // from 10 % to 90 % of the step within one sample
+    MovingAtTrigger,    // the curve first moves against its step: it was still moving at the trigger
 };
 
 struct CurveIdentification {
     std::array<MethodValues, IdentificationMethodCount> methods;
     std::optional<ProcessModel> firstOrder;  // the first-order fit
     std::optional<ProcessModel> secondOrder; // the second-order fit
-    std::optional<ProcessModel> model;       // the chosen one of the two
+    std::optional<ProcessModel> integrating; // the integrating fit
+    std::optional<ProcessModel> model;       // the chosen one of these
     std::vector<IdentificationNote> notes;
 
     const MethodValues &operator[](IdentificationMethod m) const { return methods[static_cast<std::size_t>(m)]; }

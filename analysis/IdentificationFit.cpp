@@ -4,7 +4,6 @@
 
 #include <Eigen/Core>
 #include <unsupported/Eigen/NonLinearOptimization>
-#include <unsupported/Eigen/NumericalDiff>
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +108,19 @@ void fillShape(ProcessModel::Kind kind, const Shape &p, Eigen::VectorXd &f)
         secondOrderSamples(p[0], p[1], p[2], f);
 }
 
-// Residuals of the best offset and gain for the shape at search point x.
+// The parameter's derivative by its search coordinate, through the logistic map.
+double slopeOfSearch(const Bounds &b, double x, double p)
+{
+    const double s = 1.0 / (1.0 + std::exp(-x));
+    const double ds = s * (1.0 - s);
+    return b.logarithmic ? p * (std::log(b.hi) - std::log(b.lo)) * ds : (b.hi - b.lo) * ds;
+}
+
+// Residuals of the best offset and gain for the shape at search point x, and their Jacobian in
+// closed form: with the linear part solved for each shape (variable projection), the residual is
+// r = yc - c fc (fc the shape less its mean, c = fc.yc / fc.fc), and its derivative by a shape
+// parameter with derivative g is -c (g - mean g - b fc) - fc (g.r) / fc.fc with b = fc.g / fc.fc
+// (Golub and Pereyra's, the projection's own derivative included).
 struct FitFunctor {
     using Scalar = double;
     enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
@@ -119,64 +130,99 @@ struct FitFunctor {
 
     std::span<const double> y;
     ProcessModel::Kind kind;
-    mutable Eigen::VectorXd f; // the shape, kept between calls
+    Eigen::VectorXd yc; // y less its mean
+    double yy = 0.0;    // its sum of squares
+    // Kept between calls, so that no call allocates.
+    mutable Eigen::VectorXd f;
+    mutable ShapeDerivatives g;
 
     int inputs() const { return static_cast<int>(parameterCount(kind)); }
     int values() const { return static_cast<int>(y.size()); }
 
-    LinearPart fill(const Shape &p) const
+    // The shape's values (and derivatives) at p; zero where they are not finite, which explains
+    // nothing, so the search steps back from there.
+    void fill(const Shape &p, bool derivatives) const
     {
-        f.resize(values());
-        // A shape that is not finite explains nothing: the search then steps back from it.
-        if (std::all_of(p.begin(), p.end(), [](double v) { return std::isfinite(v); }))
+        const bool finite = std::all_of(p.begin(), p.end(), [](double v) { return std::isfinite(v); });
+        if (finite && derivatives && kind == ProcessModel::Kind::FirstOrder)
+            firstOrderDerivatives(p[0], p[1], f, g);
+        else if (finite && derivatives)
+            secondOrderDerivatives(p[0], p[1], p[2], f, g);
+        else if (finite)
             fillShape(kind, p, f);
-        if (!f.allFinite())
+        if (!finite || !f.allFinite() || (derivatives && !g.allFinite())) {
             f.setZero();
+            g.setZero();
+        }
+    }
+
+    // fc in f, and c; c = 0 for a shape that is flat over the samples.
+    double centreShape() const
+    {
+        const auto n = static_cast<double>(values());
+        f.array() -= f.mean();
+        const double sff = f.squaredNorm();
+        return sff > 1e-12 * n ? f.dot(yc) / sff : 0.0;
+    }
+
+    LinearPart linear(const Shape &p) const
+    {
+        fill(p, false);
         return solveLinear(y, f);
     }
 
     int operator()(const Eigen::VectorXd &x, Eigen::VectorXd &residuals) const
     {
-        const LinearPart lin = fill(shapeAt(kind, x));
-        const Eigen::Map<const Eigen::VectorXd> v(y.data(), values());
-        residuals = v - (lin.offset + lin.gain * f.array()).matrix();
+        fill(shapeAt(kind, x), false);
+        const double c = centreShape();
+        residuals = yc - c * f;
         return 0;
     }
 
-    // The sum of squared residuals of a shape, in one pass over it: the scans call this
-    // thousands of times. yc is y less its mean, yy its sum of squares.
-    double cost(const Shape &p) const
+    int df(const Eigen::VectorXd &x, Eigen::MatrixXd &jacobian) const
     {
-        f.resize(values());
-        fillShape(kind, p, f);
-        const auto n = static_cast<double>(values());
-        const double sf = f.sum();
-        const double sff = f.squaredNorm() - sf * sf / n;
-        const double sfy = f.dot(yc);
-        const double c = sff > 1e-12 * n ? yy - sfy * sfy / sff : yy;
-        return std::isfinite(c) ? c : std::numeric_limits<double>::infinity();
+        const Shape p = shapeAt(kind, x);
+        fill(p, true);
+        const double c = centreShape();
+        const double sff = f.squaredNorm();
+        for (Eigen::Index j = 0; j < x.size(); ++j) {
+            auto col = jacobian.col(j);
+            if (c == 0.0) {
+                col.setZero();
+                continue;
+            }
+            auto gj = g.col(j);
+            const double slope = slopeOfSearch(boundsOf(kind, std::size_t(j)), x[j], p[std::size_t(j)]);
+            const double gm = gj.mean();
+            const double b = f.dot(gj) / sff;
+            const double gr = gj.dot(yc) - c * f.dot(gj); // g.r with r = yc - c fc
+            col = slope * (-c * (gj.array() - gm - b * f.array()).matrix() - (gr / sff) * f);
+        }
+        return 0;
     }
 
-    Eigen::VectorXd yc;
-    double yy = 0.0;
-    void centre()
+    // The sum of squared residuals of a shape.
+    double cost(const Shape &p) const
     {
-        const Eigen::Map<const Eigen::VectorXd> v(y.data(), values());
-        yc = v.array() - v.mean();
-        yy = yc.squaredNorm();
+        fill(p, false);
+        const double c = centreShape();
+        const double value = yy - c * f.dot(yc);
+        return std::isfinite(value) ? value : std::numeric_limits<double>::infinity();
     }
 };
 
 FitFunctor fitFunctor(std::span<const double> y, ProcessModel::Kind kind)
 {
-    FitFunctor functor{y, kind, {}, {}, 0.0};
-    functor.centre();
+    FitFunctor functor{y, kind, {}, 0.0, Eigen::VectorXd(y.size()), ShapeDerivatives(y.size(), 3)};
+    const Eigen::Map<const Eigen::VectorXd> v(y.data(), functor.values());
+    functor.yc = v.array() - v.mean();
+    functor.yy = functor.yc.squaredNorm();
     return functor;
 }
 
 Fit finishFit(const FitFunctor &functor, const Shape &p)
 {
-    const LinearPart lin = functor.fill(p);
+    const LinearPart lin = functor.linear(p);
     ProcessModel m;
     m.kind = functor.kind;
     m.initialValue = lin.offset;
@@ -203,22 +249,64 @@ std::vector<double> deadTimeScan(std::size_t n, int per)
     return scan;
 }
 
+// The cost of one shape at each of the scan's dead times with the same fraction of a sample:
+// the shape behind dead time m + delta is the one behind delta shifted by m samples, so it is
+// computed once and each dead time costs a dot product (its sums over the samples the shift
+// keeps come from prefix sums).
+struct PrefixSums {
+    std::vector<double> sums, squares; // over the first j samples
+};
+
+void scanShifts(const FitFunctor &functor, Shape p, double delta, const std::vector<double> &deadTimes,
+                PrefixSums &prefix, std::vector<std::pair<double, Shape>> &profile)
+{
+    const std::size_t at = functor.kind == ProcessModel::Kind::FirstOrder ? 1 : 2;
+    const Eigen::Index n = functor.values();
+    const auto count = static_cast<double>(n);
+    p[at] = delta;
+    fillShape(functor.kind, p, functor.f);
+    const Eigen::VectorXd &f = functor.f;
+    if (!f.allFinite())
+        return;
+    std::vector<double> &sums = prefix.sums, &squares = prefix.squares;
+    for (Eigen::Index j = 0; j < n; ++j) {
+        sums[std::size_t(j) + 1] = sums[std::size_t(j)] + f[j];
+        squares[std::size_t(j) + 1] = squares[std::size_t(j)] + f[j] * f[j];
+    }
+    for (std::size_t i = 0; i < deadTimes.size(); ++i) {
+        const double m = deadTimes[i] - delta;
+        if (std::abs(m - std::round(m)) > 1e-9)
+            continue;
+        const auto shift = static_cast<Eigen::Index>(std::lround(m));
+        const Eigen::Index kept = n - shift;
+        const double sf = sums[std::size_t(kept)];
+        const double sff = squares[std::size_t(kept)] - sf * sf / count;
+        const double sfy = f.head(kept).dot(functor.yc.segment(shift, kept));
+        const double c = sff > 1e-12 * count ? functor.yy - sfy * sfy / sff : functor.yy;
+        if (std::isfinite(c) && c < profile[i].first) {
+            profile[i] = {c, p};
+            profile[i].second[at] = deadTimes[i];
+        }
+    }
+}
+
 // The best shape of a grid at each dead time of a coarse scan, and of these the few at local
 // minima over the dead time, best first: the cost has a corner wherever the dead time passes a
 // sample, and a search started at one dead time rarely crosses many of them.
 std::vector<Shape> scanStarts(const FitFunctor &functor, const std::vector<Shape> &grid,
                               const std::vector<double> &deadTimes, std::size_t keep)
 {
-    const std::size_t at = functor.kind == ProcessModel::Kind::FirstOrder ? 1 : 2;
-    std::vector<std::pair<double, Shape>> profile;
+    std::vector<std::pair<double, Shape>> profile(deadTimes.size(), {std::numeric_limits<double>::infinity(), Shape{}});
+    std::vector<double> fractions;
     for (double L : deadTimes) {
-        std::pair<double, Shape> best{std::numeric_limits<double>::infinity(), {}};
-        for (Shape p : grid) {
-            p[at] = L;
-            if (const double c = functor.cost(p); c < best.first)
-                best = {c, p};
-        }
-        profile.push_back(best);
+        const double delta = L - std::floor(L);
+        if (std::none_of(fractions.begin(), fractions.end(), [&](double d) { return std::abs(d - delta) < 1e-9; }))
+            fractions.push_back(delta);
+    }
+    PrefixSums prefix{std::vector<double>(functor.y.size() + 1), std::vector<double>(functor.y.size() + 1)};
+    for (const Shape &p : grid) {
+        for (double delta : fractions)
+            scanShifts(functor, p, delta, deadTimes, prefix, profile);
     }
     std::vector<std::pair<double, Shape>> minima;
     for (std::size_t i = 0; i < profile.size(); ++i) {
@@ -234,13 +322,29 @@ std::vector<Shape> scanStarts(const FitFunctor &functor, const std::vector<Shape
     return starts;
 }
 
-// Levenberg-Marquardt from the scan's starts and the best two of the others (dropping any that
-// is not finite or not inside the bounds), then once more from the best result with its dead
-// time a sample earlier and later; the best result.
+// How many starts each fit searches from. Chosen on the benchmark's grid of 2,160 curves: of
+// the first order's five scan minima and the second order's three only the best ever gave a fit
+// better by 0.1 % than all other starts, as did the second order's best other start and its dead
+// time a sample earlier; the first order's dead time half a sample and a sample either side did.
+struct Starts {
+    std::size_t others;
+    std::size_t scanned;
+    std::vector<double> deadTimeShifts;
+};
+const Starts &startsOf(ProcessModel::Kind kind)
+{
+    static const Starts first{2, 1, {-1.0, -0.5, 0.5, 1.0}};
+    static const Starts second{1, 1, {-1.0}};
+    return kind == ProcessModel::Kind::FirstOrder ? first : second;
+}
+
+// Levenberg-Marquardt from the scan's starts and the best of the others (dropping any that is
+// not finite or not inside the bounds), then once more from the best result with its dead time
+// shifted; the best result.
 std::optional<Fit> bestFit(std::span<const double> y, ProcessModel::Kind kind, const std::vector<Shape> &scanned,
                            const std::vector<Shape> &others)
 {
-    const FitFunctor functor = fitFunctor(y, kind);
+    FitFunctor functor = fitFunctor(y, kind);
     std::vector<std::pair<double, Eigen::VectorXd>> ranked;
     for (const Shape &p : others) {
         if (const auto x = searchPoint(kind, p); x) {
@@ -249,7 +353,7 @@ std::optional<Fit> bestFit(std::span<const double> y, ProcessModel::Kind kind, c
         }
     }
     std::sort(ranked.begin(), ranked.end(), [](const auto &l, const auto &r) { return l.first < r.first; });
-    ranked.resize(std::min<std::size_t>(ranked.size(), 2));
+    ranked.resize(std::min(ranked.size(), startsOf(kind).others));
     std::vector<Eigen::VectorXd> starts;
     for (const auto &[cost, x] : ranked)
         starts.push_back(x);
@@ -258,41 +362,62 @@ std::optional<Fit> bestFit(std::span<const double> y, ProcessModel::Kind kind, c
             starts.push_back(*x);
     }
 
-    std::optional<Fit> best;
+    // Candidates are compared by the search's own residuals; only the best is written out as a model.
+    double bestRms = std::numeric_limits<double>::infinity();
     std::optional<Shape> bestShape;
+    Eigen::VectorXd residuals(functor.values());
     auto search = [&](Eigen::VectorXd x) {
-        Eigen::NumericalDiff<FitFunctor> numeric(functor);
-        Eigen::LevenbergMarquardt<Eigen::NumericalDiff<FitFunctor>> lm(numeric);
+        Eigen::LevenbergMarquardt<FitFunctor> lm(functor);
         lm.parameters.maxfev = 1000;
-        lm.parameters.xtol = 1e-12;
-        lm.parameters.ftol = 1e-14;
+        lm.parameters.xtol = 1e-8;
+        lm.parameters.ftol = 1e-10;
         lm.minimize(x);
-        const Shape p = shapeAt(kind, x);
-        const Fit fit = finishFit(functor, p);
-        if (std::isfinite(fit.rms) && (!best || fit.rms < best->rms)) {
-            best = fit;
-            bestShape = p;
+        functor(x, residuals);
+        const double rms = residuals.norm();
+        if (std::isfinite(rms) && rms < bestRms) {
+            bestRms = rms;
+            bestShape = shapeAt(kind, x);
         }
     };
     for (const Eigen::VectorXd &x : starts)
         search(x);
     if (!bestShape)
-        return best;
+        return std::nullopt;
     const std::size_t at = kind == ProcessModel::Kind::FirstOrder ? 1 : 2;
     const Shape found = *bestShape;
     // A first order's cost has the most corners to stall at, and its searches cost the least.
-    const std::vector<double> shifts = kind == ProcessModel::Kind::FirstOrder ? std::vector{-1.0, -0.5, 0.5, 1.0}
-                                                                              : std::vector{-1.0, 1.0};
-    for (double shift : shifts) {
+    for (double shift : startsOf(kind).deadTimeShifts) {
         Shape p = found;
         p[at] += shift;
         if (const auto x = searchPoint(kind, p))
             search(*x);
     }
-    return best;
+    return finishFit(functor, *bestShape);
 }
 
 } // namespace
+
+std::array<AtBound, 3> atBounds(const ProcessModel &model)
+{
+    std::array<AtBound, 3> at{};
+    if (model.kind == ProcessModel::Kind::Integrating)
+        return at;
+    const bool first = model.kind == ProcessModel::Kind::FirstOrder;
+    const std::array<double, 3> values = first ? std::array{model.timeConstant, model.deadTime, 0.0}
+                                               : std::array{model.damping, model.naturalFrequency, model.deadTime};
+    for (std::size_t i = 0; i < std::size_t(parameterCount(model.kind)); ++i) {
+        const Bounds &b = boundsOf(model.kind, i);
+        const double near = 1e-3;
+        if (b.logarithmic) {
+            const double range = std::log(b.hi) - std::log(b.lo);
+            at[i].lower = std::log(values[i]) - std::log(b.lo) < near * range;
+            at[i].upper = std::log(b.hi) - std::log(values[i]) < near * range;
+        } else {
+            at[i].upper = b.hi - values[i] < near * (b.hi - b.lo);
+        }
+    }
+    return at;
+}
 
 std::optional<Fit> fitFirstOrder(std::span<const double> y, const std::vector<Shape> &starts)
 {
@@ -300,7 +425,9 @@ std::optional<Fit> fitFirstOrder(std::span<const double> y, const std::vector<Sh
     for (double T = 0.25; T < 300.0; T *= 1.6)
         grid.push_back({T, 0.0, 0.0});
     const FitFunctor functor = fitFunctor(y, ProcessModel::Kind::FirstOrder);
-    return bestFit(y, ProcessModel::Kind::FirstOrder, scanStarts(functor, grid, deadTimeScan(y.size(), 2), 5), starts);
+    return bestFit(
+        y, ProcessModel::Kind::FirstOrder,
+        scanStarts(functor, grid, deadTimeScan(y.size(), 2), startsOf(ProcessModel::Kind::FirstOrder).scanned), starts);
 }
 
 std::optional<Fit> fitSecondOrder(std::span<const double> y, double firstDeadTime, const std::vector<Shape> &starts)
@@ -318,7 +445,8 @@ std::optional<Fit> fitSecondOrder(std::span<const double> y, double firstDeadTim
             deadTimes.push_back(L);
     }
     const FitFunctor functor = fitFunctor(y, ProcessModel::Kind::SecondOrder);
-    return bestFit(y, ProcessModel::Kind::SecondOrder, scanStarts(functor, grid, deadTimes, 3), starts);
+    return bestFit(y, ProcessModel::Kind::SecondOrder,
+                   scanStarts(functor, grid, deadTimes, startsOf(ProcessModel::Kind::SecondOrder).scanned), starts);
 }
 
 } // namespace identification

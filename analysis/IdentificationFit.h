@@ -3,6 +3,7 @@
 #include "analysis/Identification.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -26,6 +27,17 @@ struct Fit {
 std::optional<Fit> fitFirstOrder(std::span<const double> y, const std::vector<Shape> &starts);
 // The scan's dead times stop a few samples past `firstDeadTime`, the first-order fit's.
 std::optional<Fit> fitSecondOrder(std::span<const double> y, double firstDeadTime, const std::vector<Shape> &starts);
+// y = y0 + K (t - L) for t >= L, y0 before.
+std::optional<Fit> fitIntegrating(std::span<const double> y);
+
+// Whether a fit's parameter lies within a thousandth (of its range, on a logarithmic scale for
+// what is positive) of a bound: T, L for the first order, zeta, wn, L for the second; a dead time
+// at 0 is not at a bound (no dead time is a value).
+struct AtBound {
+    bool lower = false;
+    bool upper = false;
+};
+std::array<AtBound, 3> atBounds(const ProcessModel &model);
 
 // The root mean square of y against model(k), in counts.
 double rmsAgainst(std::span<const double> y, auto &&model)

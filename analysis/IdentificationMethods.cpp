@@ -3,6 +3,7 @@
 #include "analysis/IdentificationFit.h"
 #include "analysis/IdentificationShapes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -38,6 +39,9 @@ MethodValues firstOrderRow(const StepCurve &c, double T, double L)
     MethodValues row;
     if (!(T > 0.0) || !std::isfinite(T) || !std::isfinite(L))
         return row;
+    // A response cannot start before its step.
+    row.deadTimeClipped = L < 0.0;
+    L = std::max(L, 0.0);
     row.gain = c.step;
     row.timeConstant = T;
     row.deadTime = L;
@@ -128,8 +132,10 @@ MethodValues strejc(const StepCurve &c)
             nearest = &row;
     }
     const double T = tangent->tg / nearest->tgT;
-    const double L = tangent->tu - nearest->tuT * T;
+    const double formula = tangent->tu - nearest->tuT * T;
+    const double L = std::max(formula, 0.0);
     MethodValues row;
+    row.deadTimeClipped = formula < 0.0;
     row.gain = c.step;
     row.timeConstant = T;
     row.deadTime = L;

@@ -1,5 +1,6 @@
 #include "analysis/IdentificationNotes.h"
 
+#include "analysis/IdentificationMethods.h"
 #include "analysis/StepTravel.h"
 
 #include <algorithm>
@@ -11,12 +12,9 @@ namespace identification {
 
 using stepresponse::SettlingBand;
 
-// Whether the last tenth still moves by more than the settling band and by more than the noise
-// explains. The noise is read from the whole curve's third differences, which the step and a slow
-// ringing hardly move, with a count's rounding added; the tail moves by the rise of the line fitted
-// to it when its slope is beyond four standard errors, and by its farthest sample from that line
-// (ringing that a line misses) when that is beyond five standard deviations.
-bool unsettled(std::span<const double> y, double size)
+// The noise is read from the whole curve's third differences, which the step and a slow ringing
+// hardly move, with a count's rounding added.
+double noiseLevel(std::span<const double> y)
 {
     const std::size_t n = y.size();
     std::vector<double> jerks;
@@ -34,8 +32,16 @@ bool unsettled(std::span<const double> y, double size)
             sum += jerks[i];
         sigma = sum / static_cast<double>(kept) / (0.5149 * std::sqrt(20.0));
     }
-    const double noise = std::sqrt(sigma * sigma + 1.0 / 12.0);
+    return std::sqrt(sigma * sigma + 1.0 / 12.0);
+}
 
+// The tail moves by the rise of the line fitted to it when its slope is beyond four standard
+// errors, and by its farthest sample from that line (ringing that a line misses) when that is
+// beyond five standard deviations.
+bool unsettled(std::span<const double> y, double size)
+{
+    const std::size_t n = y.size();
+    const double noise = noiseLevel(y);
     const std::size_t m = std::min(n, std::max<std::size_t>(3, n / 10));
     const std::span<const double> tail = y.last(m);
     const double tm = 0.5 * static_cast<double>(m - 1);
@@ -65,6 +71,28 @@ bool clipped(std::span<const double> y)
     while (k < y.size() && y[k] == y.front())
         ++k;
     return std::any_of(y.begin() + static_cast<std::ptrdiff_t>(k), y.end(), atRail);
+}
+
+bool fasterThanSampling(const StepCurve &curve)
+{
+    return curve.reach(0.9) - curve.reach(0.1) <= 1.0;
+}
+
+bool movingAtTrigger(const StepCurve &curve)
+{
+    const double start = curve.reach(0.1);
+    double against = 0.0;
+    for (std::size_t k = 1; k < curve.y.size() && static_cast<double>(k) < start; ++k)
+        against = std::max(against, -curve.z(k));
+    return against > 0.1 * curve.size && against > 6.0 * noiseLevel(curve.y);
+}
+
+bool unsettledModel(const ProcessModel &model, std::size_t samples)
+{
+    if (model.kind == ProcessModel::Kind::Integrating)
+        return true;
+    const double last = model.at(static_cast<double>(samples - 1));
+    return std::abs(model.initialValue + model.gain - last) > SettlingBand * std::abs(model.gain);
 }
 
 } // namespace identification

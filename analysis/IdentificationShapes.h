@@ -18,4 +18,10 @@ double lagsUnit(double u, double T, int n);
 void firstOrderSamples(double T, double L, Eigen::VectorXd &f);
 void secondOrderSamples(double zeta, double wn, double L, Eigen::VectorXd &f);
 
+// The same with their derivatives in the columns of d: by T and L for the first order, by zeta,
+// wn and L for the second, all in closed form.
+using ShapeDerivatives = Eigen::Matrix<double, Eigen::Dynamic, 3>;
+void firstOrderDerivatives(double T, double L, Eigen::VectorXd &f, ShapeDerivatives &d);
+void secondOrderDerivatives(double zeta, double wn, double L, Eigen::VectorXd &f, ShapeDerivatives &d);
+
 } // namespace identification

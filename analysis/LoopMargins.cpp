@@ -43,9 +43,10 @@ double bisect(const F &f, double lo, double hi)
 
 } // namespace
 
-LoopMargins loopMargins(const FrequencyResponse &loop, FrequencyRange range)
+namespace {
+
+std::vector<Sample> logGrid(const FrequencyResponse &loop, FrequencyRange range)
 {
-    LoopMargins m;
     const double decades = std::log10(range.max / range.min);
     const auto n = static_cast<std::size_t>(std::max(2.0, std::ceil(decades * margins::PointsPerDecade) + 1.0));
     std::vector<Sample> grid(n);
@@ -53,15 +54,20 @@ LoopMargins loopMargins(const FrequencyResponse &loop, FrequencyRange range)
         const double w = range.min * std::pow(10.0, decades * static_cast<double>(i) / static_cast<double>(n - 1));
         grid[i] = {w, loop(w)};
     }
+    return grid;
+}
 
+// The crossings between grid neighbours, refined by bisection; returns the grid index of the
+// largest |S|.
+std::size_t crossings(const FrequencyResponse &loop, const std::vector<Sample> &grid, LoopMargins &m)
+{
     auto phaseAbove = [&](double w) { return loop(w).phase + pi; };
     auto gainAbove = [&](double w) { return std::log(loop(w).magnitude); };
-
     double leastPm = std::numeric_limits<double>::infinity();
     double leastDm = std::numeric_limits<double>::infinity();
     std::size_t peak = 0;
     double peakS = sensitivity(grid[0].l);
-    for (std::size_t i = 0; i + 1 < n; ++i) {
+    for (std::size_t i = 0; i + 1 < grid.size(); ++i) {
         const Sample &a = grid[i];
         const Sample &b = grid[i + 1];
         if (!m.phaseCrossover && a.l.phase > -pi && b.l.phase <= -pi) {
@@ -87,8 +93,19 @@ LoopMargins loopMargins(const FrequencyResponse &loop, FrequencyRange range)
     }
     if (m.crossover)
         m.delayMargin = leastDm;
+    // Judged on the unwrapped phase: a margin of -200 degrees is not one of +160.
+    m.stable = !(m.gainMargin && *m.gainMargin <= 1.0) && !(m.phaseMargin && *m.phaseMargin <= 0.0);
+    if (m.phaseMargin)
+        m.phaseMargin = wrappedAngle(*m.phaseMargin);
+    m.maxSensitivity = peakS;
+    m.maxSensitivityFrequency = grid[peak].w;
+    return peak;
+}
 
-    // Golden section on log w between the grid neighbours of the largest |S|.
+// Golden section on log w between the grid neighbours of the largest |S|.
+void refinePeak(const FrequencyResponse &loop, const std::vector<Sample> &grid, std::size_t peak, LoopMargins &m)
+{
+    const std::size_t n = grid.size();
     double a = std::log(grid[peak == 0 ? 0 : peak - 1].w);
     double b = std::log(grid[std::min(peak + 1, n - 1)].w);
     const double g = (std::sqrt(5.0) - 1.0) / 2.0;
@@ -110,13 +127,33 @@ LoopMargins loopMargins(const FrequencyResponse &loop, FrequencyRange range)
             sd = s(d);
         }
     }
-    m.maxSensitivity = peakS;
-    m.maxSensitivityFrequency = grid[peak].w;
     const double best = std::max(sc, sd);
-    if (best > peakS) {
+    if (best > m.maxSensitivity) {
         m.maxSensitivity = best;
         m.maxSensitivityFrequency = std::exp(sc > sd ? c : d);
     }
+}
+
+} // namespace
+
+double wrappedAngle(double radians)
+{
+    const double a = std::remainder(radians, 2.0 * pi);
+    return a <= -pi ? a + 2.0 * pi : a;
+}
+
+LoopMargins loopMargins(const FrequencyResponse &loop, FrequencyRange range)
+{
+    LoopMargins m;
+    const std::vector<Sample> grid = logGrid(loop, range);
+    refinePeak(loop, grid, crossings(loop, grid, m), m);
+    // |S| -> 1 where |L| -> 0, past the range for a strictly proper loop.
+    if (m.maxSensitivity < 1.0) {
+        m.maxSensitivity = 1.0;
+        m.maxSensitivityFrequency = std::numeric_limits<double>::infinity();
+    }
+    if (!m.stable)
+        m.delayMargin.reset();
     return m;
 }
 
@@ -150,7 +187,10 @@ FrequencyResponse pidLoop(const ProcessModel &model, const PidGains &gains, doub
             c += jw * td / (1.0 + jw * td / n);
         double magnitude = kpk * std::abs(c);
         double phase = std::arg(c) - w * theta;
-        if (m.kind == ProcessModel::Kind::FirstOrder) {
+        if (m.kind == ProcessModel::Kind::Integrating) {
+            magnitude /= w;
+            phase -= pi / 2.0;
+        } else if (m.kind == ProcessModel::Kind::FirstOrder) {
             magnitude /= std::hypot(1.0, w * m.timeConstant);
             phase -= std::atan(w * m.timeConstant);
         } else {
@@ -172,7 +212,9 @@ FrequencyRange pidLoopRange(const ProcessModel &model, const PidGains &gains, do
         times.push_back(theta);
     if (gains.td > 0.0)
         times.push_back(gains.td / tuning::DerivativeFilter);
-    if (model.kind == ProcessModel::Kind::FirstOrder) {
+    if (model.kind == ProcessModel::Kind::Integrating) {
+        times.push_back(1.0 / std::abs(model.gain * gains.kp)); // where the loop's gain alone is 1
+    } else if (model.kind == ProcessModel::Kind::FirstOrder) {
         times.push_back(model.timeConstant);
     } else {
         const double z = model.damping, wn = model.naturalFrequency;

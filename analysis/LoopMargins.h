@@ -19,7 +19,12 @@
 //   pi + arg L(jwc) (in radians); absent when |L| never passes 1;
 // - delay margin: the least of PM / wc over the crossovers (0 where PM <= 0): the extra dead time
 //   that brings the loop to the edge;
-// - maximum sensitivity Ms = max |1 / (1 + L)|, the grid's largest refined by golden section.
+// - maximum sensitivity Ms = max |1 / (1 + L)|, the grid's largest refined by golden section, and
+//   never below 1: |S| is 1 where |L| vanishes, at high frequency;
+// - stable: no gain margin of 1 or less and no phase margin of 0 or less (judged on the unwrapped
+//   phase), the Nyquist criterion for a loop without unstable poles that crosses -180 degrees and
+//   1 in that order. The phase margin is then reported in (-180, 180] degrees, the delay margin
+//   only for a stable loop.
 // Frequencies in radians per unit of the response's time (samples for the motors).
 namespace margins {
 inline constexpr int PointsPerDecade = 50;
@@ -42,9 +47,13 @@ struct LoopMargins {
     std::optional<double> phaseMargin;    // radians
     std::optional<double> crossover;      // wc
     std::optional<double> delayMargin;    // time
-    double maxSensitivity = 0.0;          // Ms
-    double maxSensitivityFrequency = 0.0;
+    double maxSensitivity = 1.0;          // Ms >= 1
+    double maxSensitivityFrequency = 0.0; // +inf where Ms is the high-frequency 1
+    bool stable = true;
 };
+
+// An angle in (-pi, pi].
+double wrappedAngle(double radians);
 
 LoopMargins loopMargins(const FrequencyResponse &loop, FrequencyRange range);
 
@@ -56,8 +65,9 @@ struct BodePoint {
 // `points` >= 2 frequencies spaced evenly in log from range.min to range.max.
 std::vector<BodePoint> bodeData(const FrequencyResponse &loop, FrequencyRange range, std::size_t points);
 
-// The PID of the ideal form with its filtered derivative (N = 10) times the model, with the dead
-// time exact and the hold's half period added to it: theta = L + h/2. Kp K > 0 is assumed (a loop
+// The PID of the ideal form with its filtered derivative (N = 10) times the model (first or second
+// order, or integrating K/s), with the dead time exact and the hold's half period added to it:
+// theta = L + h/2. Kp K > 0 is assumed (a loop
 // of the other sign has no margins); the caller checks.
 FrequencyResponse pidLoop(const ProcessModel &model, const PidGains &gains, double period);
 // A range that holds the loop's crossings: three decades beyond its slowest and fastest times.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // The identified model under a PI/PID as the firmware would run it, sample by sample at period h.
@@ -38,24 +39,6 @@ private:
     std::size_t newest_ = 0;
 };
 
-// The loop's scenario. A set-point step of `setpointStep` counts from the plant at rest on
-// `initialValue`; once that has settled, a load step at the plant's input.
-struct LoopSetup {
-    double initialValue = 0.0;          // y0, counts
-    double setpointStep = 0.0;          // counts
-    std::optional<double> initialInput; // the input the plant rests at; y0 / K when absent
-    std::optional<double> loadStep;     // at the input; 10 % of the set-point step's input (0.1 step / K)
-    double outputMin = 0.0;             // the controller's output range: a set-point byte
-    double outputMax = 255.0;
-    bool antiWindup = true;        // no integration while the output is held in that direction
-    std::size_t maxSamples = 4000; // per phase, where a loop never settles
-};
-
-enum class PredictionNote {
-    Unsettled,     // the set-point step had not settled by maxSamples (an unstable or ringing loop)
-    LoadUnsettled, // nor the load step
-};
-
 // A phase ends once the output has stayed within SettleBand of |step| of the set-point as long as it
 // took to get there for good (and, for the load, at least as long as the set-point phase).
 namespace prediction {
@@ -64,7 +47,40 @@ inline constexpr double LoadFraction = 0.1;
 // The shortest controller period predicted, in samples of the measurement: below it the command
 // line and the window refuse the period (the simulation's length grows as 1/h).
 inline constexpr double MinPeriod = 1e-3;
+// A phase's bounds: 500,000 periods (12 MB of samples) and 4,000 samples of the measurement, fifty
+// times an 80-sample record.
+inline constexpr std::size_t MaxPeriods = 500000;
+inline constexpr double MaxTime = 4000.0;
+// An error this many times |step| (at least 1 count) means the loop runs away.
+inline constexpr double Runaway = 100.0;
 } // namespace prediction
+
+// The loop's scenario. A set-point step of `setpointStep` counts from the plant at rest on
+// `initialValue`; once that has settled, a load step at the plant's input (none where it did not
+// settle within the bound or ran away).
+struct LoopSetup {
+    double initialValue = 0.0;          // y0, counts
+    double setpointStep = 0.0;          // counts
+    std::optional<double> initialInput; // the input the plant rests at; y0 / K when absent
+    std::optional<double> loadStep;     // at the input; 10 % of the set-point step's input (0.1 step / K)
+    double outputMin = 0.0;             // the controller's output range: a set-point byte
+    double outputMax = 255.0;
+    bool antiWindup = true; // no integration while the output is held in that direction
+    // Each phase ends where it settles, or after whichever comes first of maxSamples controller
+    // periods and maxTime samples of the measurement: memory and time stay bounded for any
+    // h >= prediction::MinPeriod.
+    std::size_t maxSamples = prediction::MaxPeriods;
+    double maxTime = prediction::MaxTime;
+};
+
+enum class PredictionNote {
+    Unsettled,     // the set-point step had not settled within the bound (LoopPrediction::horizon)
+    LoadUnsettled, // nor the load step
+    Unstable,      // the error grew past prediction::Runaway steps (or overflowed): the loop diverges
+};
+
+// The note's id in the JSON: unsettled, load_unsettled, runaway.
+std::string_view predictionNoteId(PredictionNote note);
 
 struct LoopPrediction {
     double period = 1.0;
@@ -75,7 +91,9 @@ struct LoopPrediction {
     std::vector<double> controllerOutput;
     std::size_t loadStart = 0;
     double setpoint = 0.0;
+    double initialInput = 0.0; // the controller's output at rest before the step
     double load = 0.0;
+    double horizon = 0.0; // a phase's bound, samples of the measurement
 
     // Set-point phase: the read-out's figures of the output (times in samples of the measurement),
     // absent for a step under StepFigures::MinStep; IAE = sum |e| h; the controller output's
@@ -93,6 +111,6 @@ struct LoopPrediction {
     bool has(PredictionNote note) const;
 };
 
-// Absent for h <= 0, Ti <= 0, a gain of 0 or a value that is not finite.
+// Absent for h < prediction::MinPeriod, Ti <= 0, a gain of 0 or a value that is not finite.
 std::optional<LoopPrediction> predictLoop(const ProcessModel &model, const PidGains &gains, double period,
                                           const LoopSetup &setup);

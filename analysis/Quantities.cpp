@@ -80,16 +80,26 @@ MeasuredValues::MeasuredValues(const Measurement &measurement, std::optional<dou
             }
         }
     }
-    if (!tuning)
-        return;
-    for (Motor motor : tuning->motors) {
+    if (tuning)
+        tune(measurement, *tuning, scale);
+}
+
+// The rows asked for, and the figures of each motor's first row.
+void MeasuredValues::tune(const Measurement &measurement, const TuningRequest &tuning, double scale)
+{
+    for (Motor motor : tuning.motors) {
         auto &rows = m_tunings[motor == Motor::A ? 0 : 1];
-        rows = evaluateTunings(identification(motor), inputStep(motor), tuning->rules, tuning->controllers,
-                               {tuning->options});
+        EvaluationOptions options;
+        options.tuning = tuning.options;
+        setMeasured(options, measurement, motor, inputStep(motor));
+        rows = evaluateTunings(identification(motor), inputStep(motor), tuning.rules, tuning.controllers, options);
         if (rows->empty())
             continue;
         const TuningEvaluation &first = rows->front();
         auto &values = m_values[motor == Motor::A ? 0 : 1];
+        // An unstable loop has no figure a limit could pass.
+        if (first.unstable())
+            continue;
         if (const auto &gains = first.tuning.gains) {
             values[indexOf(Quantity::Kp)] = gains->kp;
             values[indexOf(Quantity::Ti)] = gains->ti * scale;

@@ -85,7 +85,8 @@ struct TuningRequest {
 // window's read-out and its identification take them. An absent value is one the response has
 // not got: a step too small to read, or a parameter the chosen model does not have (zeta and
 // wn of a first order). T of a second order is 1/wn. K is per set-point count where the input's
-// step is known (see inputSteps()), in counts otherwise, as the window shows it.
+// step is known (see inputSteps()), in counts otherwise, as the window shows it. A first tuning row
+// whose loop is unstable gives no tuning quantity at all, so that every limit on it fails.
 class MeasuredValues {
 public:
     // `periodMs` turns sample counts into ms (and rad per sample into rad per ms); none keeps
@@ -108,6 +109,8 @@ public:
     }
 
 private:
+    void tune(const Measurement &measurement, const TuningRequest &tuning, double scale);
+
     MeasurementIdentification m_identification;
     InputSteps m_inputSteps;
     std::array<std::optional<std::vector<TuningEvaluation>>, 2> m_tunings;

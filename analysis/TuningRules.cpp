@@ -27,6 +27,40 @@ bool reactionCurveRange(double r)
     return r >= tuning::ReactionCurveMinRatio && r <= tuning::ReactionCurveMaxRatio;
 }
 
+PidGains amigo(bool pi, double K, double T, double theta)
+{
+    if (pi)
+        return {0.15 / K + (0.35 - theta * T / ((theta + T) * (theta + T))) * T / (K * theta),
+                0.35 * theta + 13.0 * theta * T * T / (T * T + 12.0 * theta * T + 7.0 * theta * theta), 0.0};
+    return {(0.2 + 0.45 * T / theta) / K, theta * (0.4 * theta + 0.8 * T) / (theta + 0.1 * T),
+            0.5 * theta * T / (0.3 * theta + T)};
+}
+
+PidGains cohenCoon(bool pi, double K, double T, double theta)
+{
+    const double r = theta / T;
+    if (pi)
+        return {T / (K * theta) * (0.9 + r / 12.0), theta * (30.0 + 3.0 * r) / (9.0 + 20.0 * r), 0.0};
+    return {T / (K * theta) * (4.0 / 3.0 + r / 4.0), theta * (32.0 + 6.0 * r) / (13.0 + 8.0 * r),
+            4.0 * theta / (11.0 + 2.0 * r)};
+}
+
+// Lambda and IMC, with IMC's note below Rivera et al.'s least lambda.
+PidGains lambdaImc(Tuning &t, double K, double T, double theta, double tauC)
+{
+    const bool imc = t.rule == TuningRule::Imc;
+    if (t.controller == ControllerType::PID) {
+        if (imc && tauC < tuning::ImcPidMinLambda * theta)
+            t.notes.push_back(TuningNote::OutsideRange);
+        return {(2.0 * T + theta) / (K * (2.0 * tauC + theta)), T + theta / 2.0, T * theta / (2.0 * T + theta)};
+    }
+    if (!imc)
+        return {T / (K * (tauC + theta)), T, 0.0};
+    if (tauC < tuning::ImcPiMinLambda * theta)
+        t.notes.push_back(TuningNote::OutsideRange);
+    return {(2.0 * T + theta) / (2.0 * K * tauC), T + theta / 2.0, 0.0};
+}
+
 // The first-order rules. theta > 0 and K != 0 here; tauC >= 0.
 void firstOrderRule(Tuning &t, const ProcessModel &m, double theta, double tauC)
 {
@@ -34,55 +68,30 @@ void firstOrderRule(Tuning &t, const ProcessModel &m, double theta, double tauC)
     const double T = m.timeConstant;
     const bool pi = t.controller == ControllerType::PI;
     const double a = K * theta / T;
-    const double r = theta / T;
+    bool reactionCurve = true;
     PidGains g;
     switch (t.rule) {
     case TuningRule::Simc: { // PI only: the PID takes the second-order fit
-        PidSeries s{T / (K * (tauC + theta)), std::min(T, 4.0 * (tauC + theta)), 0.0};
+        const PidSeries s{T / (K * (tauC + theta)), std::min(T, 4.0 * (tauC + theta)), 0.0};
         t.series = s;
         g = idealFromSeries(s);
+        reactionCurve = false;
         break;
     }
     case TuningRule::Amigo:
-        if (pi) {
-            g.kp = 0.15 / K + (0.35 - theta * T / ((theta + T) * (theta + T))) * T / (K * theta);
-            g.ti = 0.35 * theta + 13.0 * theta * T * T / (T * T + 12.0 * theta * T + 7.0 * theta * theta);
-        } else {
-            g.kp = (0.2 + 0.45 * T / theta) / K;
-            g.ti = theta * (0.4 * theta + 0.8 * T) / (theta + 0.1 * T);
-            g.td = 0.5 * theta * T / (0.3 * theta + T);
-        }
+        g = amigo(pi, K, T, theta);
+        reactionCurve = false;
         break;
     case TuningRule::Lambda:
     case TuningRule::Imc:
-        if (!pi) {
-            g.kp = (2.0 * T + theta) / (K * (2.0 * tauC + theta));
-            g.ti = T + theta / 2.0;
-            g.td = T * theta / (2.0 * T + theta);
-            if (t.rule == TuningRule::Imc && tauC < tuning::ImcPidMinLambda * theta)
-                t.notes.push_back(TuningNote::OutsideRange);
-        } else if (t.rule == TuningRule::Lambda) {
-            g.kp = T / (K * (tauC + theta));
-            g.ti = T;
-        } else {
-            g.kp = (2.0 * T + theta) / (2.0 * K * tauC);
-            g.ti = T + theta / 2.0;
-            if (tauC < tuning::ImcPiMinLambda * theta)
-                t.notes.push_back(TuningNote::OutsideRange);
-        }
+        g = lambdaImc(t, K, T, theta, tauC);
+        reactionCurve = false;
         break;
     case TuningRule::ZieglerNichols:
         g = pi ? PidGains{0.9 / a, 3.33 * theta, 0.0} : PidGains{1.2 / a, 2.0 * theta, 0.5 * theta};
         break;
     case TuningRule::CohenCoon:
-        if (pi) {
-            g.kp = T / (K * theta) * (0.9 + r / 12.0);
-            g.ti = theta * (30.0 + 3.0 * r) / (9.0 + 20.0 * r);
-        } else {
-            g.kp = T / (K * theta) * (4.0 / 3.0 + r / 4.0);
-            g.ti = theta * (32.0 + 6.0 * r) / (13.0 + 8.0 * r);
-            g.td = 4.0 * theta / (11.0 + 2.0 * r);
-        }
+        g = cohenCoon(pi, K, T, theta);
         break;
     case TuningRule::ChrNoOvershoot:
         g = pi ? PidGains{0.35 / a, 1.2 * T, 0.0} : PidGains{0.6 / a, T, 0.5 * theta};
@@ -91,17 +100,8 @@ void firstOrderRule(Tuning &t, const ProcessModel &m, double theta, double tauC)
         g = pi ? PidGains{0.6 / a, T, 0.0} : PidGains{0.95 / a, 1.4 * T, 0.47 * theta};
         break;
     }
-    switch (t.rule) {
-    case TuningRule::ZieglerNichols:
-    case TuningRule::CohenCoon:
-    case TuningRule::ChrNoOvershoot:
-    case TuningRule::Chr20:
-        if (!reactionCurveRange(r))
-            t.notes.push_back(TuningNote::OutsideRange);
-        break;
-    default:
-        break;
-    }
+    if (reactionCurve && !reactionCurveRange(theta / T))
+        t.notes.push_back(TuningNote::OutsideRange);
     t.gains = g;
 }
 
@@ -141,6 +141,31 @@ std::optional<TuningRule> tuningRuleFromKey(std::string_view key)
     return std::nullopt;
 }
 
+std::string_view tuningNoteId(TuningNote note)
+{
+    switch (note) {
+    case TuningNote::NoModel:
+        return "no_model";
+    case TuningNote::NoDeadTime:
+        return "no_dead_time";
+    case TuningNote::NoGain:
+        return "no_gain";
+    case TuningNote::OutsideRange:
+        return "outside_range";
+    case TuningNote::OvershootingPlant:
+        return "overshooting_plant";
+    case TuningNote::BadClosedLoopTime:
+        return "bad_closed_loop_time";
+    case TuningNote::PerUnitStep:
+        return "per_unit_step";
+    case TuningNote::ShortDeadTime:
+        return "short_dead_time";
+    case TuningNote::NotForIntegrating:
+        return "not_for_integrating";
+    }
+    return {};
+}
+
 bool Tuning::has(TuningNote note) const
 {
     return std::find(notes.begin(), notes.end(), note) != notes.end();
@@ -148,11 +173,19 @@ bool Tuning::has(TuningNote note) const
 
 TuningModels tuningModels(const CurveIdentification &identification, std::optional<double> inputStep)
 {
-    TuningModels models{identification.firstOrder, identification.secondOrder};
-    if (inputStep && *inputStep != 0.0) {
-        for (std::optional<ProcessModel> *m : {&models.firstOrder, &models.secondOrder}) {
+    TuningModels models{identification.firstOrder, identification.secondOrder, std::nullopt, false};
+    if (identification.model && identification.model->kind == ProcessModel::Kind::Integrating)
+        models.integrating = identification.model;
+    // Unknown: the step taken as the output's own change, so the chosen model's gain is 1.
+    double step = inputStep.value_or(0.0);
+    if (!(step != 0.0) || !std::isfinite(step)) {
+        models.perUnitStep = true;
+        step = identification.model ? identification.model->gain : 0.0;
+    }
+    if (step != 0.0 && std::isfinite(step)) {
+        for (std::optional<ProcessModel> *m : {&models.firstOrder, &models.secondOrder, &models.integrating}) {
             if (*m)
-                (*m)->gain /= *inputStep;
+                (*m)->gain /= step;
         }
     }
     return models;
@@ -164,24 +197,79 @@ PidGains idealFromSeries(const PidSeries &s)
     return {s.kc * (1.0 + s.tauD / s.tauI), sum, s.tauI * s.tauD / sum};
 }
 
+namespace {
+
+bool takesClosedLoopTime(TuningRule rule)
+{
+    return rule == TuningRule::Simc || rule == TuningRule::Lambda || rule == TuningRule::Imc;
+}
+
+// The model the rule takes: SIMC's integrating rule where the plant integrates, SIMC's PID the
+// second-order fit, every other the first-order one.
+const std::optional<ProcessModel> &ruleModel(const Tuning &t, const TuningModels &models)
+{
+    if (models.integrating)
+        return models.integrating;
+    return t.rule == TuningRule::Simc && t.controller == ControllerType::PID ? models.secondOrder : models.firstOrder;
+}
+
+// theta = L + h/2, at least h/2 or, for a continuous controller, tuning::MinDeadTime; noted where
+// the model's own L is below that.
+double ruleDeadTime(Tuning &t, const ProcessModel &model, double h)
+{
+    if (model.deadTime < tuning::MinDeadTime)
+        t.notes.push_back(TuningNote::ShortDeadTime);
+    const double theta = std::max(model.deadTime, 0.0) + h / 2.0;
+    return h > 0.0 ? theta : std::max(theta, tuning::MinDeadTime);
+}
+
+// What each rule divides by: SIMC and the lambda PI tauC + theta, the IMC PI lambda, the lambda
+// and IMC PID 2 lambda + theta, the rest theta.
+double ruleDivisor(TuningRule rule, ControllerType controller, double theta, double tauC)
+{
+    const bool pi = controller == ControllerType::PI;
+    if (rule == TuningRule::Simc || (rule == TuningRule::Lambda && pi))
+        return tauC + theta;
+    if (rule == TuningRule::Imc && pi)
+        return tauC;
+    if (rule == TuningRule::Lambda || rule == TuningRule::Imc)
+        return 2.0 * tauC + theta;
+    return theta;
+}
+
+// SIMC for k e^(-theta s) / s: Kc = 1 / (k (tauC + theta)), tauI = 4 (tauC + theta).
+void simcIntegrating(Tuning &t, const ProcessModel &m, double theta, double tauC)
+{
+    const PidSeries s{1.0 / (m.gain * (tauC + theta)), 4.0 * (tauC + theta), 0.0};
+    t.series = s;
+    t.gains = idealFromSeries(s);
+}
+
+} // namespace
+
 Tuning tune(TuningRule rule, ControllerType controller, const TuningModels &models, const TuningOptions &options)
 {
     Tuning t;
     t.rule = rule;
     t.controller = controller;
-    const bool secondOrder = rule == TuningRule::Simc && controller == ControllerType::PID;
-    const std::optional<ProcessModel> &model = secondOrder ? models.secondOrder : models.firstOrder;
+    if (models.perUnitStep)
+        t.notes.push_back(TuningNote::PerUnitStep);
+    const std::optional<ProcessModel> &model = ruleModel(t, models);
     if (!model) {
         t.notes.push_back(TuningNote::NoModel);
         return t;
     }
     t.modelKind = model->kind;
-    const double h = std::max(options.period, 0.0);
-    const double theta = model->deadTime + h / 2.0;
+    if (model->kind == ProcessModel::Kind::Integrating
+        && !(rule == TuningRule::Simc && controller == ControllerType::PI)) {
+        t.notes.push_back(TuningNote::NotForIntegrating);
+        return t;
+    }
+    const double theta = ruleDeadTime(t, *model, std::max(options.period, 0.0));
     t.deadTime = theta;
-    const double tauC = options.closedLoopTime.value_or(theta);
+    const double tauC = options.closedLoopTime.value_or(options.closedLoopRatio * theta);
     t.closedLoopTime = tauC;
-    if (!(tauC >= 0.0) || !std::isfinite(tauC)) {
+    if (takesClosedLoopTime(rule) && (!(tauC >= 0.0) || !std::isfinite(tauC))) {
         t.notes.push_back(TuningNote::BadClosedLoopTime);
         return t;
     }
@@ -189,25 +277,18 @@ Tuning tune(TuningRule rule, ControllerType controller, const TuningModels &mode
         t.notes.push_back(TuningNote::NoGain);
         return t;
     }
-    // What each rule divides by: SIMC and the lambda PI tauC + theta, the IMC PI lambda, the
-    // lambda and IMC PID 2 lambda + theta, the rest theta.
-    const bool pi = controller == ControllerType::PI;
-    double divisor = theta;
-    if (rule == TuningRule::Simc || (rule == TuningRule::Lambda && pi))
-        divisor = tauC + theta;
-    else if (rule == TuningRule::Imc && pi)
-        divisor = tauC;
-    else if (rule == TuningRule::Lambda || rule == TuningRule::Imc)
-        divisor = 2.0 * tauC + theta;
-    if (!(divisor > 0.0)) {
+    if (!(ruleDivisor(rule, controller, theta, tauC) > 0.0)) {
         t.notes.push_back(TuningNote::NoDeadTime);
         return t;
     }
-    if (secondOrder)
+    if (model->kind == ProcessModel::Kind::Integrating)
+        simcIntegrating(t, *model, theta, tauC);
+    else if (model->kind == ProcessModel::Kind::SecondOrder)
         simcSecondOrder(t, *model, theta, tauC);
     else
         firstOrderRule(t, *model, theta, tauC);
-    if (!secondOrder && models.secondOrder && models.secondOrder->damping < identification::OvershootDamping)
+    if (model->kind == ProcessModel::Kind::FirstOrder && models.secondOrder
+        && models.secondOrder->damping < identification::OvershootDamping)
         t.notes.push_back(TuningNote::OvershootingPlant);
     return t;
 }

@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
-// PI and PID settings from the identified models of one motor. Units as the identification's:
-// times in samples, gains per unit of the plant's input (the caller divides the identified gain
-// by the input step where it knows it).
+// PI and PID settings from the identified models of one motor. Times in samples; gains per
+// set-point count of the motor's input: the identified gain (counts of output) divided by the
+// step the input took, signed, so a falling step of a plant that follows its set-point still has
+// K > 0 and Kp > 0. Where the input's step is unknown it is taken as the output's own change
+// (K = 1 per unit step, noted), never a sign of its own.
 //
 // Every rule is given in the ideal (parallel) form with a filtered derivative,
 //   C(s) = Kp (1 + 1/(Ti s) + Td s / (1 + Td s / N)),  N = 10,
@@ -18,7 +20,11 @@
 //   Kp = Kc (1 + tauD/tauI), Ti = tauI + tauD, Td = tauI tauD / (tauI + tauD).
 //
 // The controller runs at period h, whose zero-order hold delays by about h/2, so every rule takes
-// the dead time theta = L + h/2. With a = K theta / T and r = theta / T for the first-order model:
+// the dead time theta = L + h/2; a continuous controller (h = 0) takes at least
+// tuning::MinDeadTime, so that a model without dead time gets a finite gain (noted wherever the
+// model's own L is below MinDeadTime).
+// tauC is each rule's own: TuningOptions::closedLoopRatio times the theta that rule took, or an
+// absolute time where one is given. With a = K theta / T and r = theta / T for the first-order model:
 // - SIMC (Skogestad 2003, "Simple analytic rules for model reduction and PID controller tuning"),
 //   closed-loop time constant tauC (default theta, "tight"; larger is smoother):
 //   PI from the first-order model: Kc = T / (K (tauC + theta)), tauI = min(T, 4 (tauC + theta)).
@@ -51,6 +57,9 @@
 // monotone step responses (AMIGO's authors say so outright): noted when the second-order fit
 // overshoots by more than the identification's 2 %, which the first-order model cannot show. None
 // divides by theta = 0 or K = 0: the settings are absent then, with a note.
+// - An integrating plant k e^(-theta s) / s (k per set-point count and sample) gets SIMC's
+//   integrating rule, Kc = 1 / (k (tauC + theta)), tauI = 4 (tauC + theta), as a PI; every other
+//   rule and controller none, with a note.
 namespace tuning {
 
 inline constexpr double DerivativeFilter = 10.0; // N
@@ -60,6 +69,9 @@ inline constexpr double ReactionCurveMaxRatio = 1.0;
 // Rivera et al.'s recommended least lambda / theta for the IMC PI and PID.
 inline constexpr double ImcPiMinLambda = 1.7;
 inline constexpr double ImcPidMinLambda = 0.8;
+// The least theta a rule takes for a continuous controller, in samples: a dead time far below a
+// sample is not resolved by the measurement, and dividing by it gave gains of 10^12.
+inline constexpr double MinDeadTime = 0.05;
 
 } // namespace tuning
 
@@ -82,8 +94,15 @@ enum class TuningNote {
     NoGain,            // the model's gain is 0
     OutsideRange,      // the model or tauC lies outside the range the rule was published for
     OvershootingPlant, // the rule took the first-order model of a plant that overshoots
-    BadClosedLoopTime, // tauC < 0 or not finite
+    BadClosedLoopTime, // tauC < 0 or not finite (only the rules that take tauC)
+    PerUnitStep,       // the input's step is unknown: gains per unit step (the output's own change)
+    ShortDeadTime,     // the model's L is below tuning::MinDeadTime: theta is taken as at least that
+    NotForIntegrating, // the plant integrates and this rule or controller has no form for it
 };
+
+// The note's id in the JSON and the manual: no_model, no_dead_time, no_gain, outside_range,
+// overshooting_plant, bad_closed_loop_time, per_unit_step, short_dead_time, not_for_integrating.
+std::string_view tuningNoteId(TuningNote note);
 
 // Ideal form, times in samples.
 struct PidGains {
@@ -101,22 +120,26 @@ struct PidSeries {
 
 struct TuningOptions {
     double period = 1.0;                  // h, samples
-    std::optional<double> closedLoopTime; // tauC (lambda), samples; theta when absent
+    std::optional<double> closedLoopTime; // tauC (lambda), samples, the same for every rule
+    double closedLoopRatio = 1.0;         // tauC / theta of each rule where closedLoopTime is absent
 };
 
-// The first- and second-order fits of one motor, gains per unit of input.
+// The fits of one motor, gains per set-point count of its input.
 struct TuningModels {
     std::optional<ProcessModel> firstOrder;
     std::optional<ProcessModel> secondOrder;
+    std::optional<ProcessModel> integrating{}; // the identification's model where it integrates
+    bool perUnitStep = false;                  // the input's step was unknown
 };
-// The identification's fits, gains divided by the input step when it is known.
+// The identification's fits, gains divided by the input's signed step (set-point counts), or by
+// the chosen model's own gain where the step is unknown or 0.
 TuningModels tuningModels(const CurveIdentification &identification, std::optional<double> inputStep);
 
 struct Tuning {
     TuningRule rule = TuningRule::Simc;
     ControllerType controller = ControllerType::PI;
     std::optional<ProcessModel::Kind> modelKind; // which model the rule took
-    double deadTime = 0.0;                       // theta = L + h/2 it used
+    double deadTime = 0.0;                       // theta = max(L + h/2, MinDeadTime) it used
     double closedLoopTime = 0.0;                 // tauC it used (SIMC, lambda, IMC)
     std::optional<PidGains> gains;
     std::optional<PidSeries> series;

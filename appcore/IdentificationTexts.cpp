@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <array>
+
 #include <cmath>
 
 namespace {
@@ -104,21 +107,65 @@ QString IdentificationTexts::definition(Column column, std::optional<double> per
     return {};
 }
 
+namespace {
+
+// Each note's id, for the command line and its JSON, and its text.
+struct NoteEntry {
+    IdentificationNote note;
+    const char *id;
+    const char *text;
+};
+constexpr std::array<NoteEntry, 10> Notes{{
+    {IdentificationNote::StepTooSmall, "step_too_small",
+     QT_TRANSLATE_NOOP("IdentificationTexts", "Skok je menší než 2 dílky: křivku nelze identifikovat.")},
+    {IdentificationNote::TooFewSamples, "too_few_samples",
+     QT_TRANSLATE_NOOP("IdentificationTexts", "Příliš málo vzorků pro proložení modelu.")},
+    {IdentificationNote::Clipped, "clipped",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Křivka dosahuje meze 0 nebo 255: může být oříznutá a hodnoty zkreslené.")},
+    {IdentificationNote::Unsettled, "unsettled",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Křivka se do konce neustálila: poslední desetina se mění o více než 2 % skoku.")},
+    {IdentificationNote::BroidaOutOfRange, "broida_out_of_range",
+     QT_TRANSLATE_NOOP("IdentificationTexts", "Broida: L/T je 0,25 nebo více, mimo rozsah platnosti metody.")},
+    {IdentificationNote::DeadTimeClipped, "dead_time_clipped",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Některá metoda dala záporné dopravní zpoždění: odezva nemůže začít před skokem, "
+                       "uvedeno je 0.")},
+    {IdentificationNote::FitAtBound, "fit_at_bound",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Proložení skončilo na mezi parametru: hodnota, která je jen mezí, je vynechána (–).")},
+    {IdentificationNote::Integrating, "integrating",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Křivka je rampa: zvolen integrační model K·e^(−Ls)/s, K je přírůstek za jednotku času.")},
+    {IdentificationNote::FasterThanSampling, "faster_than_sampling",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Soustava je rychlejší než vzorkování: z 10 % na 90 % skoku dojde za jeden vzorek, "
+                       "její časové konstanty nejsou vidět.")},
+    {IdentificationNote::MovingAtTrigger, "moving_at_trigger",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Křivka se při spuštění ještě pohybovala (nejdřív jde proti směru skoku): zesílení a "
+                       "časy jsou zkreslené.")},
+}};
+
+const NoteEntry *entryOf(IdentificationNote note)
+{
+    const auto at = std::find_if(Notes.begin(), Notes.end(), [&](const NoteEntry &e) { return e.note == note; });
+    return at == Notes.end() ? nullptr : &*at;
+}
+
+} // namespace
+
 QString IdentificationTexts::note(IdentificationNote note)
 {
-    switch (note) {
-    case IdentificationNote::StepTooSmall:
-        return tr("Skok je menší než 2 dílky: křivku nelze identifikovat.");
-    case IdentificationNote::TooFewSamples:
-        return tr("Příliš málo vzorků pro proložení modelu.");
-    case IdentificationNote::Clipped:
-        return tr("Křivka dosahuje meze 0 nebo 255: může být oříznutá a hodnoty zkreslené.");
-    case IdentificationNote::Unsettled:
-        return tr("Křivka se do konce neustálila: poslední desetina se mění o více než 2 % skoku.");
-    case IdentificationNote::BroidaOutOfRange:
-        return tr("Broida: L/T je 0,25 nebo více, mimo rozsah platnosti metody.");
-    }
-    return {};
+    const NoteEntry *entry = entryOf(note);
+    return entry ? tr(entry->text) : QString();
+}
+
+QString IdentificationTexts::noteId(IdentificationNote note)
+{
+    const NoteEntry *entry = entryOf(note);
+    return entry ? QString::fromLatin1(entry->id) : QString();
 }
 
 QString IdentificationTexts::time(double samples, std::optional<double> periodMs)
@@ -163,14 +210,18 @@ QString IdentificationTexts::transferFunction(const std::optional<ProcessModel> 
 {
     if (!model)
         return NumberFormat::Missing;
-    const QString gain = gainText(model->gain, inputStep);
+    // An integrating model's K is per sample: per second with the period.
+    const bool integrating = model->kind == ProcessModel::Kind::Integrating;
+    const QString gain = gainText(integrating ? model->gain / inTimeUnit(1.0, periodMs) : model->gain, inputStep);
     QString numerator = gain;
     // A dead time under a hundredth of a sample is none.
     if (model->deadTime >= 0.01)
         numerator +=
             QStringLiteral("·e^(%1%2 s)").arg(QString(Minus), significant(inTimeUnit(model->deadTime, periodMs)));
     QString denominator;
-    if (model->kind == ProcessModel::Kind::FirstOrder) {
+    if (integrating) {
+        denominator = QStringLiteral("s");
+    } else if (model->kind == ProcessModel::Kind::FirstOrder) {
         denominator = QStringLiteral("(%1 s + 1)").arg(significant(inTimeUnit(model->timeConstant, periodMs)));
     } else {
         // In time constants: s²/ωn² + 2ζ s/ωn + 1.

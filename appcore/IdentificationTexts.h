@@ -22,6 +22,8 @@ public:
     // How the column's value is defined, for its tooltip.
     static QString definition(Column column, std::optional<double> periodMs);
     static QString note(IdentificationNote note);
+    // The note's stable id, as the command line's JSON writes it: "unsettled", "fit_at_bound"…
+    static QString noteId(IdentificationNote note);
 
     // The cell of `column` for one method's values. Gains are divided by `inputStep` (the
     // set-point step, when known) so that K is the plant's gain.

@@ -22,6 +22,26 @@ int significantDecimals(double value, int digits)
     return std::max(0, digits - 1 - static_cast<int>(std::floor(std::log10(magnitude))));
 }
 
+// The value rounded to `digits` significant digits: 0.99985 to three is 1.00.
+double roundSignificant(double value, int digits)
+{
+    const double magnitude = std::abs(value);
+    if (!(magnitude > 0.0) || !std::isfinite(magnitude))
+        return value;
+    const int place = static_cast<int>(std::floor(std::log10(magnitude)));
+    const double scale = std::pow(10.0, digits - 1 - place);
+    return std::round(value * scale) / scale;
+}
+
+QString superscript(int exponent)
+{
+    static const QString Digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    QString text = exponent < 0 ? QStringLiteral("⁻") : QString();
+    for (QChar digit : QString::number(std::abs(exponent)))
+        text += Digits[digit.digitValue()];
+    return text;
+}
+
 } // namespace
 
 QString NumberFormat::fixed(double value, int decimals)
@@ -38,7 +58,9 @@ QString NumberFormat::Shown::text() const
 {
     if (!std::isfinite(value))
         return Missing;
-    const QString number = fixed(value, decimals);
+    const QString number = exponent == 0 ? fixed(value, decimals)
+                                         : fixed(value / std::pow(10.0, exponent), decimals) + QStringLiteral("·10")
+                                               + superscript(exponent);
     switch (unit) {
     case Unit::None:
         return number;
@@ -66,12 +88,20 @@ QString NumberFormat::Shown::text() const
 
 double NumberFormat::Shown::rounded() const
 {
-    return roundTo(value, decimals) * scale;
+    const double power = std::pow(10.0, exponent);
+    return roundTo(value / power, decimals) * power * scale;
 }
 
 NumberFormat::Shown NumberFormat::Shown::precise(int digits) const
 {
     Shown shown = *this;
+    if (exponent != 0) { // the mantissa's decimals
+        shown.decimals = std::max(decimals, digits - 1);
+        const double mantissa = value / std::pow(10.0, exponent);
+        while (shown.decimals > decimals && roundTo(mantissa, shown.decimals - 1) == roundTo(mantissa, shown.decimals))
+            --shown.decimals;
+        return shown;
+    }
     int decimals = std::max(this->decimals, significantDecimals(value, digits));
     // Trailing zeros tell nothing, down to the decimals the place gives.
     while (decimals > this->decimals && roundTo(value, decimals - 1) == roundTo(value, decimals))
@@ -82,10 +112,16 @@ NumberFormat::Shown NumberFormat::Shown::precise(int digits) const
 
 NumberFormat::Shown NumberFormat::significant(double value, Unit unit, int minDecimals)
 {
-    const double magnitude = std::abs(value);
+    // The place is read off the value rounded, so 0.99985 and 1.0 read alike.
+    const double magnitude = std::abs(roundSignificant(value, 3));
+    if (magnitude > 0.0 && (magnitude < ScientificBelow || magnitude >= ScientificFrom)) {
+        Shown shown{value, 2, unit};
+        shown.exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        return shown;
+    }
     int decimals = magnitude >= 100.0 ? 0 : magnitude >= 10.0 ? 1 : magnitude >= 1.0 ? 2 : 3;
     if (magnitude > 0.0 && magnitude < 0.01)
-        decimals = significantDecimals(value, 3);
+        decimals = significantDecimals(magnitude, 3);
     return {value, std::max(decimals, minDecimals), unit};
 }
 
@@ -133,7 +169,7 @@ NumberFormat::Shown NumberFormat::percent(double value)
 QString NumberFormat::withSign(const Shown &shown)
 {
     QString text = shown.text();
-    if (std::isfinite(shown.value) && roundTo(shown.value, shown.decimals) > 0.0)
+    if (std::isfinite(shown.value) && shown.rounded() > 0.0)
         text.prepend(QLatin1Char('+'));
     return text;
 }

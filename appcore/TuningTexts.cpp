@@ -102,7 +102,7 @@ QString TuningTexts::definition(Column column, std::optional<double> periodMs)
     case Settling:
         return tr("Předpovězená doba ustálení odezvy na skok žádané hodnoty do pásma 2 %.");
     case Iae:
-        return periodMs ? tr("Integrál absolutní odchylky po skoku žádané hodnoty, v dílcích × s.")
+        return periodMs ? tr("Integrál absolutní odchylky po skoku žádané hodnoty, v dílcích × ms.")
                         : tr("Integrál absolutní odchylky po skoku žádané hodnoty, v dílcích × vzorcích.");
     case Notes:
         return tr("Proč nastavení chybí nebo kde pravidlo platí jen omezeně.");
@@ -132,6 +132,14 @@ QString TuningTexts::note(TuningNote note, TuningRule rule, ControllerType contr
         return tr("Soustava překmitá, ale pravidlo vychází z modelu 1. řádu, který to nevystihne.");
     case TuningNote::BadClosedLoopTime:
         return tr("τc musí být nezáporné číslo.");
+    case TuningNote::PerUnitStep:
+        //: The input's step is unknown: gains are per unit step.
+        return tr("Krok vstupu není znám: zesílení na jednotkový krok (změna výstupu brána jako krok).");
+    case TuningNote::ShortDeadTime:
+        return tr("Dopravní zpoždění modelu je pod 0,05 vzorku: θ je jen polovina periody regulátoru, u spojitého "
+                  "regulátoru 0,05 vz.");
+    case TuningNote::NotForIntegrating:
+        return tr("Soustava je integrační: pravidlo ani regulátor pro ni nemají tvar (jen SIMC PI).");
     }
     return {};
 }
@@ -143,6 +151,21 @@ QString TuningTexts::note(PredictionNote note)
         return tr("Odezva na žádanou hodnotu se neustálila: smyčka je nestabilní nebo kmitá.");
     case PredictionNote::LoadUnsettled:
         return tr("Odezva na poruchu se neustálila.");
+    case PredictionNote::Unstable:
+        return tr("Předpověď se rozbíhá: smyčka je nestabilní.");
+    }
+    return {};
+}
+
+QString TuningTexts::note(EvaluationNote note)
+{
+    switch (note) {
+    case EvaluationNote::Unstable:
+        return tr("Nestabilní smyčka: Ms, překmit, ustálení ani IAE nemají smysl.");
+    case EvaluationNote::PoorRobustness:
+        return tr("Malá robustnost: Ms > 2 nebo PM < 30°.");
+    case EvaluationNote::PeriodTooShort:
+        return tr("Perioda regulátoru je kratší než 0,001 vzorku: bez předpovědi.");
     }
     return {};
 }
@@ -152,9 +175,17 @@ QStringList TuningTexts::notes(const TuningEvaluation &row)
     QStringList notes;
     for (TuningNote note : row.tuning.notes)
         notes << TuningTexts::note(note, row.tuning.rule, row.tuning.controller);
+    for (EvaluationNote note : row.notes)
+        notes << TuningTexts::note(note);
     if (row.prediction) {
-        for (PredictionNote note : row.prediction->notes)
-            notes << TuningTexts::note(note);
+        for (PredictionNote note : row.prediction->notes) {
+            if (note == PredictionNote::Unsettled)
+                //: %1 is the simulated time, e.g. "20 000 vz." or "2,00 s".
+                notes << tr("Odezva na žádanou hodnotu se neustálila do %1.")
+                             .arg(NumberFormat::modelTime(row.prediction->horizon, std::nullopt).text());
+            else if (note != PredictionNote::Unstable || !row.unstable())
+                notes << TuningTexts::note(note);
+        }
         if (row.prediction->saturated)
             notes << tr("Výstup regulátoru naráží na mez 0 až 255.");
     }
@@ -166,7 +197,6 @@ NumberFormat::Shown TuningTexts::shown(const TuningEvaluation &row, Column colum
     using Unit = NumberFormat::Unit;
     const std::optional<PidGains> &gains = row.tuning.gains;
     const std::optional<LoopMargins> &margins = row.margins;
-    const StepShape *shape = row.prediction && row.prediction->shape ? &*row.prediction->shape : nullptr;
     switch (column) {
     case Kp:
         return NumberFormat::significant(gains ? gains->kp : NaN);
@@ -176,19 +206,18 @@ NumberFormat::Shown TuningTexts::shown(const TuningEvaluation &row, Column colum
         return NumberFormat::modelTime(gains && row.tuning.controller == ControllerType::PID ? gains->td : NaN,
                                        periodMs);
     case Ms:
-        return {margins ? margins->maxSensitivity : NaN, 2, Unit::None};
+        return {row.maxSensitivity().value_or(NaN), 2, Unit::None};
     case GainMargin:
         return {margins ? margins->gainMargin.value_or(std::numeric_limits<double>::infinity()) : NaN, 2, Unit::None};
     case PhaseMargin:
         return {margins && margins->phaseMargin ? degrees(*margins->phaseMargin) : NaN, 1, Unit::Degrees};
     case Overshoot:
-        return {shape ? shape->overshoot : NaN, 1, Unit::Percent};
+        return {row.overshoot().value_or(NaN), 1, Unit::Percent};
     case Settling:
-        return NumberFormat::modelTime(shape ? shape->settlingTime : NaN, periodMs);
+        return NumberFormat::modelTime(row.settlingTime().value_or(NaN), periodMs);
     case Iae:
-        if (!row.prediction)
-            return {NaN, 0, Unit::None};
-        return NumberFormat::significant(periodMs ? row.prediction->iae * *periodMs / 1000.0 : row.prediction->iae);
+        // Counts x ms with the period, as the JSON gives it; counts x samples without.
+        return NumberFormat::significant(row.iae().value_or(NaN) * periodMs.value_or(1.0));
     case Notes:
     case ColumnCount:
         break;
@@ -229,7 +258,9 @@ QString TuningTexts::margins(const std::optional<LoopMargins> &margins, std::opt
                                   : tr("GM = ∞"));
     if (margins->phaseMargin)
         parts << tr("PM = %1°").arg(NumberFormat::fixed(degrees(*margins->phaseMargin), 1));
-    parts << tr("Ms = %1").arg(NumberFormat::fixed(margins->maxSensitivity, 2));
+    // An unstable loop's |S| has no meaning as a robustness.
+    parts << tr("Ms = %1").arg(margins->stable ? NumberFormat::fixed(margins->maxSensitivity, 2)
+                                               : NumberFormat::Missing);
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -12,7 +12,9 @@
 // What the tuning window and the command line's tuning table say, in the chosen language: the
 // rules' names, the table's columns, the notes and the values with their units, as NumberFormat
 // writes them. Times are in samples, or in ms and s when the sample period is known; an absent
-// value reads "–", a gain margin whose phase never reaches -180° "∞".
+// value reads "–", a gain margin whose phase never reaches -180° "∞". An unstable row shows "–"
+// for Ms, overshoot, settling and IAE; an unsettled one for settling and IAE. IAE is in counts × ms
+// with the period, counts × samples without.
 class TuningTexts {
     Q_DECLARE_TR_FUNCTIONS(TuningTexts)
 
@@ -26,7 +28,9 @@ public:
     static QString definition(Column column, std::optional<double> periodMs);
     static QString note(TuningNote note, TuningRule rule, ControllerType controller);
     static QString note(PredictionNote note);
-    // Every note of a row: the rule's, then the prediction's.
+    static QString note(EvaluationNote note);
+    // Every note of a row: the rule's, the verdict's, then the prediction's (its runaway only where
+    // the verdict does not already say unstable).
     static QStringList notes(const TuningEvaluation &row);
 
     // The value of a numeric column (Kp to Iae) as the cell shows it; not finite where the cell

@@ -124,7 +124,8 @@ int main(int argc, char *argv[])
     const std::string cli = argv[3];
 
     // At line speed: motor-sim writes byte k of its answer k byte times after the trigger.
-    MotorSimProcess sim(QString::fromLocal8Bit(argv[2]), {});
+    // Samples 1 ms apart: the line, not the controller's sampling, sets the floor.
+    MotorSimProcess sim(QString::fromLocal8Bit(argv[2]), {QStringLiteral("--sample-ms"), QStringLiteral("1")});
     const std::string port = sim.readPath().toStdString();
     if (port.empty())
         fail("motor-sim gave no terminal");

@@ -1,7 +1,7 @@
 // From the click on "Přechodovka" to the end of the paint of the chart that shows the curves,
 // with motor-sim answering at the pace of a real 9600 8N1 line.
-//   end_to_end LABEL RUNS MOTOR_SIM     starts MOTOR_SIM --records 80 on a pseudo-terminal itself
-//   end_to_end LABEL RUNS --port NAME   opens NAME, where motor-sim --records 80 already serves
+//   end_to_end LABEL RUNS MOTOR_SIM     starts MOTOR_SIM --records 80 --sample-ms 1 on a pseudo-terminal itself
+//   end_to_end LABEL RUNS --port NAME   opens NAME, where motor-sim --records 80 --sample-ms 1 already serves
 //                                       (under Wine: a pseudo-terminal mapped as a COM port)
 // Prints one row of the bench table; each run's figures go to stderr.
 #include "app/ApplicationSetup.h"
@@ -74,7 +74,10 @@ int main(int argc, char *argv[])
         port = args[4];
     } else {
         // Exactly the pairs the chart shows, so that the line is quiet when a run ends.
-        sim.emplace(args[3], QStringList{QStringLiteral("--records"), QString::number(PairsShown)},
+        // Samples 1 ms apart: the line, not the controller's sampling, sets the floor.
+        sim.emplace(args[3],
+                    QStringList{QStringLiteral("--records"), QString::number(PairsShown), QStringLiteral("--sample-ms"),
+                                QStringLiteral("1")},
                     MotorSimProcess::Options{.forwardErrors = true});
         port = sim->readPath();
         if (port.isEmpty()) {

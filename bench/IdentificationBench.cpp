@@ -293,7 +293,7 @@ int main(int argc, char **argv)
     if (!runForMedians(argc, argv, reporter))
         return 1;
     std::printf("| identification of both curves of a measurement (motor-sim, set-points 100 and 150; median of 5) "
-                "| %.2f ms | | | ≤ 2 ms |\n",
+                "| %.2f ms | | | ≤ 0.5 ms |\n",
                 reporter.at("BM_IdentifyMeasurement").nsPerIteration / 1e6);
 
     // 80 samples rounded to bytes with Gaussian noise of one count; the first order steps by

@@ -162,8 +162,8 @@ int main(int argc, char **argv)
                 reporter.at("BM_TuneBothMotors").nsPerIteration / 1e6);
 
     const MeasurementIdentification &id = measured();
-    double worstMargin = 0.0, worstOvershoot = 0.0, worstRobust = 0.0;
-    std::string worstMarginRow, worstOvershootRow;
+    double worstMargin = 0.0, worstOvershoot = 0.0, worstRobust = 0.0, worstHeld = 0.0;
+    std::string worstMarginRow, worstOvershootRow, worstHeldRow;
     int compared = 0;
     for (const auto &[name, curve] : {std::pair{"A", &id.a}, std::pair{"B", &id.b}}) {
         std::optional<ProcessModel> plant = curve->model;
@@ -219,6 +219,15 @@ int main(int argc, char **argv)
                 worstOvershoot = e;
                 worstOvershootRow = label;
             }
+            // The same loop with the hold taken as the dead time's extra h/2, as the margins take it:
+            // what is left is the discretisation's own error.
+            ProcessModel held = *plant;
+            held.deadTime += h / 2.0;
+            const StepFigures hf = stepFigures(continuousLoop(held, g, setup, h / 10.0, fine->loadStart, 10));
+            if (hf.shape && std::abs(fine->shape->overshoot - hf.shape->overshoot) >= worstHeld) {
+                worstHeld = std::abs(fine->shape->overshoot - hf.shape->overshoot);
+                worstHeldRow = label;
+            }
         }
     }
     std::printf("| margins (GM, PM, Ms) of all rows against a sweep of 2,000 points a decade: largest relative "
@@ -228,5 +237,8 @@ int main(int argc, char **argv)
                 "%d settling rows: largest overshoot difference (%s) | %.3f points | | | ≤ 0.2 points |\n",
                 compared, worstOvershootRow.c_str(), worstOvershoot);
     std::printf("| the same, rows with Ms ≤ 2 | %.3f points | | | ≤ 0.2 points |\n", worstRobust);
+    std::printf("| the same against the continuous loop with the hold as a dead time of h/2 (as the margins take "
+                "it), every row (%s) | %.3f points | | | ≤ 0.2 points |\n",
+                worstHeldRow.c_str(), worstHeld);
     return 0;
 }

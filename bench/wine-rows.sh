@@ -22,7 +22,7 @@ trap wine_end EXIT
 export WINEQT_QPA_PLATFORM=$platform
 wine_session "$win_build/wine-prefix" "$out" "$qt_prefix"
 # motor-sim answers every trigger with exactly the pairs the chart shows, paced like the line.
-wine_start_sim com5 "$motor_sim" --records 80
+wine_start_sim com5 "$motor_sim" --records 80 --sample-ms 1
 # One server for the whole run: each start then costs the same for both programs.
 wine_start_server
 

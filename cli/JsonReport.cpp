@@ -45,8 +45,8 @@ QJsonValue marginsJson(const TuningEvaluation &row, double scale)
         // null also where the phase never reaches -180 degrees: a margin without end.
         {QStringLiteral("gain"), number(m->gainMargin)},
         {QStringLiteral("phase_deg"), number(scaled(m->phaseMargin, 180.0 / std::numbers::pi))},
-        {QStringLiteral("max_sensitivity"), number(m->maxSensitivity)},
-        {QStringLiteral("delay"), number(scaled(m->delayMargin, scale))},
+        {QStringLiteral("max_sensitivity"), number(row.maxSensitivity())},
+        {QStringLiteral("delay"), number(scaled(row.delayMargin(), scale))},
         {QStringLiteral("crossover"), number(scaled(m->crossover, 1.0 / scale))},
     };
 }
@@ -58,25 +58,28 @@ QJsonValue predictedJson(const TuningEvaluation &row, double scale)
         return QJsonValue(QJsonValue::Null);
     const auto &shape = p->shape;
     return QJsonObject{
-        {QStringLiteral("overshoot"), number(shape ? std::optional(shape->overshoot) : std::nullopt)},
-        {QStringLiteral("rise"), number(shape ? std::optional(shape->riseTime * scale) : std::nullopt)},
-        {QStringLiteral("settling"), number(shape ? std::optional(shape->settlingTime * scale) : std::nullopt)},
-        {QStringLiteral("iae"), number(p->iae * scale)},
+        {QStringLiteral("overshoot"), number(row.overshoot())},
+        {QStringLiteral("rise"),
+         number(shape && !row.unstable() ? std::optional(shape->riseTime * scale) : std::nullopt)},
+        {QStringLiteral("settling"), number(scaled(row.settlingTime(), scale))},
+        {QStringLiteral("iae"), number(scaled(row.iae(), scale))},
         {QStringLiteral("output_peak"), number(p->outputPeak)},
         {QStringLiteral("load_peak"), number(p->loadPeak)},
         {QStringLiteral("load_iae"), number(p->loadIae * scale)},
     };
 }
 
-// The rule's notes, then the prediction's.
+// The rule's notes, the evaluation's, then the prediction's.
 QJsonArray tuningNotesJson(const TuningEvaluation &row)
 {
     QJsonArray notes;
     for (TuningNote note : row.tuning.notes)
-        notes.append(tuningNoteCode(note));
+        notes.append(noteCode(tuningNoteId(note)));
+    for (EvaluationNote note : row.notes)
+        notes.append(noteCode(evaluationNoteId(note)));
     if (row.prediction) {
         for (PredictionNote note : row.prediction->notes)
-            notes.append(predictionNoteCode(note));
+            notes.append(noteCode(predictionNoteId(note)));
         if (row.prediction->saturated)
             notes.append(QStringLiteral("saturated"));
     }

@@ -1,5 +1,6 @@
 #include "cli/ReportModel.h"
 
+#include "appcore/IdentificationTexts.h"
 #include "appcore/TuningTexts.h"
 
 #include <cmath>
@@ -72,19 +73,7 @@ NumberFormat::Shown shown(const MeasuredValues &values, Motor motor, Quantity qu
 
 QString noteCode(IdentificationNote note)
 {
-    switch (note) {
-    case IdentificationNote::StepTooSmall:
-        return QStringLiteral("step_too_small");
-    case IdentificationNote::TooFewSamples:
-        return QStringLiteral("too_few_samples");
-    case IdentificationNote::Clipped:
-        return QStringLiteral("clipped");
-    case IdentificationNote::Unsettled:
-        return QStringLiteral("unsettled");
-    case IdentificationNote::BroidaOutOfRange:
-        return QStringLiteral("broida_out_of_range");
-    }
-    return {};
+    return IdentificationTexts::noteId(note);
 }
 
 QString methodCode(IdentificationMethod method)
@@ -114,37 +103,20 @@ QJsonValue modelCode(std::optional<ProcessModel::Kind> kind)
 {
     if (!kind)
         return QJsonValue(QJsonValue::Null);
-    return *kind == ProcessModel::Kind::FirstOrder ? QStringLiteral("first_order") : QStringLiteral("second_order");
+    switch (*kind) {
+    case ProcessModel::Kind::FirstOrder:
+        return QStringLiteral("first_order");
+    case ProcessModel::Kind::SecondOrder:
+        return QStringLiteral("second_order");
+    case ProcessModel::Kind::Integrating:
+        break;
+    }
+    return QStringLiteral("integrating");
 }
 
-QString tuningNoteCode(TuningNote note)
+QString noteCode(std::string_view id)
 {
-    switch (note) {
-    case TuningNote::NoModel:
-        return QStringLiteral("no_model");
-    case TuningNote::NoDeadTime:
-        return QStringLiteral("no_dead_time");
-    case TuningNote::NoGain:
-        return QStringLiteral("no_gain");
-    case TuningNote::OutsideRange:
-        return QStringLiteral("outside_range");
-    case TuningNote::OvershootingPlant:
-        return QStringLiteral("overshooting_plant");
-    case TuningNote::BadClosedLoopTime:
-        return QStringLiteral("bad_closed_loop_time");
-    }
-    return {};
-}
-
-QString predictionNoteCode(PredictionNote note)
-{
-    switch (note) {
-    case PredictionNote::Unsettled:
-        return QStringLiteral("unsettled");
-    case PredictionNote::LoadUnsettled:
-        return QStringLiteral("load_unsettled");
-    }
-    return {};
+    return QString::fromLatin1(id.data(), static_cast<qsizetype>(id.size()));
 }
 
 } // namespace ReportModel

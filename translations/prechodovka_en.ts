@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="cs">
 <context>
+    <name>BodePlot</name>
+    <message>
+        <source>Bodeho diagram otevřené smyčky L(jω): amplituda v dB a fáze ve stupních</source>
+        <translation>Bode plot of the open loop L(jω): magnitude in dB and phase in degrees</translation>
+    </message>
+    <message>
+        <source>Bodeho diagram, amplituda</source>
+        <translation>Bode plot, magnitude</translation>
+    </message>
+    <message>
+        <source>Bodeho diagram, fáze</source>
+        <translation>Bode plot, phase</translation>
+    </message>
+    <message>
+        <source>|L| v dB</source>
+        <translation>|L| in dB</translation>
+    </message>
+    <message>
+        <source>0 dB</source>
+        <translation>0 dB</translation>
+    </message>
+    <message>
+        <source>Frekvence řezu</source>
+        <translation>Crossover frequency</translation>
+    </message>
+    <message>
+        <source>Amplitudová bezpečnost</source>
+        <translation>Gain margin</translation>
+    </message>
+    <message>
+        <source>Fáze L ve stupních</source>
+        <translation>Phase of L in degrees</translation>
+    </message>
+    <message>
+        <source>−180°</source>
+        <translation>−180°</translation>
+    </message>
+    <message>
+        <source>Fázová bezpečnost</source>
+        <translation>Phase margin</translation>
+    </message>
+</context>
+<context>
     <name>ChartTexts</name>
     <message>
         <source>Motor A</source>
@@ -538,6 +581,26 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
         <extracomment>The pointer&apos;s sample: %1 its index, %2 its time.</extracomment>
         <translation>Sample %1 (%2)</translation>
     </message>
+    <message>
+        <source>Některá metoda dala záporné dopravní zpoždění: odezva nemůže začít před skokem, uvedeno je 0.</source>
+        <translation>A method gave a negative dead time: a response cannot start before its step, so 0 is given.</translation>
+    </message>
+    <message>
+        <source>Proložení skončilo na mezi parametru: hodnota, která je jen mezí, je vynechána (–).</source>
+        <translation>A fit ended at a bound of a parameter: a value that is only the bound is left out (–).</translation>
+    </message>
+    <message>
+        <source>Křivka je rampa: zvolen integrační model K·e^(−Ls)/s, K je přírůstek za jednotku času.</source>
+        <translation>The curve is a ramp: the integrating model K·e^(−Ls)/s is chosen, K being the rise per unit of time.</translation>
+    </message>
+    <message>
+        <source>Soustava je rychlejší než vzorkování: z 10 % na 90 % skoku dojde za jeden vzorek, její časové konstanty nejsou vidět.</source>
+        <translation>The plant is faster than the sampling: it goes from 10 % to 90 % of the step within one sample, so its time constants cannot be seen.</translation>
+    </message>
+    <message>
+        <source>Křivka se při spuštění ještě pohybovala (nejdřív jde proti směru skoku): zesílení a časy jsou zkreslené.</source>
+        <translation>The curve was still moving at the trigger (it first moves against its step): the gain and the times are distorted.</translation>
+    </message>
 </context>
 <context>
     <name>IdentificationWindow</name>
@@ -1017,6 +1080,69 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>ResponsePlot</name>
+    <message>
+        <source>výstup</source>
+        <translation>output</translation>
+    </message>
+    <message>
+        <source>akční veličina</source>
+        <translation>controller output</translation>
+    </message>
+    <message>
+        <source>žádaná hodnota</source>
+        <translation>set-point</translation>
+    </message>
+    <message>
+        <source>změřená přechodovka</source>
+        <translation>measured step response</translation>
+    </message>
+    <message>
+        <source>Skok žádané hodnoty v čase 0, porucha na vstupu soustavy (%1) od %2; čas ve vzorcích měření.</source>
+        <translation>Set-point step at time 0, a load at the plant&apos;s input (%1) from %2; time in samples of the measurement.</translation>
+    </message>
+    <message>
+        <source>Bez předpovědi: řádek nemá nastavení nebo perioda regulátoru je 0.</source>
+        <translation>No prediction: the row has no settings or the controller period is 0.</translation>
+    </message>
+    <message>
+        <source>Předpovězená odezva</source>
+        <translation>Predicted response</translation>
+    </message>
+    <message>
+        <source>Změřená přechodovka</source>
+        <translation>Measured step response</translation>
+    </message>
+    <message>
+        <source>Žádaná hodnota</source>
+        <translation>Set-point</translation>
+    </message>
+    <message>
+        <source>Akční veličina</source>
+        <translation>Controller output</translation>
+    </message>
+    <message>
+        <source>Výstup</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Skok žádané hodnoty v čase 0; porucha na vstupu soustavy přichází až od %1, mimo graf; čas ve vzorcích měření.</source>
+        <translation>Set-point step at time 0; the load step at the plant&apos;s input comes only at %1, beyond the plot; time in samples of the measurement.</translation>
+    </message>
+    <message>
+        <source>Předpovězená akční veličina</source>
+        <translation>Predicted controller output</translation>
+    </message>
+    <message>
+        <source>Akční veličina v dílcích žádané hodnoty</source>
+        <translation>Controller output in set-point counts</translation>
+    </message>
+    <message>
+        <source>Akční veličina v jednotkách skoku vstupu</source>
+        <translation>Controller output in units of the input step</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Měření přechodového děje</source>
@@ -1063,6 +1189,58 @@ Do you want to replace it?</translation>
     <message>
         <source>Deník měření se nevede: %1: %2</source>
         <translation>The measurement journal is not being kept: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TimeField</name>
+    <message>
+        <source>vz.</source>
+        <translation>smp.</translation>
+    </message>
+</context>
+<context>
+    <name>TuningRowCells</name>
+    <message>
+        <source>Nestabilní smyčka: takto nastavený regulátor motor rozkmitá.</source>
+        <translation>Unstable loop: a controller set so makes the motor oscillate.</translation>
+    </message>
+    <message>
+        <source>Malá robustnost (Ms nad 2 nebo PM pod 30°): malá změna soustavy smyčku rozkmitá.</source>
+        <translation>Poor robustness (Ms above 2 or PM below 30°): a small change of the plant makes the loop oscillate.</translation>
+    </message>
+    <message>
+        <source>vz.</source>
+        <translation>smp.</translation>
+    </message>
+    <message>
+        <source>dílky × s</source>
+        <extracomment>IAE&apos;s unit in the copied header: counts times seconds, or times samples.</extracomment>
+        <translation>counts × s</translation>
+    </message>
+    <message>
+        <source>dílky × vz.</source>
+        <translation>counts × samples</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A copied column&apos;s header: %1 its name, %2 the unit of its numbers.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>TuningTableModel</name>
+    <message>
+        <source>%1, %2, motor %3, %4: %5</source>
+        <extracomment>A cell for screen readers: %1 the rule, %2 the column, %3 the motor, %4 PI or PID, %5 the value.</extracomment>
+        <translation>%1, %2, motor %3, %4: %5</translation>
+    </message>
+    <message>
+        <source>bez poznámky</source>
+        <translation>no notes</translation>
+    </message>
+    <message>
+        <source>Motor %1, %2</source>
+        <translation>Motor %1, %2</translation>
     </message>
 </context>
 <context>
@@ -1193,10 +1371,6 @@ Do you want to replace it?</translation>
         <translation>Predicted settling time of the response to a set-point step, into a 2 % band.</translation>
     </message>
     <message>
-        <source>Integrál absolutní odchylky po skoku žádané hodnoty, v dílcích × s.</source>
-        <translation>Integral of the absolute error after a set-point step, in counts × s.</translation>
-    </message>
-    <message>
         <source>Integrál absolutní odchylky po skoku žádané hodnoty, v dílcích × vzorcích.</source>
         <translation>Integral of the absolute error after a set-point step, in counts × samples.</translation>
     </message>
@@ -1280,6 +1454,44 @@ Do you want to replace it?</translation>
         <source>Ms = %1</source>
         <translation>Ms = %1</translation>
     </message>
+    <message>
+        <source>Integrál absolutní odchylky po skoku žádané hodnoty, v dílcích × ms.</source>
+        <translation>Integral of the absolute error after a set-point step, in counts × ms.</translation>
+    </message>
+    <message>
+        <source>Krok vstupu není znám: zesílení na jednotkový krok (změna výstupu brána jako krok).</source>
+        <extracomment>The input&apos;s step is unknown: gains are per unit step.</extracomment>
+        <translation>The input&apos;s step is unknown: gains per unit step (the output&apos;s change taken as the step).</translation>
+    </message>
+    <message>
+        <source>Soustava je integrační: pravidlo ani regulátor pro ni nemají tvar (jen SIMC PI).</source>
+        <translation>The plant integrates: this rule or controller has no form for it (only SIMC PI has).</translation>
+    </message>
+    <message>
+        <source>Předpověď se rozbíhá: smyčka je nestabilní.</source>
+        <translation>The prediction diverges: the loop is unstable.</translation>
+    </message>
+    <message>
+        <source>Nestabilní smyčka: Ms, překmit, ustálení ani IAE nemají smysl.</source>
+        <translation>Unstable loop: Ms, overshoot, settling and IAE mean nothing.</translation>
+    </message>
+    <message>
+        <source>Malá robustnost: Ms &gt; 2 nebo PM &lt; 30°.</source>
+        <translation>Poor robustness: Ms &gt; 2 or PM &lt; 30°.</translation>
+    </message>
+    <message>
+        <source>Perioda regulátoru je kratší než 0,001 vzorku: bez předpovědi.</source>
+        <translation>The controller period is shorter than 0.001 samples: no prediction.</translation>
+    </message>
+    <message>
+        <source>Odezva na žádanou hodnotu se neustálila do %1.</source>
+        <extracomment>%1 is the simulated time, e.g. &quot;20 000 vz.&quot; or &quot;2,00 s&quot;.</extracomment>
+        <translation>The set-point response did not settle within %1.</translation>
+    </message>
+    <message>
+        <source>Dopravní zpoždění modelu je pod 0,05 vzorku: θ je jen polovina periody regulátoru, u spojitého regulátoru 0,05 vz.</source>
+        <translation>The model&apos;s dead time is below 0.05 samples: θ is only half the controller period, 0.05 samples for a continuous controller.</translation>
+    </message>
 </context>
 <context>
     <name>TuningWindow</name>
@@ -1335,76 +1547,12 @@ Do you want to replace it?</translation>
         <translation>Controller period h:</translation>
     </message>
     <message>
-        <source>Jak často regulátor počítá akční veličinu; prázdné pole: jeden vzorek měření.</source>
-        <translation>How often the controller computes its output; an empty field: one sample of the measurement.</translation>
-    </message>
-    <message>
         <source>Nastavit předpověď jako referenci</source>
         <translation>Set the prediction as the reference</translation>
     </message>
     <message>
         <source>Předpovězená odezva vybraného řádku bude referencí hlavního grafu: další měření se s ní porovná.</source>
         <translation>The selected row&apos;s predicted response becomes the main chart&apos;s reference: the next measurement is compared with it.</translation>
-    </message>
-    <message>
-        <source>Bodeho diagram otevřené smyčky L(jω): amplituda v dB a fáze ve stupních</source>
-        <translation>Bode plot of the open loop L(jω): magnitude in dB and phase in degrees</translation>
-    </message>
-    <message>
-        <source>Předpovězená odezva</source>
-        <translation>Predicted response</translation>
-    </message>
-    <message>
-        <source>Bodeho diagram, amplituda</source>
-        <translation>Bode plot, magnitude</translation>
-    </message>
-    <message>
-        <source>Bodeho diagram, fáze</source>
-        <translation>Bode plot, phase</translation>
-    </message>
-    <message>
-        <source>Změřená přechodovka</source>
-        <translation>Measured step response</translation>
-    </message>
-    <message>
-        <source>Žádaná hodnota</source>
-        <translation>Set-point</translation>
-    </message>
-    <message>
-        <source>Akční veličina</source>
-        <translation>Controller output</translation>
-    </message>
-    <message>
-        <source>Výstup</source>
-        <translation>Output</translation>
-    </message>
-    <message>
-        <source>|L| v dB</source>
-        <translation>|L| in dB</translation>
-    </message>
-    <message>
-        <source>0 dB</source>
-        <translation>0 dB</translation>
-    </message>
-    <message>
-        <source>Frekvence řezu</source>
-        <translation>Crossover frequency</translation>
-    </message>
-    <message>
-        <source>Amplitudová bezpečnost</source>
-        <translation>Gain margin</translation>
-    </message>
-    <message>
-        <source>Fáze L ve stupních</source>
-        <translation>Phase of L in degrees</translation>
-    </message>
-    <message>
-        <source>−180°</source>
-        <translation>−180°</translation>
-    </message>
-    <message>
-        <source>Fázová bezpečnost</source>
-        <translation>Phase margin</translation>
     </message>
     <message>
         <source>Žádná data.</source>
@@ -1438,39 +1586,6 @@ Do you want to replace it?</translation>
         <translation>Tuning of the %2, motor %1</translation>
     </message>
     <message>
-        <source>%1, %2, motor %3, %4: %5</source>
-        <extracomment>A cell for screen readers: %1 the rule, %2 the column, %3 the motor, %4 PI or PID, %5 the value.</extracomment>
-        <translation>%1, %2, motor %3, %4: %5</translation>
-    </message>
-    <message>
-        <source>bez poznámky</source>
-        <translation>no notes</translation>
-    </message>
-    <message>
-        <source>výstup</source>
-        <translation>output</translation>
-    </message>
-    <message>
-        <source>akční veličina</source>
-        <translation>controller output</translation>
-    </message>
-    <message>
-        <source>žádaná hodnota</source>
-        <translation>set-point</translation>
-    </message>
-    <message>
-        <source>změřená přechodovka</source>
-        <translation>measured step response</translation>
-    </message>
-    <message>
-        <source>Skok žádané hodnoty v čase 0, porucha na vstupu soustavy (%1) od %2; čas ve vzorcích měření.</source>
-        <translation>Set-point step at time 0, a load at the plant&apos;s input (%1) from %2; time in samples of the measurement.</translation>
-    </message>
-    <message>
-        <source>Bez předpovědi: řádek nemá nastavení nebo perioda regulátoru je 0.</source>
-        <translation>No prediction: the row has no settings or the controller period is 0.</translation>
-    </message>
-    <message>
         <source>Předpověď: %1, %2, motor %3</source>
         <translation>Prediction: %1, %2, motor %3</translation>
     </message>
@@ -1483,8 +1598,34 @@ Do you want to replace it?</translation>
         <translation>prediction: %1, %2, motor %3</translation>
     </message>
     <message>
-        <source>Motor %1, %2</source>
-        <translation>Motor %1, %2</translation>
+        <source>τc bere číslo od %1 do %2 %3; pravidla SIMC, Lambda a IMC jsou bez nastavení.</source>
+        <translation>τc takes a number from %1 to %2 %3; the SIMC, Lambda and IMC rules have no settings.</translation>
+    </message>
+    <message>
+        <source>Jak často regulátor počítá akční veličinu; prázdné pole: jeden vzorek měření; 0: spojitý regulátor.</source>
+        <translation>How often the controller computes its output; empty: one sample of the measurement; 0: a continuous controller.</translation>
+    </message>
+    <message>
+        <source>Perioda bere 0 nebo číslo od %1 do %2 %3; platí poslední přijatá.</source>
+        <extracomment>%1 and %2 the shortest and longest period, %3 their unit.</extracomment>
+        <translation>The period takes 0 or a number from %1 to %2 %3; the last one taken holds.</translation>
+    </message>
+    <message>
+        <source>Bezpečnosti a předpovědi platí pro periodu regulátoru h = %1 %2</source>
+        <translation>Margins and predictions hold for a controller period h = %1 %2</translation>
+    </message>
+    <message>
+        <source>Bezpečnosti platí pro spojitý regulátor (h = 0); předpověď není.</source>
+        <translation>Margins hold for a continuous controller (h = 0); there is no prediction.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>The selected row&apos;s notes in full under the table: %1 the rule, %2 its notes.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>bez poznámky</source>
+        <translation>no notes</translation>
     </message>
 </context>
 </TS>

@@ -2,8 +2,8 @@
 
 #include "analysis/Identification.h"
 #include "analysis/TuningEvaluation.h"
-#include "chart/DataContainer.h"
 #include "link/Measurement.h"
+#include "link/Motor.h"
 
 #include <QWidget>
 
@@ -11,21 +11,26 @@
 #include <optional>
 #include <vector>
 
+class BodePlot;
 class Chart;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class QTableWidget;
+class QTableView;
+class ResponsePlot;
+class TimeField;
+class TuningTableModel;
 
 // "Ladění regulátoru": for motor A or B and a PI or PID, a table with a row per tuning rule (Kp,
 // Ti, Td, the loop's Ms and margins, the predicted overshoot, settling and IAE, and notes), the
 // selected row's predicted set-point and load response over the measured open-loop step, and the
 // Bode plot of its loop with the crossover and both margins marked. Above them τc (λ) with a
 // slider from faster to smoother, and the controller's period h. A window of its own beside the
-// main one, showing what it is given. Ctrl+C copies the table as tab-separated text; every cell
-// tells screen readers its rule, column, motor and controller with its value.
+// main one, showing what it is given. Ctrl+C copies the table as tab-separated text. The window
+// wires the controls, the table's model and the two plots; the plots' series come from
+// PredictionDisplay.
 class TuningWindow : public QWidget {
     Q_OBJECT
 public:
@@ -48,27 +53,34 @@ public:
     void setPeriod(std::optional<double> periodMs);
 
     // What the table shows, as evaluateTunings gave it: a row per rule.
-    const std::vector<TuningEvaluation> &evaluations() const { return m_rows; }
+    const std::vector<TuningEvaluation> &evaluations() const;
     // The inputs the table was evaluated for: the motor's identification, its input step and
     // the options (h and τc in samples).
-    int motor() const { return m_motor; }
+    Motor motor() const { return m_motor; }
     ControllerType controller() const { return m_controller; }
     EvaluationOptions options() const;
     int selectedRow() const;
 
     QComboBox *motorBox() const { return m_motorBox; }
     QComboBox *controllerBox() const { return m_controllerBox; }
-    QLineEdit *closedLoopTimeField() const { return m_tauField; }
+    QLineEdit *closedLoopTimeField() const;
     QSlider *smoothnessSlider() const { return m_slider; }
-    QLineEdit *controllerPeriodField() const { return m_periodField; }
-    QTableWidget *table() const { return m_table; }
-    Chart *responseChart() const { return m_response; }
-    Chart *magnitudeChart() const { return m_magnitude; }
-    Chart *phaseChart() const { return m_phase; }
-    QLabel *marginsLabel() const { return m_marginsText; }
+    QLineEdit *controllerPeriodField() const;
+    QTableView *table() const { return m_table; }
+    Chart *responseChart() const;
+    // The controller's output under the response, on its own axis.
+    Chart *controllerChart() const;
+    Chart *magnitudeChart() const;
+    Chart *phaseChart() const;
+    QLabel *marginsLabel() const;
     QPushButton *referenceButton() const { return m_referenceButton; }
+    // Under the table: the controller period the margins and predictions assume, and the
+    // selected row's notes and warning in full.
+    QLabel *periodNote() const { return m_periodNote; }
+    QLabel *rowDetail() const { return m_detail; }
 
-    // The table as tab-separated text, as Ctrl+C copies it.
+    // The table as tab-separated text, as Ctrl+C copies it: the numbers plain, their units in the
+    // header row.
     QString tableText() const;
     // The measurement the reference takes: the selected row's predicted set-point response for
     // the motor tuned, sampled as the measurement was, the other motor as measured. None without
@@ -83,17 +95,22 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void buildControls();
-    void buildCharts();
+    void buildChoices();
+    void buildClosedLoopTime();
+    void buildControllerPeriod();
+    void buildTable();
+    void layOut();
     void retranslate();
-    // Evaluates every rule anew and fills the table, then the charts.
+    // Evaluates every rule anew and fills the table, then the plots.
     void evaluate();
-    void fillTable();
+    // SIMC on the controller whose model the identification chose (the second-order fit takes a
+    // PID), until the operator picks a controller.
+    void chooseDefaultController();
     void showSelected();
-    void showResponse(const TuningEvaluation *row);
-    void showBode(const TuningEvaluation *row);
+    void showDetail(const TuningEvaluation *row);
     void showFieldsDefaults();
     const CurveIdentification *motorIdentification() const;
+    std::optional<double> motorInputStep() const;
     // θ the SIMC row took: what τc defaults to and the slider is relative to.
     double defaultClosedLoopTime() const;
     double controllerPeriod() const;
@@ -101,47 +118,28 @@ private:
 
     Shown m_shown;
     std::optional<double> m_periodMs;
-    int m_motor = 0;
+    Motor m_motor = Motor::A;
     ControllerType m_controller = ControllerType::PI;
-    std::optional<double> m_tau;    // samples; θ when none
-    std::optional<double> m_hField; // samples; one sample when none
-    bool m_fieldInvalid = false;
-    std::vector<TuningEvaluation> m_rows;
+    bool m_controllerChosen = false;
 
     QLabel *m_motorLabel;
     QComboBox *m_motorBox;
     QLabel *m_controllerLabel;
     QComboBox *m_controllerBox;
     QLabel *m_tauLabel;
-    QLineEdit *m_tauField;
+    TimeField *m_tauField;
     QLabel *m_tauUnit;
     QLabel *m_faster;
     QSlider *m_slider;
     QLabel *m_smoother;
     QLabel *m_periodLabel;
-    QLineEdit *m_periodField;
+    TimeField *m_periodField;
     QLabel *m_periodUnit;
-    QTableWidget *m_table;
+    TuningTableModel *m_model;
+    QTableView *m_table;
+    QLabel *m_periodNote;
+    QLabel *m_detail;
     QPushButton *m_referenceButton;
-    QLabel *m_responseTitle;
-    QLabel *m_responseLegend;
-    QLabel *m_bodeTitle;
-    QLabel *m_marginsText;
-
-    // What the charts draw.
-    DataContainer m_measuredData;
-    DataContainer m_setpointData;
-    DataContainer m_outputData;
-    DataContainer m_controllerData;
-    DataContainer m_magnitudeData;
-    DataContainer m_phaseData;
-    DataContainer m_unityData;
-    DataContainer m_minus180Data;
-    DataContainer m_crossoverMagnitude;
-    DataContainer m_crossoverPhase;
-    DataContainer m_gainMarginData;
-    DataContainer m_phaseMarginData;
-    Chart *m_response;
-    Chart *m_magnitude;
-    Chart *m_phase;
+    ResponsePlot *m_response;
+    BodePlot *m_bode;
 };

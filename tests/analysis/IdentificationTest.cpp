@@ -143,7 +143,7 @@ TEST_P(ExactCurves, EveryMethodReadsItsFormula)
         ASSERT_TRUE(v.timeConstant && v.deadTime && v.gain && v.rms);
         EXPECT_DOUBLE_EQ(*v.gain, step);
         EXPECT_NEAR(*v.timeConstant, row.T, row.coefficients * CrossingTolerance);
-        EXPECT_NEAR(*v.deadTime, row.L, row.coefficients * CrossingTolerance);
+        EXPECT_NEAR(*v.deadTime, std::max(0.0, row.L), row.coefficients * CrossingTolerance);
     }
     EXPECT_EQ(id.has(IdentificationNote::BroidaOutOfRange), broidaL / broidaT >= 0.25);
 
@@ -152,7 +152,7 @@ TEST_P(ExactCurves, EveryMethodReadsItsFormula)
     const MethodValues &kupf = id[M::Kupfmuller];
     ASSERT_TRUE(kupf.timeConstant && kupf.deadTime);
     EXPECT_NEAR(*kupf.timeConstant, tg, 0.01 * tg);
-    EXPECT_NEAR(*kupf.deadTime, tu, 0.01 * tg);
+    EXPECT_NEAR(*kupf.deadTime, std::max(0.0, tu), 0.01 * tg);
 
     struct Lags {
         int n;
@@ -172,7 +172,8 @@ TEST_P(ExactCurves, EveryMethodReadsItsFormula)
             nearest = std::abs(row.ratio - tu / tg) < std::abs(nearest->ratio - tu / tg) ? &row : nearest;
         EXPECT_EQ(*strejc.order, nearest->n);
         EXPECT_NEAR(*strejc.timeConstant, tg / nearest->tgT, 0.01 * tg / nearest->tgT);
-        EXPECT_NEAR(*strejc.deadTime, tu - nearest->tuT * tg / nearest->tgT, 0.02 * tg);
+        // A dead time the formula puts below 0 is given as 0.
+        EXPECT_NEAR(*strejc.deadTime, std::max(0.0, tu - nearest->tuT * tg / nearest->tgT), 0.02 * tg);
     }
 
     const MethodValues &os = id[M::OvershootPeak];

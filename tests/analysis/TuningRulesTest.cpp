@@ -162,24 +162,38 @@ TEST(TuningRules, OvershootingPlantNoted)
     }
 }
 
-// No dead time and no period: every rule that divides by theta (SIMC and lambda through
-// tauC = theta) gives nothing, with a note; a tauC of its own brings SIMC and lambda back.
-TEST(TuningRules, NoDeadTimeGivesNoValue)
+// No dead time and no period: theta is taken as tuning::MinDeadTime = 0.05 samples, with a note,
+// so a continuous controller gets finite gains. Expected values from the published formulas with
+// K = 1, T = 4, theta = 0.05, tauC = theta (worked in python3 once).
+TEST(TuningRules, NoDeadTimeTakesTheLeastTheta)
 {
     const TuningModels models{firstOrder(1.0, 4.0, 0.0), twoLags(1.0, 4.0, 1.0, 0.0)};
-    for (TuningRule rule : AllTuningRules) {
-        for (ControllerType c : {ControllerType::PI, ControllerType::PID}) {
-            SCOPED_TRACE(std::string(tuningRuleKey(rule)) + (c == ControllerType::PI ? " PI" : " PID"));
-            const Tuning t = tune(rule, c, models, continuous());
-            EXPECT_FALSE(t.gains);
-            EXPECT_TRUE(t.has(TuningNote::NoDeadTime));
-        }
+    struct Case {
+        TuningRule rule;
+        double kp, ti;
+    };
+    const std::vector<Case> cases{
+        {TuningRule::Simc, 40.0, 0.4},                              // T / (K 2 theta), 4 (2 theta)
+        {TuningRule::Amigo, 27.17453894223441, 0.5821803312067328}, // AMIGO PI
+        {TuningRule::ZieglerNichols, 72.0, 0.1665},                 // 0.9 / a, 3.33 theta
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(tuningRuleKey(c.rule));
+        const Tuning t = tune(c.rule, ControllerType::PI, models, continuous());
+        ASSERT_TRUE(t.gains);
+        EXPECT_NEAR(t.gains->kp, c.kp, 1e-9 * c.kp);
+        EXPECT_NEAR(t.gains->ti, c.ti, 1e-12);
+        EXPECT_DOUBLE_EQ(t.deadTime, tuning::MinDeadTime);
+        EXPECT_TRUE(t.has(TuningNote::ShortDeadTime));
     }
-    for (TuningRule rule : {TuningRule::Simc, TuningRule::Lambda, TuningRule::Imc}) {
-        const Tuning t = tune(rule, ControllerType::PID, models, {0.0, 2.0});
-        ASSERT_TRUE(t.gains) << tuningRuleKey(rule);
-        EXPECT_TRUE(std::isfinite(t.gains->kp) && std::isfinite(t.gains->ti) && std::isfinite(t.gains->td));
-    }
+    // With a period the hold's half period is theta, and no least value is added to it.
+    const Tuning held = tune(TuningRule::Simc, ControllerType::PI, models, {0.02, std::nullopt});
+    EXPECT_DOUBLE_EQ(held.deadTime, 0.01);
+    EXPECT_TRUE(held.has(TuningNote::ShortDeadTime));
+    // The IMC PI divides by lambda alone: lambda = 0 still gives nothing, with its note.
+    const Tuning imc = tune(TuningRule::Imc, ControllerType::PI, models, {1.0, 0.0});
+    EXPECT_FALSE(imc.gains);
+    EXPECT_TRUE(imc.has(TuningNote::NoDeadTime));
 }
 
 TEST(TuningRules, MissingOrUnusableModelIsNoted)

@@ -110,8 +110,9 @@ TEST(CliMeasure, ExpectationsDecideTheExitStatus)
         {{QStringLiteral("A.zeta>0.5")}, {}, 1, "A.zeta>0.5  FAIL  0,300"},
         {{QStringLiteral("A.T<=9"), QStringLiteral("A.wn=0.25±0.005")}, {}, 0, "A.T<=9           ok    4,00 vz."},
         {{QStringLiteral("A.T<=9")}, {QStringLiteral("--period"), QStringLiteral("10")}, 1, "A.T<=9  FAIL  40,0 ms"},
-        // From rest to set-point 100: the gain per set-point count, as the window shows it.
-        {{QStringLiteral("A.K=1±0.02")}, {}, 0, "A.K=1±0.02  ok    1,000"},
+        // From rest to set-point 100: the gain per set-point count, as the window shows it (about
+        // 0.9998: three significant digits of the value rounded, so "1,00" as 1 itself reads).
+        {{QStringLiteral("A.K=1±0.02")}, {}, 0, "A.K=1±0.02  ok    1,00"},
         // No expectation: nothing to fail.
         {{}, {}, 0, "Motor A  0        100    5,3 vz.   37 %     45,0 vz."},
     };

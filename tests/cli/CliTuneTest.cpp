@@ -103,8 +103,8 @@ void expectRow(const QJsonObject &json, const TuningEvaluation &row, double scal
         expectNumber(margins[QStringLiteral("gain")], m->gainMargin, "gain");
         expectNumber(margins[QStringLiteral("phase_deg")], times(m->phaseMargin, 180.0 / std::numbers::pi),
                      "phase_deg");
-        expectNumber(margins[QStringLiteral("max_sensitivity")], m->maxSensitivity, "max_sensitivity");
-        expectNumber(margins[QStringLiteral("delay")], times(m->delayMargin, scale), "delay");
+        expectNumber(margins[QStringLiteral("max_sensitivity")], row.maxSensitivity(), "max_sensitivity");
+        expectNumber(margins[QStringLiteral("delay")], times(row.delayMargin(), scale), "delay");
         expectNumber(margins[QStringLiteral("crossover")], times(m->crossover, 1.0 / scale), "crossover");
     } else {
         EXPECT_TRUE(margins.isNull());
@@ -115,13 +115,11 @@ void expectRow(const QJsonObject &json, const TuningEvaluation &row, double scal
         EXPECT_EQ(keys(predicted.toObject()),
                   keys({"overshoot", "rise", "settling", "iae", "output_peak", "load_peak", "load_iae"}));
         const auto &shape = p->shape;
-        expectNumber(predicted[QStringLiteral("overshoot")], shape ? std::optional(shape->overshoot) : std::nullopt,
-                     "overshoot");
-        expectNumber(predicted[QStringLiteral("rise")], shape ? std::optional(shape->riseTime * scale) : std::nullopt,
-                     "rise");
-        expectNumber(predicted[QStringLiteral("settling")],
-                     shape ? std::optional(shape->settlingTime * scale) : std::nullopt, "settling");
-        expectNumber(predicted[QStringLiteral("iae")], p->iae * scale, "iae");
+        expectNumber(predicted[QStringLiteral("overshoot")], row.overshoot(), "overshoot");
+        expectNumber(predicted[QStringLiteral("rise")],
+                     shape && !row.unstable() ? std::optional(shape->riseTime * scale) : std::nullopt, "rise");
+        expectNumber(predicted[QStringLiteral("settling")], times(row.settlingTime(), scale), "settling");
+        expectNumber(predicted[QStringLiteral("iae")], times(row.iae(), scale), "iae");
         expectNumber(predicted[QStringLiteral("output_peak")], p->outputPeak, "output_peak");
         expectNumber(predicted[QStringLiteral("load_peak")], p->loadPeak, "load_peak");
         expectNumber(predicted[QStringLiteral("load_iae")], p->loadIae * scale, "load_iae");
@@ -133,7 +131,7 @@ void expectRow(const QJsonObject &json, const TuningEvaluation &row, double scal
     const QJsonArray notes = json[QStringLiteral("notes")].toArray();
     const std::size_t predictionNotes =
         row.prediction ? row.prediction->notes.size() + (row.prediction->saturated ? 1 : 0) : 0;
-    EXPECT_EQ(static_cast<std::size_t>(notes.size()), row.tuning.notes.size() + predictionNotes);
+    EXPECT_EQ(static_cast<std::size_t>(notes.size()), row.tuning.notes.size() + row.notes.size() + predictionNotes);
     if (row.tuning.has(TuningNote::OvershootingPlant)) {
         EXPECT_TRUE(notes.contains(QStringLiteral("overshooting_plant")));
     }
@@ -211,10 +209,13 @@ TEST_F(CliTune, JsonRowsAreEvaluateTuningsForTheSameInputs)
         options.tuning.period = c.h;
         options.tuning.closedLoopTime = c.tauC;
         const std::array controllers{ControllerType::PI, ControllerType::PID};
-        for (const auto &[motor, curve, step] : {std::tuple{"A", &id.a, steps.a}, std::tuple{"B", &id.b, steps.b}}) {
-            SCOPED_TRACE(motor);
+        for (const auto &[motor, curve, step] :
+             {std::tuple{Motor::A, &id.a, steps.a}, std::tuple{Motor::B, &id.b, steps.b}}) {
+            SCOPED_TRACE(motorLetter(motor));
+            setMeasured(options, *read.measurement, motor, step);
             const std::vector<TuningEvaluation> expected = evaluateTunings(*curve, step, c.rules, controllers, options);
-            const QJsonArray rows = identification(document, motor)[QStringLiteral("tuning")].toArray();
+            const char letter[2]{motorLetter(motor), '\0'};
+            const QJsonArray rows = identification(document, letter)[QStringLiteral("tuning")].toArray();
             ASSERT_EQ(static_cast<std::size_t>(rows.size()), expected.size()) << run.out;
             for (std::size_t i = 0; i < expected.size(); ++i) {
                 SCOPED_TRACE(i);
@@ -290,7 +291,8 @@ TEST_F(CliTune, LimitsOnTheFirstRowDecideTheExitStatus)
 {
     // Motor A overshoots: SIMC's PI (from the first-order model) has Ms 5,53, GM 1,29, PM 21,5°;
     // its PID (from the second-order fit) Ms 2,74, GM 1,97, PM 29,6°. The file tells no set-point:
-    // Kp per count.
+    // Kp per unit step, the output's change of 100 counts taken as the step (0,00207 per count
+    // times 100).
     const struct {
         QStringList arguments;
         int exitCode;
@@ -304,7 +306,7 @@ TEST_F(CliTune, LimitsOnTheFirstRowDecideTheExitStatus)
         {{QStringLiteral("--controller"), QStringLiteral("pid"), QStringLiteral("--expect"), QStringLiteral("A.GM>=2")},
          1,
          "A.GM>=2  FAIL  1,97"},
-        {{QStringLiteral("--expect"), QStringLiteral("A.Kp>0")}, 0, "A.Kp>0  ok    0,00207"},
+        {{QStringLiteral("--expect"), QStringLiteral("A.Kp>0")}, 0, "A.Kp>0  ok    0,207"},
         // The first rule asked is the one judged.
         {{QStringLiteral("--motor"), QStringLiteral("B"), QStringLiteral("--rule"), QStringLiteral("amigo,simc"),
           QStringLiteral("--expect"), QStringLiteral("B.PM>=45"), QStringLiteral("--expect"),
@@ -359,13 +361,17 @@ TEST_F(CliTune, TheTableShowsTheWindowsCells)
               (QStringList{QStringLiteral("Motor A"), QStringLiteral("Ziegler–Nichols (přechodová charakteristika)"),
                            QStringLiteral("PID")}));
     EXPECT_EQ(rows[at + 3].mid(0, 2), (QStringList{QStringLiteral("Motor B"), QStringLiteral("SIMC (Skogestad)")}));
-    // SIMC's PID from the second-order fit, Kp in counts (a file tells no set-point), times in ms;
-    // its output hits the byte's range.
-    EXPECT_EQ(rows[at + 1].mid(3),
-              (QStringList{QStringLiteral("0,024"), QStringLiteral("24,0 ms"), QStringLiteral("66,6 ms"),
+    // SIMC's PID from the second-order fit, Kp per unit step (a file tells no set-point: 0,0237 per
+    // count times the step's 100 counts), times in ms, IAE in counts × ms (7,56 counts × s); its
+    // output hits the byte's range, and Ms 2,74 is poor robustness.
+    EXPECT_EQ(rows[at + 1].mid(3, 9),
+              (QStringList{QStringLiteral("2,37"), QStringLiteral("24,0 ms"), QStringLiteral("66,6 ms"),
                            QStringLiteral("2,74"), QStringLiteral("1,97"), QStringLiteral("29,6°"),
-                           QStringLiteral("36,6 %"), QStringLiteral("435 ms"), QStringLiteral("7,56"),
-                           QStringLiteral("Výstup regulátoru naráží na mez 0 až 255.")}));
+                           QStringLiteral("36,6 %"), QStringLiteral("435 ms"), QStringLiteral("7\u00a0560")}));
+    const QString notes = rows[at + 1].mid(12).join(QStringLiteral("  "));
+    EXPECT_TRUE(notes.contains(QStringLiteral("Krok vstupu není znám"))) << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Malá robustnost: Ms > 2 nebo PM < 30°."))) << notes.toStdString();
+    EXPECT_TRUE(notes.endsWith(QStringLiteral("Výstup regulátoru naráží na mez 0 až 255."))) << notes.toStdString();
 }
 
 TEST(CliTuneMeasure, MeasureTunesEachMeasurementPerSetPointCount)
@@ -392,7 +398,9 @@ TEST(CliTuneMeasure, MeasureTunesEachMeasurementPerSetPointCount)
         document[QStringLiteral("measurements")][0][QStringLiteral("expectations")][0][QStringLiteral("ok")].toBool());
     for (const auto &[motor, curve, step] : {std::tuple{"A", &id.a, steps.a}, std::tuple{"B", &id.b, steps.b}}) {
         SCOPED_TRACE(motor);
-        const std::vector<TuningEvaluation> expected = evaluateTunings(*curve, step, rules, controllers);
+        EvaluationOptions options;
+        setMeasured(options, measured, motor[0] == 'A' ? Motor::A : Motor::B, step);
+        const std::vector<TuningEvaluation> expected = evaluateTunings(*curve, step, rules, controllers, options);
         const QJsonArray rows = identification(document, motor)[QStringLiteral("tuning")].toArray();
         ASSERT_EQ(rows.size(), 1) << run.out;
         expectRow(rows[0].toObject(), expected[0], 1.0);

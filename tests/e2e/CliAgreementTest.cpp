@@ -14,7 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -136,21 +136,22 @@ TEST_F(WindowTest, TheCommandLinesTuningRowsAreTheTuningWindows)
     QList<QStringList> rows;
     for (auto line = header + 1; line != lines.end() && line->startsWith(QStringLiteral("Motor A")); ++line) {
         QStringList cells = line->split(QRegularExpression(QStringLiteral("\\s{2,}")));
-        while (cells.size() < 3 + window->table()->columnCount())
+        while (cells.size() < 3 + window->table()->model()->columnCount())
             cells << QString(); // an empty note
         rows << cells;
     }
-    ASSERT_EQ(rows.size(), 2 * window->table()->rowCount()) << run.out;
+    ASSERT_EQ(rows.size(), 2 * window->table()->model()->rowCount()) << run.out;
 
     // PI rows first, then PID, rule by rule: each the window's row for that controller.
     for (int controller = 0; controller < 2; ++controller) {
         window->controllerBox()->setCurrentIndex(controller);
         SCOPED_TRACE(window->controllerBox()->currentText().toStdString());
-        for (int row = 0; row < window->table()->rowCount(); ++row) {
-            QStringList shown{QStringLiteral("Motor A"), window->table()->verticalHeaderItem(row)->text(),
+        for (int row = 0; row < window->table()->model()->rowCount(); ++row) {
+            QStringList shown{QStringLiteral("Motor A"),
+                              window->table()->model()->headerData(row, Qt::Vertical).toString(),
                               window->controllerBox()->currentText()};
-            for (int column = 0; column < window->table()->columnCount(); ++column)
-                shown << window->table()->item(row, column)->text();
+            for (int column = 0; column < window->table()->model()->columnCount(); ++column)
+                shown << window->table()->model()->index(row, column).data().toString();
             EXPECT_EQ(rows[2 * row + controller], shown);
         }
     }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The README's worked example on the command line: its `$ bin/prechodovka-cli` line, run as
+# The README's two commands are the checkout's (and CI runs its test command), and its worked
+# example on the command line: its `$ bin/prechodovka-cli` line, run as
 # ./run.sh leaves things (the programs linked in a bin/ folder, motor-sim at line speed behind a
 # link in a folder of its own), exits 0 and prints the block the README shows under it, the
 # path and the date and time of the measurement excepted. Both the line and the block are read
@@ -10,6 +11,14 @@ root=$1
 work=$(mktemp -d)
 source "$root/scripts/motor-sim.sh"
 trap 'motor_sim_stop_all; rm -rf "$work"' EXIT
+
+failures=0
+# The two commands: the README's own lines, programs of the checkout, and CI runs the test one.
+for command in ./run.sh ./test.sh; do
+    grep -qx "    $command" "$root/README.md" || { echo "FAIL README.md does not give $command on a line of its own"; failures=1; }
+    [[ -x "$root/$command" ]] || { echo "FAIL $command is not a program of the checkout"; failures=1; }
+done
+grep -qx 'exec ./test.sh' "$root/.ci/run" || { echo "FAIL .ci/run does not run the README's ./test.sh"; failures=1; }
 
 # The command, and the lines after it up to the first blank one, without their indentation.
 awk '
@@ -41,7 +50,6 @@ moment='[0-9]{1,2}\.[0-9]{1,2}\.[0-9]{2} [0-9]{1,2}:[0-9]{2}'
 sed -E "s|$moment|DATE TIME|; s|^$readme_port:|PORT:|" "$work/expected" >"$work/expected.masked"
 sed -E "s|$moment|DATE TIME|; s|^$port:|PORT:|" "$work/out" >"$work/out.masked"
 
-failures=0
 if [[ $status -ne 0 ]]; then
     echo "FAIL the README's line exited with $status, not 0"
     cat "$work/err"
@@ -52,5 +60,5 @@ if ! diff -u "$work/expected.masked" "$work/out.masked" >"$work/diff"; then
     cat "$work/diff"
     failures=1
 fi
-[[ $failures -eq 0 ]] && echo "README: the worked example's command line prints what the README shows"
+[[ $failures -eq 0 ]] && echo "README: its two commands are the checkout's, CI runs the test one, its command line prints what it shows"
 exit $failures

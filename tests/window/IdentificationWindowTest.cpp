@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -206,6 +207,27 @@ TEST_F(IdentificationTest, TheWindowTablesEveryMethodAndFollowsNewMeasurements)
     EXPECT_EQ(cell->text(QAccessible::Name),
               QStringLiteral("Smith (28,3 %, 63,2 %), T, motor A: ")
                   + window->table(0)->item(2, IdentificationTexts::TimeConstant)->text());
+}
+
+// A ramp on A is identified as an integrating plant and the window says so, beside the notes it
+// shares with the command line.
+TEST_F(IdentificationTest, TheWindowShowsTheNotesOfARamp)
+{
+    SampleStore store;
+    for (int k = 0; k < SampleStore::PairsShown; ++k) {
+        store.SamplesA[std::size_t(k)] = 20 + 2 * std::max(0, k - 3);
+        store.SamplesB[std::size_t(k)] = 20;
+    }
+    store.SampleCount = SampleStore::PairsShown;
+    form->showMeasurement(Measurement(store, std::nullopt, "ramp"));
+    press(form.get(), Qt::Key_I, Qt::ControlModifier);
+    IdentificationWindow *window = identify().identificationWindow();
+    ASSERT_NE(window, nullptr);
+    const QString notes = window->notes(0)->text();
+    EXPECT_TRUE(window->notes(0)->isVisible());
+    for (IdentificationNote note : {IdentificationNote::Integrating, IdentificationNote::Unsettled})
+        EXPECT_TRUE(notes.contains(IdentificationTexts::note(note))) << notes.toStdString();
+    EXPECT_TRUE(window->notes(1)->text().contains(IdentificationTexts::note(IdentificationNote::StepTooSmall)));
 }
 
 TEST_F(IdentificationTest, ThePeriodTurnsSamplesIntoTimeEverywhereAndIsRemembered)
@@ -395,6 +417,10 @@ TEST(IdentificationTexts, TransferFunctionsAndTimes)
     second.naturalFrequency = 0.25;
     ProcessModel noDelay = first;
     noDelay.deadTime = 0.001;
+    ProcessModel ramp;
+    ramp.kind = ProcessModel::Kind::Integrating;
+    ramp.gain = 2.0; // counts a sample
+    ramp.deadTime = 3.0;
 
     struct Case {
         const char *name;
@@ -413,6 +439,11 @@ TEST(IdentificationTexts, TransferFunctionsAndTimes)
         {"no dead time", noDelay, std::nullopt, 1.0, QStringLiteral("G_A(s) = 150 / (8,00 s + 1) (čas ve vzorcích)")},
         {"second order in time constants: 1/wn^2 = 16, 2 zeta/wn = 2.4", second, std::nullopt, 100.0,
          QStringLiteral("G_A(s) = 1,00 / (16,0 s² + 2,40 s + 1) (čas ve vzorcích)")},
+        {"integrating in samples", ramp, std::nullopt, 1.0,
+         QStringLiteral("G_A(s) = 2,00·e^(") + minus + QStringLiteral("3,00 s) / s (čas ve vzorcích)")},
+        // 2 counts a sample at 10 ms a sample are 200 counts a second, 2.00 per set-point count of 100.
+        {"integrating per set-point, 10 ms a sample", ramp, 10.0, 100.0,
+         QStringLiteral("G_A(s) = 2,00·e^(") + minus + QStringLiteral("0,030 s) / s (čas v s)")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(IdentificationTexts::transferFunction(c.model, QStringLiteral("A"), c.periodMs, c.inputStep), c.text)

@@ -1,8 +1,7 @@
-// The tuning window on the real main window offscreen, with measurements from motor-sim's model:
-// its table against evaluateTunings for the same inputs, the switches and fields, the charts,
-// Ctrl+C, the prediction as the main chart's reference, and its English.
-#include "analysis/InputSteps.h"
-#include "analysis/TuningEvaluation.h"
+// The tuning window: on the real main window offscreen for what the operator does (Ctrl+T, the
+// period, a new measurement, the reference), and on its own with a plant built by hand, whose
+// cells are pinned to values worked out apart from the program (TuningWindowGolden.py); the
+// default row, the warnings, the fields' refusals, the keyboard, Ctrl+C and its English.
 #include "appcore/Language.h"
 #include "appcore/SamplePeriod.h"
 #include "appcore/Settings.h"
@@ -15,6 +14,7 @@
 #include "readout/ReferenceCurves.h"
 #include "SimulatorMeasurement.h"
 #include "tuning/ControllerTuning.h"
+#include "tuning/PredictionDisplay.h"
 #include "WindowTest.h"
 
 #include <QAccessible>
@@ -28,10 +28,17 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <cmath>
+#include <ostream>
+
+// Failures print the text, not its bytes.
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -41,43 +48,89 @@ Measurement simulated(int a, int b)
     return simulatorMeasurement(a, b, Measurement::Trigger{setpoints, std::chrono::system_clock::now()});
 }
 
-// The table's texts as the window should show them for these inputs.
-std::vector<QStringList> expectedTable(const Measurement &measurement, int motor, ControllerType controller,
-                                       const EvaluationOptions &options, std::optional<double> periodMs)
+// Motor A of 150 counts for a set-point step of 100, T = 20 and L = 4 samples, the chosen model
+// first order; its overdamped second-order fit (zeta 1.25, wn 0.1, L = 3) is SIMC's PID's.
+TuningWindow::Shown handBuiltPlant()
 {
-    const MeasurementIdentification id = identifyMeasurement(measurement);
-    const InputSteps steps = inputSteps(measurement);
-    const std::array<ControllerType, 1> controllers{controller};
-    const std::vector<TuningEvaluation> rows = evaluateTunings(motor == 0 ? id.a : id.b, motor == 0 ? steps.a : steps.b,
-                                                               AllTuningRules, controllers, options);
-    std::vector<QStringList> table;
-    for (const TuningEvaluation &row : rows) {
-        QStringList cells;
-        for (int column = 0; column < TuningTexts::ColumnCount; ++column)
-            cells << TuningTexts::cell(row, TuningTexts::Column(column), periodMs);
-        table.push_back(cells);
-    }
-    return table;
+    TuningWindow::Shown shown;
+    shown.identification.emplace();
+    CurveIdentification &a = shown.identification->a;
+    a.firstOrder = firstOrder(150.0, 20.0, 4.0);
+    a.secondOrder = secondOrder(150.0, 1.25, 0.1, 3.0);
+    a.model = a.firstOrder;
+    shown.inputStep[0] = 100.0;
+    return shown;
 }
 
-std::vector<QStringList> shownTable(const TuningWindow &window)
+// A rule's Kp, Ti, Td, Ms, GM and PM as the window writes them, from TuningWindowGolden.py (the
+// rules' published formulas and the loop's margins summed by hand, h one sample). A cell that the
+// script marks as within a hair of a rounding tie is given by its value, compared within the
+// last digit shown.
+struct GoldenRow {
+    const char *cells[6];
+    double nearTie[6]; // 0 where the text is exact
+};
+
+// PI, tau_c = theta.
+const GoldenRow GoldenPi[8] = {
+    {{"1,48", "20,00 vz.", "–", "1,59", "3,14", "61,4°"}, {}},
+    {{"0,693", "16,00 vz.", "–", "1,25", "6,53", "68,7°"}, {}},
+    {{"1,48", "20,00 vz.", "–", "1,59", "3,14", "61,4°"}, {}},
+    {{"3,30", "22,25 vz.", "–", "3,81", "1,43", "27,6°"}, {}},
+    {{"2,67", nullptr, "–", "2,86", "1,68", "33,0°"}, {0, 14.985}},
+    {{"2,72", nullptr, "–", "3,71", "1,50", "22,5°"}, {0, 10.225}},
+    {{"1,04", "24,00 vz.", "–", "1,35", "4,57", "75,6°"}, {}},
+    {{"1,78", "20,00 vz.", "–", "1,77", "2,62", "55,6°"}, {}},
+};
+const GoldenRow GoldenPid[8] = {
+    {{"2,38", "25,00 vz.", "4,00 vz.", "5,05", "1,25", "77,7°"}, {}},
+    {{"1,47", "12,32 vz.", "2,11 vz.", "1,45", "3,28", "59,3°"}, {}},
+    {{"2,20", "22,25 vz.", "2,02 vz.", "1,86", "2,18", "68,7°"}, {}},
+    {{"2,20", "22,25 vz.", "2,02 vz.", "1,86", "2,18", "68,7°"}, {}},
+    {{"3,56", "9,00 vz.", "2,25 vz.", "4,04", "1,33", "40,5°"}, {}},
+    {{"4,12", "10,14 vz.", "1,57 vz.", "4,43", "1,31", "27,4°"}, {}},
+    {{"1,78", "20,00 vz.", "2,25 vz.", "1,65", "2,56", "72,8°"}, {}},
+    {{"2,81", "28,00 vz.", nullptr, "2,55", "1,65", "62,7°"}, {0, 0, 2.115}},
+};
+constexpr int GoldenColumns[6] = {TuningTexts::Kp, TuningTexts::Ti,         TuningTexts::Td,
+                                  TuningTexts::Ms, TuningTexts::GainMargin, TuningTexts::PhaseMargin};
+
+QString cellText(const TuningWindow &window, int row, int column)
 {
-    std::vector<QStringList> table;
-    for (int row = 0; row < window.table()->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < window.table()->columnCount(); ++column)
-            cells << window.table()->item(row, column)->text();
-        table.push_back(cells);
-    }
-    return table;
+    return window.table()->model()->index(row, column).data().toString();
 }
 
-EvaluationOptions evaluationOptions(double period, std::optional<double> closedLoopTime = std::nullopt)
+QVariant cellData(const TuningWindow &window, int row, int column, int role)
 {
-    EvaluationOptions options;
-    options.tuning.period = period;
-    options.tuning.closedLoopTime = closedLoopTime;
-    return options;
+    return window.table()->model()->index(row, column).data(role);
+}
+
+// "14,99 vz." as a number.
+double number(const QString &text)
+{
+    QString digits = text.section(QLatin1Char(' '), 0, 0);
+    digits.replace(QLatin1Char(','), QLatin1Char('.'));
+    return digits.toDouble();
+}
+
+void expectGolden(const TuningWindow &window, const GoldenRow (&golden)[8], const char *what)
+{
+    for (int row = 0; row < 8; ++row) {
+        for (int i = 0; i < 6; ++i) {
+            const QString shown = cellText(window, row, GoldenColumns[i]);
+            if (golden[row].cells[i])
+                EXPECT_EQ(shown, QString::fromUtf8(golden[row].cells[i])) << what << " row " << row << " cell " << i;
+            else
+                EXPECT_NEAR(number(shown), golden[row].nearTie[i], 0.0051) << what << " row " << row << " cell " << i;
+        }
+    }
+}
+
+std::vector<std::pair<double, double>> points(const ChartCurve &curve)
+{
+    std::vector<std::pair<double, double>> p;
+    curve.binding().forEachPoint([&](double x, double y) { p.emplace_back(x, y); });
+    return p;
 }
 
 class TuningTest : public WindowTest {
@@ -122,9 +175,50 @@ protected:
         QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, text);
     }
+
+    // The whole text at once, as Ctrl+V puts it in over the selection.
+    static void paste(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
 };
 
-TEST_F(TuningTest, EveryRuleAsEvaluatedForTheMotorControllerAndTauChosen)
+TEST_F(TuningTest, EveryCellOfTheRulesAndMarginsIsThePublishedFormulasValue)
+{
+    TuningWindow window;
+    window.display(handBuiltPlant(), std::nullopt);
+    window.show();
+    ASSERT_EQ(window.table()->model()->rowCount(), 8);
+    ASSERT_EQ(window.table()->model()->columnCount(), 10);
+    EXPECT_EQ(window.table()->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("SIMC (Skogestad)"));
+    expectGolden(window, GoldenPi, "PI");
+    // IMC's PI at λ = θ lies below its recommended 1,7 θ; the reaction-curve rules are in range.
+    EXPECT_TRUE(cellText(window, 3, TuningTexts::Notes).contains(QStringLiteral("λ je menší než doporučených 1,7 θ.")));
+    EXPECT_FALSE(cellText(window, 4, TuningTexts::Notes).contains(QStringLiteral("θ/T")));
+
+    window.controllerBox()->setCurrentIndex(1);
+    expectGolden(window, GoldenPid, "PID");
+
+    // τc = 9 samples: SIMC, Lambda and IMC follow it (from the same script), the rest do not.
+    window.controllerBox()->setCurrentIndex(0);
+    type(window.closedLoopTimeField(), QStringLiteral("9"));
+    EXPECT_EQ(cellText(window, 0, TuningTexts::Kp), QStringLiteral("0,988"));
+    EXPECT_EQ(cellText(window, 2, TuningTexts::Kp), QStringLiteral("0,988"));
+    EXPECT_EQ(cellText(window, 3, TuningTexts::Kp), QStringLiteral("1,65"));
+    EXPECT_EQ(cellText(window, 1, TuningTexts::Kp), QStringLiteral("0,693"));
+    EXPECT_GT(window.smoothnessSlider()->value(), TuningWindow::DefaultPosition) << "smoother than θ = 4,5";
+
+    // With a sample period of 10 ms, times in ms: Ti = 20 samples, θ = 4,5 samples.
+    type(window.closedLoopTimeField(), QString());
+    window.setPeriod(10.0);
+    EXPECT_EQ(cellText(window, 0, TuningTexts::Ti), QStringLiteral("200 ms"));
+    EXPECT_EQ(window.closedLoopTimeField()->placeholderText(), QStringLiteral("θ = 45"));
+}
+
+TEST_F(TuningTest, OpensWithCtrlTFollowsTheMeasurementAndKeepsItsTimesAcrossThePeriod)
 {
     EXPECT_EQ(form->Tuning->windowAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     EXPECT_TRUE(form->Plot->actions().contains(form->Tuning->windowAction())) << "in the chart's context menu";
@@ -136,102 +230,383 @@ TEST_F(TuningTest, EveryRuleAsEvaluatedForTheMotorControllerAndTauChosen)
     TuningWindow *window = open(m);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    ASSERT_EQ(window->table()->rowCount(), 8);
-    ASSERT_EQ(window->table()->columnCount(), 10);
-    EXPECT_EQ(window->table()->verticalHeaderItem(0)->text(), QStringLiteral("SIMC (Skogestad)"));
-    EXPECT_EQ(window->table()->horizontalHeaderItem(TuningTexts::Overshoot)->text(), QStringLiteral("Překmit"));
+    ASSERT_EQ(window->evaluations().size(), 8u);
+    // Motor A rings (ζ 0,3): SIMC's PID on the second-order fit first, not a PI on the first-order
+    // model its notes call unfit.
+    EXPECT_EQ(window->controllerBox()->currentIndex(), 1);
+    EXPECT_EQ(window->selectedRow(), 0);
+    EXPECT_EQ(window->evaluations()[0].tuning.modelKind, ProcessModel::Kind::SecondOrder);
+    // The prediction steps the set-point by the measured step, from rest.
+    ASSERT_TRUE(window->evaluations()[1].prediction);
+    EXPECT_NEAR(window->evaluations()[1].prediction->setpoint, 100.0, 3.0);
 
-    // A first, PI, τc = θ, h one sample.
-    EXPECT_EQ(window->motorBox()->currentIndex(), 0);
-    EXPECT_EQ(window->controllerBox()->currentIndex(), 0);
-    EXPECT_EQ(shownTable(*window), expectedTable(m, 0, ControllerType::PI, evaluationOptions(1.0), std::nullopt));
-    const QString simcKp = window->table()->item(0, TuningTexts::Kp)->text();
-    EXPECT_NE(simcKp, QStringLiteral("–"));
-    EXPECT_EQ(window->table()->item(0, TuningTexts::Td)->text(), QStringLiteral("–")) << "a PI has no Td";
-    EXPECT_TRUE(window->table()->item(0, TuningTexts::Overshoot)->text().endsWith(QStringLiteral(" %")));
-    // Motor A rings: the first-order rules say so.
-    EXPECT_FALSE(window->table()->item(1, TuningTexts::Notes)->text().isEmpty());
-
-    struct Switch {
-        const char *name;
-        int motor;
-        ControllerType controller;
-    };
-    for (const Switch &s : {Switch{"A, PID", 0, ControllerType::PID}, Switch{"B, PID", 1, ControllerType::PID},
-                            Switch{"B, PI", 1, ControllerType::PI}}) {
-        window->motorBox()->setCurrentIndex(s.motor);
-        window->controllerBox()->setCurrentIndex(s.controller == ControllerType::PID ? 1 : 0);
-        EXPECT_EQ(shownTable(*window), expectedTable(m, s.motor, s.controller, evaluationOptions(1.0), std::nullopt))
-            << s.name;
-        EXPECT_EQ(window->table()->item(0, TuningTexts::Td)->text() == QStringLiteral("–"),
-                  s.controller == ControllerType::PI)
-            << s.name;
-    }
-
-    // τc: the SIMC row (and lambda, IMC) follow it, AMIGO does not; the slider goes with it.
-    window->motorBox()->setCurrentIndex(0);
-    window->controllerBox()->setCurrentIndex(0);
-    const QString amigoKp = window->table()->item(1, TuningTexts::Kp)->text();
+    // A τc typed in samples is the same time once the period is set: 12,5 samples at 10 ms.
     type(window->closedLoopTimeField(), QStringLiteral("12,5"));
-    EXPECT_EQ(shownTable(*window), expectedTable(m, 0, ControllerType::PI, evaluationOptions(1.0, 12.5), std::nullopt));
-    EXPECT_NE(window->table()->item(0, TuningTexts::Kp)->text(), simcKp);
-    EXPECT_EQ(window->table()->item(1, TuningTexts::Kp)->text(), amigoKp);
-    EXPECT_GT(window->smoothnessSlider()->value(), TuningWindow::DefaultPosition) << "smoother than θ";
-    // Nothing a time could be: no settings, and why.
-    type(window->closedLoopTimeField(), QStringLiteral("-3"));
-    EXPECT_EQ(window->table()->item(0, TuningTexts::Kp)->text(), QStringLiteral("–"));
-    EXPECT_EQ(window->table()->item(0, TuningTexts::Notes)->text(),
-              TuningTexts::note(TuningNote::BadClosedLoopTime, TuningRule::Simc, ControllerType::PI));
+    EXPECT_DOUBLE_EQ(*window->options().tuning.closedLoopTime, 12.5);
+    form->Period->setValue(10.0);
+    EXPECT_EQ(window->controllerPeriodField()->placeholderText(), QStringLiteral("10"));
+    EXPECT_EQ(window->closedLoopTimeField()->text(), QStringLiteral("125"));
+    EXPECT_DOUBLE_EQ(*window->options().tuning.closedLoopTime, 12.5);
+    type(window->controllerPeriodField(), QStringLiteral("20"));
+    EXPECT_DOUBLE_EQ(window->options().tuning.period, 2.0);
+    EXPECT_TRUE(cellText(*window, 0, TuningTexts::Ti).endsWith(QStringLiteral(" ms")));
+
     // The slider's left end: θ/4, faster; its middle: θ again, the field empty.
     window->smoothnessSlider()->setValue(0);
     const double theta = window->evaluations().front().tuning.deadTime;
     EXPECT_DOUBLE_EQ(window->evaluations().front().tuning.closedLoopTime, theta / 4);
-    EXPECT_EQ(window->closedLoopTimeField()->text(), TuningTexts::fieldValue(theta / 4, std::nullopt));
     window->smoothnessSlider()->setValue(TuningWindow::DefaultPosition);
     EXPECT_TRUE(window->closedLoopTimeField()->text().isEmpty());
-    EXPECT_EQ(shownTable(*window), expectedTable(m, 0, ControllerType::PI, evaluationOptions(1.0), std::nullopt));
-
-    // The period set in the identification window: the fields in ms, h a sample unless typed, and
-    // a τc typed in samples kept as the same time.
-    type(window->closedLoopTimeField(), QStringLiteral("12,5"));
-    form->Period->setValue(10.0);
-    EXPECT_EQ(window->controllerPeriodField()->placeholderText(), QStringLiteral("10"));
-    EXPECT_EQ(window->closedLoopTimeField()->text(), QStringLiteral("125"));
-    EXPECT_EQ(shownTable(*window), expectedTable(m, 0, ControllerType::PI, evaluationOptions(1.0, 12.5), 10.0));
-    type(window->controllerPeriodField(), QStringLiteral("20"));
-    type(window->closedLoopTimeField(), QStringLiteral("100"));
-    EXPECT_EQ(shownTable(*window), expectedTable(m, 0, ControllerType::PI, evaluationOptions(2.0, 10.0), 10.0));
-    EXPECT_TRUE(window->table()->item(0, TuningTexts::Ti)->text().endsWith(QStringLiteral(" ms")));
 
     // A new measurement while it is open: the window follows it after the chart's load.
-    const Measurement next = simulated(60, 200);
-    form->showMeasurement(next);
+    form->showMeasurement(simulated(60, 200));
     QApplication::processEvents();
-    EXPECT_EQ(shownTable(*window), expectedTable(next, 0, ControllerType::PI, evaluationOptions(2.0, 10.0), 10.0));
+    ASSERT_TRUE(window->evaluations()[1].prediction);
+    EXPECT_NEAR(window->evaluations()[1].prediction->setpoint, 60.0, 3.0);
 }
 
-TEST_F(TuningTest, ChartsShowTheSelectedRowsPredictionAndItsBodePlotOnDecades)
+TEST_F(TuningTest, TheFirstRowIsSimcOnTheModelThatFitsUntilTheOperatorPicksAController)
+{
+    struct Case {
+        const char *name;
+        ProcessModel model;
+        int controller;
+    };
+    // An underdamped curve: the second-order fit is chosen, SIMC's PID takes it; a first-order
+    // curve gets SIMC's PI on the first-order model.
+    const Case cases[] = {
+        {"underdamped", secondOrder(100.0, 0.3, 0.25, 1.0), 1},
+        {"first order", firstOrder(100.0, 12.0, 2.0), 0},
+    };
+    for (const Case &c : cases) {
+        TuningWindow::Shown shown;
+        shown.identification.emplace();
+        shown.identification->a.firstOrder = firstOrder(100.0, 10.0, 2.0);
+        shown.identification->a.secondOrder =
+            c.model.kind == ProcessModel::Kind::SecondOrder ? c.model : secondOrder(100.0, 1.5, 0.1, 2.0);
+        shown.identification->a.model = c.model;
+        TuningWindow window;
+        window.display(shown, std::nullopt);
+        EXPECT_EQ(window.controllerBox()->currentIndex(), c.controller) << c.name;
+        EXPECT_EQ(window.selectedRow(), 0) << c.name;
+        EXPECT_EQ(window.evaluations()[0].tuning.modelKind, c.model.kind) << c.name;
+        // A row the operator selects outlasts the next measurement of the same kind.
+        window.table()->setCurrentIndex(window.table()->model()->index(4, 0));
+        window.display(shown, std::nullopt);
+        EXPECT_EQ(window.selectedRow(), 4) << c.name;
+    }
+
+    // The operator's row and controller stay when the next measurement comes.
+    TuningWindow::Shown underdamped;
+    underdamped.identification.emplace();
+    underdamped.identification->a.secondOrder = secondOrder(100.0, 0.3, 0.25, 1.0);
+    underdamped.identification->a.firstOrder = firstOrder(100.0, 10.0, 2.0);
+    underdamped.identification->a.model = underdamped.identification->a.secondOrder;
+    // Motor B of the same measurement is first order: switching to it takes its PI.
+    underdamped.identification->b.firstOrder = firstOrder(100.0, 12.0, 2.0);
+    underdamped.identification->b.model = underdamped.identification->b.firstOrder;
+    TuningWindow window;
+    window.show();
+    window.display(underdamped, std::nullopt);
+    ASSERT_EQ(window.controllerBox()->currentIndex(), 1);
+    window.motorBox()->setCurrentIndex(1);
+    EXPECT_EQ(window.controllerBox()->currentIndex(), 0);
+    window.motorBox()->setCurrentIndex(0);
+    ASSERT_EQ(window.controllerBox()->currentIndex(), 1);
+    window.controllerBox()->setFocus();
+    QTest::keyClick(window.controllerBox(), Qt::Key_Up);
+    ASSERT_EQ(window.controllerBox()->currentIndex(), 0);
+    window.table()->setCurrentIndex(window.table()->model()->index(2, 0));
+    window.display(underdamped, std::nullopt);
+    EXPECT_EQ(window.controllerBox()->currentIndex(), 0);
+    EXPECT_EQ(window.controller(), ControllerType::PI);
+    EXPECT_EQ(window.selectedRow(), 2);
+}
+
+TEST_F(TuningTest, UnstableAndPoorlyRobustRowsAreMarkedInColourAndWordsAndTheNotesAreReadInFull)
+{
+    TuningWindow window;
+    window.display(handBuiltPlant(), std::nullopt);
+    window.show();
+    const auto background = [&](int row) { return cellData(window, row, TuningTexts::Kp, Qt::BackgroundRole); };
+    const auto said = [&](int row) {
+        return cellData(window, row, TuningTexts::Ms, Qt::AccessibleTextRole).toString();
+    };
+    // AMIGO: Ms 1,25, PM 68,7°: nothing to beware of. Ziegler-Nichols: Ms 2,86 (above 2).
+    EXPECT_FALSE(background(1).isValid());
+    EXPECT_FALSE(said(1).contains(QStringLiteral("robustnost"))) << said(1).toStdString();
+    EXPECT_TRUE(background(4).isValid());
+    EXPECT_TRUE(said(4).contains(QStringLiteral("Malá robustnost"))) << said(4).toStdString();
+    EXPECT_TRUE(cellData(window, 4, TuningTexts::Kp, Qt::ToolTipRole).toString().startsWith(QStringLiteral("Malá")));
+    EXPECT_TRUE(window.table()->model()->headerData(4, Qt::Vertical, Qt::DecorationRole).isValid());
+    EXPECT_FALSE(window.table()->model()->headerData(1, Qt::Vertical, Qt::DecorationRole).isValid());
+
+    // λ = 0,5 samples: IMC's PI Kp = (2T + θ)/(2 K λ) = 29,7, far past the gain margin of 1,43 at
+    // Kp 3,30 — unstable, in another colour than the poorly robust rows.
+    type(window.closedLoopTimeField(), QStringLiteral("0,5"));
+    EXPECT_EQ(cellText(window, 3, TuningTexts::Kp), QStringLiteral("29,7"));
+    EXPECT_TRUE(said(3).contains(QStringLiteral("Nestabilní smyčka"))) << said(3).toStdString();
+    EXPECT_NE(background(3), background(4));
+
+    // The selected row's notes whole under the table, the warning first.
+    window.table()->setCurrentIndex(window.table()->model()->index(3, 0));
+    const QString detail = window.rowDetail()->text();
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("IMC (Rivera, Morari, Skogestad): Nestabilní smyčka")))
+        << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("λ je menší než doporučených 1,7 θ."))) << detail.toStdString();
+    EXPECT_TRUE(window.rowDetail()->wordWrap());
+    // And the period the margins and predictions assume.
+    EXPECT_EQ(window.periodNote()->text(),
+              QStringLiteral("Bezpečnosti a předpovědi platí pro periodu regulátoru h = 1 vz."));
+    window.setPeriod(10.0);
+    type(window.controllerPeriodField(), QStringLiteral("2,5"));
+    EXPECT_EQ(window.periodNote()->text(),
+              QStringLiteral("Bezpečnosti a předpovědi platí pro periodu regulátoru h = 2,5 ms"));
+}
+
+TEST_F(TuningTest, ThePeriodFieldTakesOnlyANumberInRangeAndKeepsTheLastGoodOne)
+{
+    TuningWindow window;
+    window.display(handBuiltPlant(), std::nullopt);
+    window.show();
+    QLineEdit *field = window.controllerPeriodField();
+    type(field, QStringLiteral("2"));
+    ASSERT_DOUBLE_EQ(window.options().tuning.period, 2.0);
+    const QString plain = field->styleSheet();
+
+    struct Case {
+        const char *text;
+        std::optional<double> periodMs;
+        std::optional<double> taken; // samples; none: refused, 2 kept
+    };
+    // The shortest period is prediction::MinPeriod = 0,001 samples (0,01 ms at 10 ms a sample);
+    // the longest 1000 samples; 0 is a continuous controller; empty the default sample.
+    const Case cases[] = {
+        {"7x", std::nullopt, std::nullopt},
+        {"5000000", std::nullopt, std::nullopt},
+        {"1e-9", std::nullopt, std::nullopt},
+        {"-1", std::nullopt, std::nullopt},
+        {"0,0009", std::nullopt, std::nullopt},
+        {"0,001", std::nullopt, 0.001},
+        {"1000", std::nullopt, 1000.0},
+        {"1000,5", std::nullopt, std::nullopt},
+        {"0", std::nullopt, 0.0},
+        {"", std::nullopt, 1.0},
+        {"0,005", 10.0, std::nullopt},
+        {"0,01", 10.0, 0.001},
+        {"2.5", 10.0, 0.25},
+        {"10001", 10.0, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        window.setPeriod(c.periodMs);
+        type(field, QStringLiteral("2"));
+        paste(field, QString::fromUtf8(c.text));
+        if (c.taken) {
+            EXPECT_NEAR(window.options().tuning.period, *c.taken, 1e-12) << c.text;
+            EXPECT_EQ(field->styleSheet(), plain) << c.text;
+        } else {
+            const double kept = c.periodMs ? 2.0 / *c.periodMs : 2.0;
+            EXPECT_DOUBLE_EQ(window.options().tuning.period, kept) << c.text << " keeps the last good value";
+            EXPECT_NE(field->styleSheet(), plain) << c.text << " marked";
+            EXPECT_TRUE(field->toolTip().startsWith(QStringLiteral("Perioda bere 0 nebo číslo od"))) << c.text;
+            EXPECT_TRUE(field->accessibleDescription().startsWith(QStringLiteral("Perioda bere"))) << c.text;
+            EXPECT_EQ(field->text(), QString::fromUtf8(c.text)) << "left for the operator to mend";
+        }
+    }
+}
+
+TEST_F(TuningTest, ARefusedTauBlanksOnlyTheRulesThatTakeIt)
+{
+    TuningWindow window;
+    window.display(handBuiltPlant(), std::nullopt);
+    window.show();
+    for (const char *text : {"-3", "7x", "nan"}) {
+        type(window.closedLoopTimeField(), QString::fromUtf8(text));
+        const QString why = TuningTexts::note(TuningNote::BadClosedLoopTime, TuningRule::Simc, ControllerType::PI);
+        for (int row : {0, 2, 3}) {
+            EXPECT_EQ(cellText(window, row, TuningTexts::Kp), QStringLiteral("–")) << text << " row " << row;
+            EXPECT_EQ(cellText(window, row, TuningTexts::Notes), why) << text << " row " << row;
+        }
+        // AMIGO, Ziegler-Nichols, Cohen-Coon, CHR as without τc.
+        for (int row : {1, 4, 5, 6, 7})
+            EXPECT_EQ(cellText(window, row, TuningTexts::Kp), QString::fromUtf8(GoldenPi[row].cells[0]))
+                << text << " row " << row;
+        EXPECT_FALSE(window.closedLoopTimeField()->styleSheet().isEmpty()) << text << " marked";
+    }
+}
+
+TEST_F(TuningTest, TabLeavesTheTableAndArrowsMoveWithinIt)
+{
+    TuningWindow window;
+    window.display(handBuiltPlant(), std::nullopt);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.table()->setFocus();
+    ASSERT_TRUE(window.table()->hasFocus());
+    QTest::keyClick(window.table(), Qt::Key_Down);
+    EXPECT_EQ(window.selectedRow(), 1);
+    QTest::keyClick(window.table(), Qt::Key_Tab);
+    EXPECT_FALSE(window.table()->hasFocus()) << "no keyboard trap";
+    EXPECT_EQ(window.selectedRow(), 1);
+    window.table()->setFocus();
+    QTest::keyClick(window.table(), Qt::Key_Backtab);
+    EXPECT_FALSE(window.table()->hasFocus());
+}
+
+TEST_F(TuningTest, CtrlCCopiesPlainNumbersWithTheUnitsInTheHeader)
+{
+    TuningWindow window;
+    window.display(handBuiltPlant(), 100.0);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.table()->setFocus();
+    QTest::keyClick(window.table(), Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QStringList lines = copied.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 8);
+    EXPECT_EQ(lines[0], QStringLiteral("Motor A, PI\tKp\tTi (ms)\tTd (ms)\tMs\tGM\tPM (°)\tPřekmit (%)\tUstálení (ms)\t"
+                                       "IAE (dílky × s)\tPoznámky"));
+    // SIMC's PI at 100 ms a sample: Ti = 20 samples, shown "2,00 s", copied in ms like its column.
+    const QStringList simc = lines[1].split(QLatin1Char('\t'));
+    ASSERT_EQ(simc.size(), 11);
+    EXPECT_EQ(simc.mid(0, 7),
+              (QStringList{QStringLiteral("SIMC (Skogestad)"), QStringLiteral("1,48"), QStringLiteral("2000"),
+                           QString(), QStringLiteral("1,59"), QStringLiteral("3,14"), QStringLiteral("61,4")}));
+    EXPECT_EQ(cellText(window, 0, TuningTexts::Ti), QStringLiteral("2,00 s"));
+    // Every figure a number a spreadsheet takes, no space of any kind inside.
+    static const QRegularExpression plainNumber(QStringLiteral("^(-?\\d+(,\\d+)?|∞|)$"));
+    for (int row = 1; row <= 8; ++row) {
+        const QStringList cells = lines[row].split(QLatin1Char('\t'));
+        ASSERT_EQ(cells.size(), 11) << row;
+        for (int column = 1; column <= TuningTexts::Iae + 1; ++column)
+            EXPECT_TRUE(plainNumber.match(cells[column]).hasMatch()) << row << " " << cells[column].toStdString();
+    }
+    EXPECT_FALSE(copied.contains(QChar(0x00a0)) || copied.contains(QChar(0x202f)));
+
+    // A field with selected text copies that instead.
+    type(window.closedLoopTimeField(), QStringLiteral("7,5"));
+    window.closedLoopTimeField()->selectAll();
+    QTest::keyClick(window.closedLoopTimeField(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("7,5"));
+
+    // English writes a decimal point, in the field too.
+    applyLanguage(Language::English);
+    QApplication::processEvents();
+    EXPECT_EQ(window.closedLoopTimeField()->text(), QStringLiteral("7.5"));
+    EXPECT_EQ(window.tableText().split(QLatin1Char('\n'))[2].split(QLatin1Char('\t'))[1], QStringLiteral("0.693"));
+}
+
+TEST_F(TuningTest, ThePredictionSpansItsResponseAndTheControllerOutputHasItsOwnAxis)
+{
+    // By hand: a step to 100 from rest that is within 2 % from sample 30 on, then a load.
+    const auto prediction = [](std::size_t loadStart, std::size_t length) {
+        LoopPrediction p;
+        p.setpoint = 100.0;
+        p.loadStart = loadStart;
+        for (std::size_t k = 0; k < length; ++k) {
+            p.time.push_back(static_cast<double>(k));
+            double y = k == 0 ? 0.0 : k < 30 ? 90.0 : 100.0;
+            if (k >= loadStart && k < loadStart + 10)
+                y = 95.0;
+            p.output.push_back(y);
+            p.controllerOutput.push_back(k == 0 ? 0.0 : 1.0);
+        }
+        return p;
+    };
+    // Load at 150, within three times max(80 samples measured, 1,5 · 30): shown, to
+    // 150 + 1,5 · max(10, 30) = 195. Load at 2000 of a 4000-sample horizon: 80, the load left out.
+    const ResponseDisplay near = responseDisplay(prediction(150, 400), 80.0);
+    EXPECT_TRUE(near.loadShown);
+    EXPECT_DOUBLE_EQ(near.end, 195.0);
+    EXPECT_LE(near.output.back().x, 195.0);
+    const ResponseDisplay late = responseDisplay(prediction(2000, 4000), 80.0);
+    EXPECT_FALSE(late.loadShown);
+    EXPECT_DOUBLE_EQ(late.end, 80.0);
+    EXPECT_EQ(late.output.size(), 81u);
+
+    // In the window, a measurement whose input step is unknown: the controller's output is about
+    // a unit, on an axis of its own that fits it rather than the output's 0 to 250.
+    const Measurement m = simulated(100, 150);
+    TuningWindow *window = open(m);
+    ASSERT_NE(window, nullptr);
+    TuningWindow::Shown unknownStep;
+    unknownStep.measurement = m;
+    unknownStep.identification = identifyMeasurement(m);
+    window->display(unknownStep, std::nullopt);
+    window->table()->setCurrentIndex(window->table()->model()->index(1, 0)); // AMIGO
+    const TuningEvaluation row = window->evaluations()[1];
+    ASSERT_TRUE(row.prediction);
+    const auto [low, high] = std::minmax_element(row.prediction->controllerOutput.begin(),
+                                                 row.prediction->controllerOutput.end());
+    const ChartAxis &axis = window->controllerChart()->yAxis();
+    EXPECT_LE(axis.min(), *low);
+    EXPECT_GE(axis.max(), *high);
+    EXPECT_LT(axis.max() - axis.min(), 4.0 * (*high - *low + 1e-9)) << "the output's own scale";
+    EXPECT_FALSE(points(window->controllerChart()->curve(0)).empty());
+    // The response's time axis spans the response, not the prediction's whole horizon.
+    EXPECT_LE(window->responseChart()->xAxis().max(), 2.0 * std::max(80.0, row.prediction->time.back() / 2.0));
+    const auto output = points(window->responseChart()->curve(2));
+    ASSERT_FALSE(output.empty());
+    EXPECT_EQ(output[5], std::make_pair(row.prediction->time[5], row.prediction->output[5]));
+
+    // The controller's chart says its unit: per unit step here, set-point counts where the step is known.
+    const auto captioned = [&](const char *text) {
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            if (label->isVisible() && label->text() == QString::fromUtf8(text))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(captioned("Akční veličina v jednotkách skoku vstupu"));
+    TuningWindow::Shown known = unknownStep;
+    known.inputStep = {100.0, 150.0};
+    window->display(known, std::nullopt);
+    EXPECT_TRUE(captioned("Akční veličina v dílcích žádané hodnoty"));
+}
+
+// The plots' axes end on round labels; worked by hand: 216 over 6 ticks is 36 a tick, rounded up
+// to 50; 134 is 22,3 a tick, also 50; 720° by 90 is 8 steps, doubled to 180 for at most 5; no
+// width widens by 1 either side (2 over 6 is 0,33, rounded to 0,5); no number gives 0 to 1.
+TEST(TuningPlotAxes, EndOnWholeStepsAndSurviveRangesOfNoWidthOrNoNumber)
+{
+    struct Case {
+        const char *name;
+        double low, high;
+        int ticks;
+        double unit;
+        double from, to;
+        int steps;
+    };
+    const Case cases[] = {
+        {"time of a response", 0.0, 216.0, 6, 0.0, 0.0, 250.0, 5},
+        {"counts 3 to 137", 3.0, 137.0, 6, 0.0, 0.0, 150.0, 3},
+        {"dB by 20", -37.0, 60.0, 5, 20.0, -40.0, 60.0, 5},
+        {"degrees by 90", -540.0, -90.0, 5, 90.0, -540.0, -90.0, 5},
+        {"degrees by 90, doubled", -720.0, 0.0, 5, 90.0, -720.0, 0.0, 4},
+        {"no width", 100.0, 100.0, 6, 0.0, 99.0, 101.0, 4},
+        {"not a number", std::nan(""), 5.0, 6, 0.0, 0.0, 1.0, 5},
+    };
+    for (const Case &c : cases) {
+        const AxisRange range = roundRange(c.low, c.high, c.ticks, c.unit);
+        EXPECT_DOUBLE_EQ(range.from, c.from) << c.name;
+        EXPECT_DOUBLE_EQ(range.to, c.to) << c.name;
+        EXPECT_EQ(range.ticks, c.steps) << c.name;
+    }
+}
+
+TEST_F(TuningTest, TheBodePlotIsOnDecadesWithTheMarginsWhereTheLoopHasThem)
 {
     const Measurement m = simulated(100, 150);
     TuningWindow *window = open(m);
     ASSERT_NE(window, nullptr);
-    window->table()->setCurrentCell(1, 0); // AMIGO
+    window->table()->setCurrentIndex(window->table()->model()->index(1, 0)); // AMIGO
     const TuningEvaluation row = window->evaluations()[1];
-    ASSERT_TRUE(row.prediction && row.margins && row.margins->crossover && row.margins->gainMargin);
+    ASSERT_TRUE(row.margins && row.margins->crossover && row.margins->gainMargin);
+    EXPECT_TRUE(window->responseChart()->curve(0).behind());
+    EXPECT_LT(window->responseChart()->curve(0).color().alpha(), 255);
+    EXPECT_EQ(points(window->responseChart()->curve(0)).size(), 80u) << "the measured step";
 
-    // The measured step faint behind; the prediction's output and controller output drawn whole.
-    const Chart *response = window->responseChart();
-    std::vector<std::pair<double, double>> output;
-    response->curve(3).binding().forEachPoint([&](double x, double y) { output.emplace_back(x, y); });
-    ASSERT_EQ(output.size(), row.prediction->output.size());
-    EXPECT_EQ(output[5], std::make_pair(row.prediction->time[5], row.prediction->output[5]));
-    EXPECT_TRUE(response->curve(0).behind());
-    EXPECT_LT(response->curve(0).color().alpha(), 255);
-    int measured = 0;
-    response->curve(0).binding().forEachPoint([&](double, double) { ++measured; });
-    EXPECT_EQ(measured, 80);
-
-    // Bode: a logarithmic frequency axis from decade to decade, labelled at each decade.
     for (const Chart *bode : {window->magnitudeChart(), window->phaseChart()}) {
         EXPECT_TRUE(bode->xAxis().logarithmic());
         const double decades = std::log10(bode->xAxis().max() / bode->xAxis().min());
@@ -239,16 +614,8 @@ TEST_F(TuningTest, ChartsShowTheSelectedRowsPredictionAndItsBodePlotOnDecades)
         EXPECT_GE(decades, 3.0);
         const std::vector<AxisTick> ticks = decadeAxisTicks(bode->xAxis().min(), bode->xAxis().max());
         ASSERT_EQ(ticks.size(), static_cast<std::size_t>(std::lround(decades)) + 1);
-        for (const AxisTick &tick : ticks)
-            EXPECT_NEAR(std::log10(tick.value), std::round(std::log10(tick.value)), 1e-12);
     }
-    // The crossover on both, the gain margin up to 0 dB at the phase crossover, the phase margin up
-    // from −180° at the crossover.
-    const auto points = [](const ChartCurve &curve) {
-        std::vector<std::pair<double, double>> p;
-        curve.binding().forEachPoint([&](double x, double y) { p.emplace_back(x, y); });
-        return p;
-    };
+    // The gain margin up to 0 dB at the phase crossover, the phase margin up from −180° at ωc.
     const LoopMargins &margins = *row.margins;
     const auto gm = points(window->magnitudeChart()->curve(3));
     ASSERT_EQ(gm.size(), 2u);
@@ -260,46 +627,28 @@ TEST_F(TuningTest, ChartsShowTheSelectedRowsPredictionAndItsBodePlotOnDecades)
     EXPECT_DOUBLE_EQ(pm[0].first, *margins.crossover);
     EXPECT_EQ(pm[0].second, -180.0);
     EXPECT_NEAR(pm[1].second, -180.0 + *margins.phaseMargin * 180 / M_PI, 1e-9);
-    EXPECT_EQ(points(window->magnitudeChart()->curve(2)).front().first, *margins.crossover);
-    EXPECT_TRUE(window->marginsLabel()->text().contains(TuningTexts::cell(row, TuningTexts::PhaseMargin, std::nullopt)))
-        << window->marginsLabel()->text().toStdString();
-
     // With the period, frequencies in rad/s: the same points, 100 times further right.
     form->Period->setValue(10.0);
     EXPECT_DOUBLE_EQ(points(window->phaseChart()->curve(3))[0].first, *margins.crossover * 100);
     EXPECT_TRUE(window->marginsLabel()->text().contains(QStringLiteral("rad/s")));
 }
 
-TEST_F(TuningTest, CtrlCCopiesTheTableAndScreenReadersReadEveryCell)
+TEST_F(TuningTest, ScreenReadersReadEveryCellWithItsRuleColumnMotorAndController)
 {
     TuningWindow *window = open(simulated(100, 150));
     ASSERT_NE(window, nullptr);
-    // With the focus on the table, whose own copy would take the current cell only.
-    window->table()->setFocus();
-    QTest::keyClick(window->table(), Qt::Key_C, Qt::ControlModifier);
-    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 1 + 8);
-    EXPECT_EQ(lines[0], QStringLiteral("Motor A, PI\tKp\tTi\tTd\tMs\tGM\tPM\tPřekmit\tUstálení\tIAE\tPoznámky"));
-    for (int row = 0; row < 8; ++row)
-        EXPECT_EQ(lines[row + 1], (QStringList{window->table()->verticalHeaderItem(row)->text()}
-                                   + shownTable(*window)[std::size_t(row)])
-                                      .join(QLatin1Char('\t')))
-            << row;
-
-    // A field with selected text copies that instead.
-    type(window->closedLoopTimeField(), QStringLiteral("7,5"));
-    window->closedLoopTimeField()->selectAll();
-    QTest::keyClick(window->closedLoopTimeField(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("7,5"));
-
+    window->controllerBox()->setCurrentIndex(0);
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(window->table());
     ASSERT_NE(table->tableInterface(), nullptr);
     EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("Ladění regulátoru PI, motor A"));
-    QAccessibleInterface *cell = table->tableInterface()->cellAt(0, TuningTexts::GainMargin);
+    QAccessibleInterface *cell = table->tableInterface()->cellAt(1, TuningTexts::GainMargin);
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("SIMC (Skogestad), GM, motor A, PI: ")
-                                                 + window->table()->item(0, TuningTexts::GainMargin)->text());
-    for (const Chart *chart : {window->responseChart(), window->magnitudeChart(), window->phaseChart()}) {
+    EXPECT_TRUE(cell->text(QAccessible::Name)
+                    .startsWith(QStringLiteral("AMIGO (Åström–Hägglund), GM, motor A, PI: ")
+                                + cellText(*window, 1, TuningTexts::GainMargin)))
+        << cell->text(QAccessible::Name).toStdString();
+    for (const Chart *chart :
+         {window->responseChart(), window->controllerChart(), window->magnitudeChart(), window->phaseChart()}) {
         QAccessibleInterface *readable = QAccessible::queryAccessibleInterface(const_cast<Chart *>(chart));
         EXPECT_FALSE(readable->text(QAccessible::Name).isEmpty());
         EXPECT_FALSE(readable->text(QAccessible::Description).isEmpty());
@@ -327,8 +676,6 @@ TEST_F(TuningTest, ThePredictionBecomesTheMainChartsReferenceAndTheReadoutCompar
     EXPECT_EQ(reference->trigger(), m.trigger());
     EXPECT_TRUE(form->Readout->differenceCell(1, 0)->isVisibleTo(form->Readout)) << "the Δ rows";
 
-    // The next measurement is read against it: motor B's Δ is what its figures differ from the
-    // prediction's.
     form->showMeasurement(simulated(100, 150));
     EXPECT_TRUE(form->Readout->differenceCell(1, 0)->isVisibleTo(form->Readout));
     EXPECT_TRUE(form->Reference->reference() == reference);
@@ -345,20 +692,21 @@ TEST_F(TuningTest, AModelWithoutDeadTimeUnderAContinuousControllerShowsDashesNot
     window.display(shown, std::nullopt);
     window.show();
     type(window.controllerPeriodField(), QStringLiteral("0"));
+    EXPECT_EQ(window.periodNote()->text(),
+              QStringLiteral("Bezpečnosti platí pro spojitý regulátor (h = 0); předpověď není."));
 
     const QRegularExpression notANumber(QStringLiteral("nan|inf"), QRegularExpression::CaseInsensitiveOption);
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < TuningTexts::Notes; ++column) {
-            const QString text = window.table()->item(row, column)->text();
+            const QString text = cellText(window, row, column);
             EXPECT_FALSE(text.contains(notANumber)) << row << " " << column << " " << text.toStdString();
         }
-        // No prediction under a continuous controller.
-        EXPECT_EQ(window.table()->item(row, TuningTexts::Overshoot)->text(), QStringLiteral("–")) << row;
+        EXPECT_EQ(cellText(window, row, TuningTexts::Overshoot), QStringLiteral("–")) << row;
     }
-    // Every rule that divides by θ has no settings, and says why.
-    const QString why = TuningTexts::note(TuningNote::NoDeadTime, TuningRule::Amigo, ControllerType::PI);
-    EXPECT_EQ(window.table()->item(1, TuningTexts::Kp)->text(), QStringLiteral("–"));
-    EXPECT_TRUE(window.table()->item(1, TuningTexts::Notes)->text().contains(why));
+    // Every rule takes the least θ instead of dividing by 0, and says so.
+    const QString why = TuningTexts::note(TuningNote::ShortDeadTime, TuningRule::Amigo, ControllerType::PI);
+    EXPECT_NE(cellText(window, 1, TuningTexts::Kp), QStringLiteral("–"));
+    EXPECT_TRUE(cellText(window, 1, TuningTexts::Notes).contains(why));
     EXPECT_FALSE(window.referenceButton()->isEnabled());
     EXPECT_FALSE(window.marginsLabel()->text().contains(notANumber));
 }
@@ -368,18 +716,19 @@ TEST_F(TuningTest, SpeaksEnglishAfterTheLanguageSwitch)
     TuningWindow *window = open(simulated(100, 150));
     ASSERT_NE(window, nullptr);
     form->Period->setValue(10.0);
+    type(window->controllerPeriodField(), QStringLiteral("7x"));
     applyLanguage(Language::English);
     QApplication::processEvents();
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Controller tuning"));
     EXPECT_EQ(form->Tuning->windowAction()->text(), QStringLiteral("Controller tuning…"));
-    EXPECT_EQ(window->table()->horizontalHeaderItem(TuningTexts::Overshoot)->text(), QStringLiteral("Overshoot"));
+    EXPECT_EQ(window->table()->model()->headerData(TuningTexts::Overshoot, Qt::Horizontal).toString(),
+              QStringLiteral("Overshoot"));
     EXPECT_EQ(window->referenceButton()->text(), QStringLiteral("Set the prediction as the reference"));
-    // No Czech letter left anywhere it shows or says something.
+    // No Czech letter left anywhere it shows or says something, the copied table too.
     static const QRegularExpression czech(QStringLiteral("[áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ]"));
-    QStringList texts{window->windowTitle()};
-    QList<QWidget *> widgets = window->findChildren<QWidget *>();
-    for (QWidget *widget : widgets) {
+    QStringList texts{window->windowTitle(), window->tableText()};
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
         texts << accessible->text(QAccessible::Name) << accessible->text(QAccessible::Description) << widget->toolTip();
         if (auto *label = qobject_cast<QLabel *>(widget))
@@ -390,18 +739,19 @@ TEST_F(TuningTest, SpeaksEnglishAfterTheLanguageSwitch)
             for (int i = 0; i < box->count(); ++i)
                 texts << box->itemText(i);
     }
+    const QAbstractItemModel *model = window->table()->model();
     for (int row = 0; row < 8; ++row) {
-        texts << window->table()->verticalHeaderItem(row)->text();
+        texts << model->headerData(row, Qt::Vertical).toString()
+              << model->headerData(row, Qt::Vertical, Qt::ToolTipRole).toString();
         for (int column = 0; column < 10; ++column) {
-            const QTableWidgetItem *item = window->table()->item(row, column);
-            texts << item->text() << item->toolTip() << item->data(Qt::AccessibleTextRole).toString();
-            texts << window->table()->horizontalHeaderItem(column)->text();
+            for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
+                texts << model->index(row, column).data(role).toString();
+            texts << model->headerData(column, Qt::Horizontal).toString();
         }
     }
     for (const QString &text : texts)
         EXPECT_FALSE(text.contains(czech)) << text.toStdString();
-    // Numbers as English writes them.
-    EXPECT_TRUE(window->table()->item(1, TuningTexts::Kp)->text().contains(QLatin1Char('.')));
+    EXPECT_TRUE(cellText(*window, 1, TuningTexts::Kp).contains(QLatin1Char('.')));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace motorsim {
 
@@ -117,80 +118,89 @@ bool parseDouble(const std::string& text, double min, double max, bool minExclus
     return true;
 }
 
-} // namespace
+using Setter = std::function<bool(const std::string&)>;
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
+template <typename Field>
+Setter integer(Field& field, long long min, long long max)
 {
-    ParsedCommandLine result;
-    Options& o = result.options;
+    return [&field, min, max](const std::string& text) {
+        long long value = 0;
+        if (!parseInt(text, min, max, value))
+            return false;
+        field = static_cast<Field>(value);
+        return true;
+    };
+}
 
-    auto fail = [&](std::string message) {
-        result.action = ParsedCommandLine::Action::Error;
-        result.error = std::move(message);
-        return result;
+Setter real(double& field, double min, double max, bool minExclusive)
+{
+    return [&field, min, max, minExclusive](const std::string& text) {
+        return parseDouble(text, min, max, minExclusive, field);
     };
+}
 
-    using Setter = std::function<bool(const std::string&)>;
-    auto integer = [](auto& field, long long min, long long max) -> Setter {
-        return [&field, min, max](const std::string& text) {
-            long long value = 0;
-            if (!parseInt(text, min, max, value))
-                return false;
-            field = static_cast<std::remove_reference_t<decltype(field)>>(value);
-            return true;
-        };
+Setter millis(double& seconds, double maxMs)
+{
+    return [&seconds, maxMs](const std::string& text) {
+        double ms = 0;
+        if (!parseDouble(text, 0.0, maxMs, true, ms))
+            return false;
+        seconds = ms / 1000.0;
+        return true;
     };
-    auto real = [](double& field, double min, double max, bool minExclusive) -> Setter {
-        return [&field, min, max, minExclusive](const std::string& text) {
-            return parseDouble(text, min, max, minExclusive, field);
-        };
-    };
-    auto millis = [](double& seconds, double maxMs) -> Setter {
-        return [&seconds, maxMs](const std::string& text) {
-            double ms = 0;
-            if (!parseDouble(text, 0.0, maxMs, true, ms))
-                return false;
-            seconds = ms / 1000.0;
-            return true;
-        };
-    };
+}
 
-    auto limit = [](std::optional<double>& field) -> Setter {
-        return [&field](const std::string& text) {
-            double value = 0;
-            if (!parseDouble(text, 0.0, 255.0, false, value))
-                return false;
-            field = value;
-            return true;
-        };
+Setter nonEmpty(std::string& field)
+{
+    return [&field](const std::string& text) {
+        field = text;
+        return !text.empty();
     };
-    auto curve = [](std::vector<std::pair<double, double>>& field) -> Setter {
-        return [&field](const std::string& text) {
-            auto points = parseGainCurve(text);
-            if (!points)
-                return false;
-            field = std::move(*points);
-            return true;
-        };
-    };
+}
 
-    int hangupAfter = 0;
-    const std::map<std::string, Setter> valued = {
-        {"--link",
-         [&](const std::string& text) {
-             o.linkPath = text;
-             return !text.empty();
-         }},
-        {"--capture",
-         [&](const std::string& text) {
-             o.capturePath = text;
-             return !text.empty();
-         }},
+Setter limit(std::optional<double>& field)
+{
+    return [&field](const std::string& text) {
+        double value = 0;
+        if (!parseDouble(text, 0.0, 255.0, false, value))
+            return false;
+        field = value;
+        return true;
+    };
+}
+
+Setter curve(std::vector<std::pair<double, double>>& field)
+{
+    return [&field](const std::string& text) {
+        auto points = parseGainCurve(text);
+        if (!points)
+            return false;
+        field = std::move(*points);
+        return true;
+    };
+}
+
+Setter count(std::optional<int>& field, int max)
+{
+    return [&field, max](const std::string& text) {
+        int value = 0;
+        if (!integer(value, 0, max)(text))
+            return false;
+        field = value;
+        return true;
+    };
+}
+
+std::map<std::string, Setter> valuedOptions(Options& o)
+{
+    return {
+        {"--link", nonEmpty(o.linkPath)},
+        {"--capture", nonEmpty(o.capturePath)},
         {"--records", integer(o.records, 0, 100'000)},
         {"--sample-ms", real(o.sampleMs, 0.0, 60'000.0, true)},
         {"--noise", real(o.noise, 0.0, 255.0, false)},
         {"--seed",
-         [&](const std::string& text) {
+         [&o](const std::string& text) {
              const char* end = text.data() + text.size();
              const auto [ptr, ec] = std::from_chars(text.data(), end, o.seed);
              return ec == std::errc() && ptr == end;
@@ -209,20 +219,35 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
         {"--gain-curve-b", curve(o.nonlinearB.gainCurve)},
         {"--junk", integer(o.faults.junk, 0, 10'000)},
         {"--extra", integer(o.faults.extra, 0, 10'000)},
-        {"--hangup-after",
-         [&](const std::string& text) {
-             if (!integer(hangupAfter, 0, 1'000'000)(text))
-                 return false;
-             o.hangupAfter = hangupAfter;
-             return true;
-         }},
+        {"--hangup-after", count(o.hangupAfter, 1'000'000)},
     };
-    const std::map<std::string, bool*> flags = {
+}
+
+std::map<std::string, bool*> flagOptions(Options& o)
+{
+    return {
         {"--fast", &o.fast},
         {"--split", &o.faults.split},
         {"--no-read", &o.noRead},
         {"--verbose", &o.verbose},
     };
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
+{
+    ParsedCommandLine result;
+    Options& o = result.options;
+
+    auto fail = [&](std::string message) {
+        result.action = ParsedCommandLine::Action::Error;
+        result.error = std::move(message);
+        return result;
+    };
+
+    const std::map<std::string, Setter> valued = valuedOptions(o);
+    const std::map<std::string, bool*> flags = flagOptions(o);
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];

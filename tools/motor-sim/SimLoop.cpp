@@ -54,6 +54,9 @@ private:
     double modelNow(std::int64_t now) const { return seconds(now) + m_skipped; }
     std::int64_t wallTime(double model) const;
     void log(std::int64_t now, const std::string& text) const;
+    // While hanging up: true once the program has read what was sent, or the wait is over.
+    bool hungUp(std::int64_t now);
+    bool signalled(std::int64_t now) const; // a signal to end on was read
     void readCommands(std::int64_t now);
     void handle(const Command& command, std::int64_t now);
     void collectSamples(std::int64_t now);
@@ -93,17 +96,8 @@ int Simulator::run()
         std::int64_t now = monotonicNs();
 
         if (m_hangingUp) {
-            const int unread = m_pty.unreadByProgram();
-            if (unread == 0 || now >= m_hangupDeadline) {
-                m_pty.close();
-                std::fprintf(stderr, "motor-sim: hung up after %d records%s\n", m_recordsSent,
-                             unread ? " (the program had not read all of them)" : "");
+            if (hungUp(now))
                 return 0;
-            }
-            if (m_options.verbose && !m_announcedDrain) {
-                log(now, "waiting for the program to read " + std::to_string(unread) + " bytes before hanging up");
-                m_announcedDrain = true;
-            }
         } else {
             collectSamples(now);
             if (!writeOutput(now))
@@ -134,14 +128,8 @@ int Simulator::run()
         }
         now = monotonicNs();
 
-        if (fds[0].revents & POLLIN) {
-            signalfd_siginfo info{};
-            if (read(m_signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-                if (m_options.verbose)
-                    log(now, std::string("signal ") + sigabbrev_np(static_cast<int>(info.ssi_signo)) + ", exiting");
-                return 0;
-            }
-        }
+        if ((fds[0].revents & POLLIN) && signalled(now))
+            return 0;
         if (fds[1].revents & POLLOUT) {
             m_blocked = false;
             // Restart the schedule: a real line does not catch up on lost time in a burst.
@@ -154,6 +142,32 @@ int Simulator::run()
                 readCommands(now);
         }
     }
+}
+
+bool Simulator::hungUp(std::int64_t now)
+{
+    const int unread = m_pty.unreadByProgram();
+    if (unread == 0 || now >= m_hangupDeadline) {
+        m_pty.close();
+        std::fprintf(stderr, "motor-sim: hung up after %d records%s\n", m_recordsSent,
+                     unread ? " (the program had not read all of them)" : "");
+        return true;
+    }
+    if (m_options.verbose && !m_announcedDrain) {
+        log(now, "waiting for the program to read " + std::to_string(unread) + " bytes before hanging up");
+        m_announcedDrain = true;
+    }
+    return false;
+}
+
+bool Simulator::signalled(std::int64_t now) const
+{
+    signalfd_siginfo info{};
+    if (read(m_signalFd, &info, sizeof info) != static_cast<ssize_t>(sizeof info))
+        return false;
+    if (m_options.verbose)
+        log(now, std::string("signal ") + sigabbrev_np(static_cast<int>(info.ssi_signo)) + ", exiting");
+    return true;
 }
 
 std::int64_t Simulator::timeout(std::int64_t now) const

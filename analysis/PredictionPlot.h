@@ -1,0 +1,38 @@
+#pragma once
+
+#include "analysis/AxisRange.h"
+#include "analysis/LoopPrediction.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// What the tuning window draws of one row's predicted loop beside the measured curve, as plain
+// numbers: every curve as (time, value) points in samples of the measurement and counts, and
+// the axes that hold them. The controller's output is drawn in the set-point counts it is held
+// at (a step per period); the output and the set-point in counts of the curve.
+//
+// The time axis spans the measurement and the prediction as far as it tells something: the
+// set-point phase whole, then the load phase until it is back within the read-out's settling
+// band (2 % of |step|) for good, twice that; all of it where it never is. The value axis holds
+// everything drawn.
+struct PlotPoint {
+    double t = 0.0;
+    double value = 0.0;
+};
+
+struct PredictionPlot {
+    std::vector<PlotPoint> measured;
+    std::vector<PlotPoint> setpoint; // none without a prediction
+    std::vector<PlotPoint> output;
+    std::vector<PlotPoint> controllerOutput; // two points a period: held, as the firmware holds it
+    std::optional<double> loadStart;         // when the load step acts, where the span reaches it
+    double load = 0.0;                       // at the plant's input, set-point counts
+    double end = 0.0;                        // the time axis' last value before rounding
+    AxisRange time;
+    AxisRange value;
+};
+
+PredictionPlot predictionPlot(std::span<const std::int32_t> measured, const LoopPrediction *prediction);

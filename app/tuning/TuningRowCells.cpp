@@ -1,0 +1,87 @@
+#include "tuning/TuningRowCells.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The bounds a loop is commonly held to (Astrom & Hagglund: Ms from 1.2 to 2, PM 30 to 60 degrees).
+constexpr double MaxRobustSensitivity = 2.0;
+constexpr double MinRobustPhaseMargin = 30.0 * std::numbers::pi / 180.0;
+
+bool isTime(TuningTexts::Column column)
+{
+    return column == TuningTexts::Ti || column == TuningTexts::Td || column == TuningTexts::Settling;
+}
+
+} // namespace
+
+QString TuningRowCells::text(const TuningEvaluation &row, TuningTexts::Column column, std::optional<double> periodMs)
+{
+    return TuningTexts::cell(row, column, periodMs);
+}
+
+TuningRowCells::Warning TuningRowCells::warning(const TuningEvaluation &row)
+{
+    if (!row.tuning.gains)
+        return Warning::None;
+    const std::optional<LoopMargins> &m = row.margins;
+    const bool marginsUnstable = m
+                              && ((m->gainMargin && *m->gainMargin < 1.0) || (m->phaseMargin && *m->phaseMargin < 0.0));
+    if (marginsUnstable || (row.prediction && row.prediction->has(PredictionNote::Unsettled)))
+        return Warning::Unstable;
+    if (m && (m->maxSensitivity > MaxRobustSensitivity || (m->phaseMargin && *m->phaseMargin < MinRobustPhaseMargin)))
+        return Warning::PoorRobustness;
+    return Warning::None;
+}
+
+QString TuningRowCells::warningText(Warning warning)
+{
+    switch (warning) {
+    case Warning::None:
+        break;
+    case Warning::Unstable:
+        return tr("Nestabilní smyčka: takto nastavený regulátor motor rozkmitá.");
+    case Warning::PoorRobustness:
+        return tr("Malá robustnost (Ms nad 2 nebo PM pod 30°): malá změna soustavy smyčku rozkmitá.");
+    }
+    return {};
+}
+
+QString TuningRowCells::copiedHeader(TuningTexts::Column column, std::optional<double> periodMs)
+{
+    QString unit;
+    if (isTime(column))
+        unit = periodMs ? QStringLiteral("ms") : tr("vz.");
+    else if (column == TuningTexts::PhaseMargin)
+        unit = QStringLiteral("°");
+    else if (column == TuningTexts::Overshoot)
+        unit = QStringLiteral("%");
+    else if (column == TuningTexts::Iae)
+        //: IAE's unit in the copied header: counts times seconds, or times samples.
+        unit = periodMs ? tr("dílky × s") : tr("dílky × vz.");
+    const QString name = TuningTexts::header(column);
+    //: A copied column's header: %1 its name, %2 the unit of its numbers.
+    return unit.isEmpty() ? name : tr("%1 (%2)").arg(name, unit);
+}
+
+QString TuningRowCells::copied(const TuningEvaluation &row, TuningTexts::Column column, std::optional<double> periodMs)
+{
+    if (column == TuningTexts::Notes)
+        return text(row, column, periodMs);
+    const NumberFormat::Shown shown = TuningTexts::shown(row, column, periodMs);
+    if (std::isinf(shown.value))
+        return QStringLiteral("∞");
+    if (!std::isfinite(shown.value))
+        return {};
+    // A time shown in s goes in ms like the rest of its column, to the digits it was shown with.
+    const int decimals = std::max(0, shown.decimals - static_cast<int>(std::lround(std::log10(shown.scale))));
+    double value = shown.value * shown.scale;
+    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
+        value = 0.0;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
+}

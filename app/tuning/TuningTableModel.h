@@ -1,0 +1,47 @@
+#pragma once
+
+#include "analysis/TuningEvaluation.h"
+#include "link/Motor.h"
+
+#include <QAbstractTableModel>
+
+#include <optional>
+#include <vector>
+
+// The tuning table: a row per rule (every rule, in AllTuningRules' order, empty where it has no
+// evaluation), a column per TuningTexts::Column. Each cell tells screen readers its rule, column,
+// motor and controller with its value, and its tooltip what the column means (the notes' cell
+// its whole text).
+class TuningTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int Rows = static_cast<int>(TuningRuleCount);
+
+    explicit TuningTableModel(QObject *parent = nullptr);
+
+    // A row per rule as evaluateTunings gave them for the motor and controller, or none.
+    void setRows(std::vector<TuningEvaluation> rows, Motor motor, ControllerType controller,
+                 std::optional<double> periodMs);
+    const std::vector<TuningEvaluation> &rows() const { return m_rows; }
+    // The row's evaluation, or an empty one of its rule where there is none.
+    const TuningEvaluation &evaluation(int row) const;
+    // The table as tab-separated text for a spreadsheet: "Motor A, PI" and the headers with their
+    // units, then a row per rule of plain numbers.
+    QString copiedText() const;
+    // The texts anew, in the language now chosen.
+    void retranslate();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QVariant cellData(const TuningEvaluation &row, int column, int role) const;
+
+    std::vector<TuningEvaluation> m_rows;
+    std::vector<TuningEvaluation> m_empty;
+    Motor m_motor = Motor::A;
+    ControllerType m_controller = ControllerType::PI;
+    std::optional<double> m_periodMs;
+};
