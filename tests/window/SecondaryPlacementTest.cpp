@@ -105,14 +105,15 @@ TEST(SecondaryPlacement, AWindowThatGrowsIsPlacedAgainWhollyOnItsScreen)
 
     // Wider than the room beside the main window: placed anew, on the screen.
     secondary.resize(screen.width() - 100, 150);
-    QApplication::processEvents();
-    EXPECT_TRUE(screen.contains(secondary.frameGeometry())) << secondary.frameGeometry().x();
+    // Placed once the resize is through, a turn of the event loop or more later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.contains(secondary.frameGeometry()); }, 2000))
+        << secondary.frameGeometry().x();
 
     // Moved by the operator near the corner, then grown: back onto the screen, no further.
     secondary.move(screen.right() - 150, screen.bottom() - 100);
     QApplication::processEvents();
     secondary.resize(400, 300);
-    QApplication::processEvents();
+    (void)QTest::qWaitFor([&] { return secondary.frameGeometry().bottomRight() == screen.bottomRight(); }, 2000);
     EXPECT_EQ(secondary.size(), QSize(400, 300));
     EXPECT_EQ(secondary.frameGeometry().bottomRight(), screen.bottomRight());
 }
