@@ -21,6 +21,7 @@
 #include "widgets/LanguageMenu.h"
 #include "widgets/PortComboBox.h"
 #include "widgets/SharedShortcuts.h"
+#include "widgets/SliderValueBox.h"
 #include "widgets/TabOrder.h"
 #include "widgets/TrackBarEvents.h"
 #include "widgets/WindowPlacement.h"
@@ -186,6 +187,11 @@ void TForm1::createComponents(QWidget *client)
     ZavriB = createButton(client, 240, 8);
     Plynule = new QCheckBox(client);
     Plynule->setGeometry(PlynuleGeometry);
+    // Under "Motor A:" and "Motor B:", left of the sliders: no designed control moves.
+    MotorAValue = new SliderValueBox(MotorA, client);
+    MotorAValue->setGeometry(16, 74, 56, 20);
+    MotorBValue = new SliderValueBox(MotorB, client);
+    MotorBValue->setGeometry(16, 130, 56, 20);
     Readout = new MeasurementPanel([] { return Store.SampleCount; }, SampleStore::PairsShown, client);
     Readout->setGeometry(424, 56, 305, 97);
     // Its table grows with the window's width; the chart below takes the height.
@@ -201,8 +207,8 @@ void TForm1::createComponents(QWidget *client)
     Label2->setBuddy(MotorB);
     Label3->setBuddy(PortSelect);
 
-    m_tabOrder = std::make_unique<TabOrder>(
-        QList<QWidget *>{MotorA, MotorB, StartB, OtevriB, StopB, PrechodB, PortSelect, ZavriB, Plynule, Plot});
+    m_tabOrder = std::make_unique<TabOrder>(QList<QWidget *>{MotorA, MotorAValue, MotorB, MotorBValue, StartB, OtevriB,
+                                                             StopB, PrechodB, PortSelect, ZavriB, Plynule, Plot});
 }
 
 void TForm1::retranslateUi()
@@ -211,6 +217,9 @@ void TForm1::retranslateUi()
     Label1->setText(tr("Motor A:"));
     Label2->setText(tr("Motor B:"));
     Label3->setText(tr("COM port:"));
+    // Read out as the slider beside it.
+    MotorAValue->setAccessibleName(Label1->text());
+    MotorBValue->setAccessibleName(Label2->text());
     StartB->setText(tr("Start"));
     OtevriB->setText(tr("Otevřít port"));
     StopB->setText(tr("Stop"));
@@ -266,6 +275,10 @@ void TForm1::wireEvents()
         connect(new TrackBarEvents(slider), &TrackBarEvents::changed, this,
                 [this, slider] { runGuarded(*Errors, [&] { MotorAChange(slider); }); });
     }
+    for (auto [box, slider] : {std::pair{MotorAValue, MotorA}, std::pair{MotorBValue, MotorB}}) {
+        connect(box, &SliderValueBox::edited, this,
+                [this, slider = slider] { runGuarded(*Errors, [&] { MotorAChange(slider); }); });
+    }
 
     connect(ComPort, &SerialPort::rxChar, this,
             [this](int count) { runGuarded(*Errors, [&] { ComPortRxChar(ComPort, count); }); });
@@ -281,7 +294,9 @@ void TForm1::wireEvents()
 void TForm1::showPortState(bool open)
 {
     m_tabOrder->setEnabled({{MotorA, open},
+                            {MotorAValue, open},
                             {MotorB, open},
+                            {MotorBValue, open},
                             {ZavriB, open},
                             {OtevriB, !open},
                             {StartB, open},
@@ -412,7 +427,7 @@ void TForm1::showOpenedMeasurement(const Measurement &measurement, const QString
     // has had its turn.
     m_holdOpened = Store.measurementComplete();
     ShowStepResponse(*Plot, ContainerA, ContainerB, measurement);
-    Export->setMeasurement(measurement);
+    Export->setMeasurement(measurement, path);
     Readout->measurementOpened(measurement, QFileInfo(path).fileName());
     Identify->setMeasurement(measurement);
     Tuning->setMeasurement(measurement);

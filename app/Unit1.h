@@ -29,6 +29,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class SerialPort;
+class SliderValueBox;
 class TabOrder;
 
 // The main window: the operator's controls, the port, and the handlers behind them.
@@ -52,6 +53,9 @@ public:
     PortComboBox *PortSelect;
     QPushButton *ZavriB;
     QCheckBox *Plynule;
+    // The sliders' positions as numbers under their labels, typed or stepped there too.
+    SliderValueBox *MotorAValue;
+    SliderValueBox *MotorBValue;
     SerialPort *ComPort;
     DataContainer ContainerA;
     DataContainer ContainerB;

@@ -873,6 +873,10 @@ Chcete jej nahradit?</source>
         <translation>The file %1 already exists.
 Do you want to replace it?</translation>
     </message>
+    <message>
+        <source>Soubor %1 je otevřené měření, nelze je jím nahradit: uložte je pod jiným jménem.</source>
+        <translation>The file %1 is the measurement opened and cannot be replaced by it: save it under another name.</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementFile</name>

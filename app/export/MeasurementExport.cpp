@@ -107,9 +107,10 @@ void MeasurementExport::retranslate()
     m_copy->setText(tr("Kopírovat"));
 }
 
-void MeasurementExport::setMeasurement(const Measurement &measurement)
+void MeasurementExport::setMeasurement(const Measurement &measurement, const QString &source)
 {
     m_measurement = measurement;
+    m_source = source;
     for (QAction *action : {m_saveData, m_savePicture, m_copy})
         action->setEnabled(true);
 }
@@ -173,7 +174,8 @@ FileChoice MeasurementExport::askFile(const QString &caption, const QString &pro
     if (!filters.contains(choice.filter))
         choice.filter = filters.value(0);
     choice.path += QLatin1Char('.') + filterSuffix(choice.filter);
-    if (QFileInfo::exists(choice.path)) {
+    // The file the measurement was read from is refused after this, without a question first.
+    if (QFileInfo::exists(choice.path) && !isSource(choice.path)) {
         const auto answer = QMessageBox::question(
             m_window, caption,
             tr("Soubor %1 již existuje.\nChcete jej nahradit?").arg(QDir::toNativeSeparators(choice.path)),
@@ -182,6 +184,23 @@ FileChoice MeasurementExport::askFile(const QString &caption, const QString &pro
             return {};
     }
     return choice;
+}
+
+bool MeasurementExport::isSource(const QString &path) const
+{
+    if (m_source.isEmpty())
+        return false;
+    const QString source = QFileInfo(m_source).canonicalFilePath();
+    return !source.isEmpty() && QFileInfo(path).canonicalFilePath() == source;
+}
+
+bool MeasurementExport::refusedAsSource(const QString &path)
+{
+    if (!isSource(path))
+        return false;
+    m_errors.show(tr("Soubor %1 je otevřené měření, nelze je jím nahradit: uložte je pod jiným jménem.")
+                      .arg(QDir::toNativeSeparators(path)));
+    return true;
 }
 
 bool MeasurementExport::writeFile(const QString &path, const QByteArray &bytes)
@@ -206,7 +225,7 @@ void MeasurementExport::saveData()
     const Taken taken = take();
     const FileChoice choice = askFile(tr("Uložit data"), proposedPath(taken.measurement, QStringLiteral("csv")),
                                       {tr("Data CSV (*.csv)")});
-    if (choice.path.isEmpty())
+    if (choice.path.isEmpty() || refusedAsSource(choice.path))
         return;
     writeFile(choice.path, QByteArray::fromStdString(sampleTable(taken.measurement, ',')));
 }
@@ -219,7 +238,7 @@ void MeasurementExport::savePicture()
         filters << tr("Obrázek SVG (*.svg)");
     const FileChoice choice = askFile(tr("Uložit obrázek"), proposedPath(taken.measurement, QStringLiteral("png")),
                                       filters);
-    if (choice.path.isEmpty())
+    if (choice.path.isEmpty() || refusedAsSource(choice.path))
         return;
     const QString &path = choice.path;
     const bool svg = filterSuffix(choice.filter) == QLatin1String("svg");

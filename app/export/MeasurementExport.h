@@ -36,8 +36,9 @@ public:
     MeasurementExport(QWidget *window, Chart *chart, ErrorBox &errors);
 
     // What the chart has just drawn: later records overwriting the window's store do not change
-    // what is exported until the chart is loaded again.
-    void setMeasurement(const Measurement &measurement);
+    // what is exported until the chart is loaded again. `source`: the file it was read from, if
+    // any, which no export may replace while it is drawn.
+    void setMeasurement(const Measurement &measurement, const QString &source = {});
 
     // The file dialog when empty, and by default.
     void setFileNameAsker(FileNameAsker asker);
@@ -79,6 +80,10 @@ private:
     // Writes all or nothing; a failure goes to the error box. True when the file is in place.
     bool writeFile(const QString &path, const QByteArray &bytes);
     void showSaveError(const QString &path, const QString &reason);
+    // Whether `path` names the file the drawn measurement was read from, by a link or ".." too.
+    bool isSource(const QString &path) const;
+    // Says so in the error box when `path` is the source; true then.
+    bool refusedAsSource(const QString &path);
 
     QWidget *m_window;
     Chart *m_chart;
@@ -88,5 +93,6 @@ private:
     QAction *m_savePicture;
     QAction *m_copy;
     Measurement m_measurement;
+    QString m_source;
     QString m_lastFolder;
 };

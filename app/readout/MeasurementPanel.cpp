@@ -22,15 +22,25 @@ constexpr int LinesWithReference = 6;
 // The largest font is this many times the window's.
 constexpr double LargestScale = 3.0;
 
-// The widest figures worth planning for: three-digit levels, times near the chart's end, a
-// three-digit overshoot.
-StepFigures widestFigures()
+// The widest figures worth planning for: three-digit levels, a three-digit overshoot, and times
+// near the chart's end or, in ms, the widest of each unit's digits: the longest time is not the
+// widest text ("7.88 s" is narrower than "48.6 ms").
+std::vector<StepFigures> widestFigures(std::optional<double> periodMs)
 {
-    StepFigures figures;
-    figures.initialValue = 255;
-    figures.finalValue = 255;
-    figures.shape = StepShape{78.8, 888.0, 0.0, 0, 78.8};
-    return figures;
+    std::vector<double> times{78.8};
+    if (periodMs) {
+        for (const double ms : {888.8, 88.88, 8.888})
+            times.push_back(ms / *periodMs);
+    }
+    std::vector<StepFigures> widest;
+    for (const double time : times) {
+        StepFigures figures;
+        figures.initialValue = 255;
+        figures.finalValue = 255;
+        figures.shape = StepShape{time, 888.0, 0.0, 0, time};
+        widest.push_back(figures);
+    }
+    return widest;
 }
 
 // A step at rest at zero: what the widest figures differ from by all of themselves.
@@ -159,11 +169,14 @@ bool MeasurementPanel::fits(const QFont &font) const
     const auto *grid = static_cast<const QGridLayout *>(layout());
     const QMargins margins = grid->contentsMargins();
     // With a reference the differences are as wide, and signed either way.
-    std::vector<QStringList> widest{MeasurementTexts::row(widestFigures(), m_periodMs)};
-    if (m_reference) {
-        const StepFigures none = noFigures();
-        widest.push_back(MeasurementTexts::difference(none, widestFigures(), m_periodMs));
-        widest.push_back(MeasurementTexts::difference(widestFigures(), none, m_periodMs));
+    std::vector<QStringList> widest;
+    for (const StepFigures &figures : widestFigures(m_periodMs)) {
+        widest.push_back(MeasurementTexts::row(figures, m_periodMs));
+        if (m_reference) {
+            const StepFigures none = noFigures();
+            widest.push_back(MeasurementTexts::difference(none, figures, m_periodMs));
+            widest.push_back(MeasurementTexts::difference(figures, none, m_periodMs));
+        }
     }
     // The motor's letter, then each figure's column after a gap; the stretch column behind them,
     // which the progress line spans, has its gap too.

@@ -93,9 +93,19 @@ public:
     {
         if (watched == &m_window && event->type() == QEvent::Resize && m_main) {
             const auto *resize = static_cast<QResizeEvent *>(event);
-            if (resize->size().width() > resize->oldSize().width()
-                || resize->size().height() > resize->oldSize().height())
-                grown();
+            const bool larger = resize->size().width() > resize->oldSize().width()
+                             || resize->size().height() > resize->oldSize().height();
+            // After the resize is through: a move from inside it is lost on Windows.
+            if (larger && !m_pending) {
+                m_pending = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_pending = false;
+                        grown();
+                    },
+                    Qt::QueuedConnection);
+            }
         }
         return false;
     }
@@ -103,6 +113,8 @@ public:
 private:
     void grown()
     {
+        if (!m_main)
+            return;
         const QMargins margins = frameMargins(*m_main);
         const QRect frame(m_window.frameGeometry().topLeft(), m_window.size().grownBy(margins));
         if (frame.topLeft() == m_placed.topLeft()) {
@@ -119,6 +131,7 @@ private:
     QWidget &m_window;
     QPointer<const QWidget> m_main;
     QRect m_placed;
+    bool m_pending = false;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "appcore/Language.h"
 #include "appcore/MeasurementTexts.h"
+#include "appcore/SamplePeriod.h"
 #include "readout/MeasurementPanel.h"
 #include "readout/ReferenceCurves.h"
 #include "WindowFixture.h"
@@ -84,9 +85,10 @@ TEST_F(WindowTest, TextsFitTheirControlsInTheFontThereIs)
     }
     EXPECT_GE(form->font().pointSizeF(), 6.0) << family.toStdString();
 
-    const QList<QWidget *> controls{form->Label1, form->Label2,  form->Label3, form->MotorA,   form->MotorB,
-                                    form->StartB, form->OtevriB, form->StopB,  form->PrechodB, form->PortSelect,
-                                    form->ZavriB, form->Plynule, form->Plot,   form->Readout};
+    const QList<QWidget *> controls{form->Label1,   form->Label2,     form->Label3,      form->MotorA,
+                                    form->MotorB,   form->StartB,     form->OtevriB,     form->StopB,
+                                    form->PrechodB, form->PortSelect, form->ZavriB,      form->Plynule,
+                                    form->Plot,     form->Readout,    form->MotorAValue, form->MotorBValue};
     // No control touches another, labels included.
     for (int i = 0; i < controls.size(); ++i) {
         for (int j = i + 1; j < controls.size(); ++j)
@@ -106,6 +108,9 @@ TEST_F(WindowTest, TextsFitTheirControlsInTheFontThereIs)
             << button->text().toStdString() << " in " << family.toStdString() << " " << form->font().pointSizeF();
     }
     EXPECT_GE(form->Plynule->width(), form->Plynule->sizeHint().width()) << family.toStdString();
+    // The largest position whole in its box.
+    for (QSpinBox *box : {static_cast<QSpinBox *>(form->MotorAValue), static_cast<QSpinBox *>(form->MotorBValue)})
+        EXPECT_GE(box->width(), box->minimumSizeHint().width()) << family.toStdString();
 
     // The widest read-out of a step that is worth its figures: three-digit values, times near
     // the end of the chart, a three-digit overshoot. Every cell shows all of it, in the window's
@@ -166,6 +171,15 @@ TEST_F(WindowTest, EnglishTextsFitTooAndCzechComesBackLaidOutAsBefore)
     EXPECT_TRUE(form->Readout->differenceCell(0, MeasurementTexts::Settling)->text().startsWith(QLatin1Char('-')));
     expectReadoutFits(*form);
     form->Reference->clear();
+    // Times in ms instead of samples: other widths, the headers the same.
+    form->Period->setValue(100.0);
+    showWidestReadout(*form);
+    EXPECT_EQ(form->Readout->header(MeasurementTexts::Overshoot)->text(), QStringLiteral("Overshoot"));
+    expectReadoutFits(*form);
+    showWidestDifferences(*form);
+    expectReadoutFits(*form);
+    form->Reference->clear();
+    form->Period->setValue(std::nullopt);
 
     applyLanguage(Language::Czech);
     QApplication::processEvents();

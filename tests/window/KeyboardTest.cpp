@@ -39,10 +39,17 @@ protected:
     // The control's name in the window, for readable failures.
     std::string nameOf(const QWidget *control) const
     {
-        const std::pair<const QWidget *, const char *> names[] = {
-            {form->MotorA, "MotorA"},         {form->MotorB, "MotorB"}, {form->StartB, "StartB"},
-            {form->OtevriB, "OtevriB"},       {form->StopB, "StopB"},   {form->PrechodB, "PrechodB"},
-            {form->PortSelect, "PortSelect"}, {form->ZavriB, "ZavriB"}, {form->Plynule, "Plynule"}};
+        const std::pair<const QWidget *, const char *> names[] = {{form->MotorA, "MotorA"},
+                                                                  {form->MotorB, "MotorB"},
+                                                                  {form->StartB, "StartB"},
+                                                                  {form->OtevriB, "OtevriB"},
+                                                                  {form->StopB, "StopB"},
+                                                                  {form->PrechodB, "PrechodB"},
+                                                                  {form->PortSelect, "PortSelect"},
+                                                                  {form->ZavriB, "ZavriB"},
+                                                                  {form->Plynule, "Plynule"},
+                                                                  {form->MotorAValue, "MotorAValue"},
+                                                                  {form->MotorBValue, "MotorBValue"}};
         for (const auto &[widget, name] : names) {
             if (widget == control)
                 return name;
@@ -54,6 +61,10 @@ protected:
     QWidget *focusedControl() const
     {
         QWidget *focused = QApplication::focusWidget();
+        for (QWidget *box : {static_cast<QWidget *>(form->MotorAValue), static_cast<QWidget *>(form->MotorBValue)}) {
+            if (focused && box->isAncestorOf(focused))
+                return box;
+        }
         if (focused && form->PortSelect->isAncestorOf(focused))
             return form->PortSelect;
         return focused;
@@ -126,12 +137,12 @@ TEST_F(KeyboardTest, TabAndShiftTabVisitTheEnabledControlsInDesignedOrder)
     openPort(pty.path());
     ASSERT_TRUE(portOpenState()) << takeErrorBox().toStdString();
     form->MotorA->setFocus();
-    const std::vector<std::string> open{"MotorB",     "StartB", "StopB",   "PrechodB",
-                                        "PortSelect", "ZavriB", "Plynule", "MotorA"};
-    EXPECT_EQ(tabThrough(8), open);
-    const std::vector<std::string> backwards{"Plynule", "ZavriB", "PortSelect", "PrechodB",
-                                             "StopB",   "StartB", "MotorB",     "MotorA"};
-    EXPECT_EQ(tabThrough(8, true), backwards);
+    const std::vector<std::string> open{"MotorAValue", "MotorB",     "MotorBValue", "StartB",  "StopB",
+                                        "PrechodB",    "PortSelect", "ZavriB",      "Plynule", "MotorA"};
+    EXPECT_EQ(tabThrough(10), open);
+    const std::vector<std::string> backwards{"Plynule", "ZavriB",      "PortSelect", "PrechodB",    "StopB",
+                                             "StartB",  "MotorBValue", "MotorB",     "MotorAValue", "MotorA"};
+    EXPECT_EQ(tabThrough(10, true), backwards);
 }
 
 TEST_F(KeyboardTest, DisablingTheFocusedControlHandsFocusToTheNextEnabledOne)

@@ -39,6 +39,14 @@ std::vector<ControlCase> controlCases()
     // A key press on a slider: one change notification, the key release would be the next.
     const auto pressRightOnA = [](TForm1 &f) { QTest::keyPress(f.MotorA, Qt::Key_Right); };
     const auto pressRightOnB = [](TForm1 &f) { QTest::keyPress(f.MotorB, Qt::Key_Right); };
+    // The number beside a slider: typed and entered (sent once, not digit by digit), or stepped.
+    const auto type120IntoA = [](TForm1 &f) {
+        f.MotorAValue->setFocus();
+        f.MotorAValue->selectAll();
+        QTest::keyClicks(f.MotorAValue, QStringLiteral("120"));
+        QTest::keyClick(f.MotorAValue, Qt::Key_Return);
+    };
+    const auto stepUpInB = [](TForm1 &f) { QTest::keyClick(f.MotorBValue, Qt::Key_Up); };
     return {
         {"StartWithAZeroAndBFull", 0, 255, false, start, burst(0, 255) + Apply},
         {"StartSendsTerminatorValueRaw", 59, 0, false, start, burst(59, 0) + Apply},
@@ -47,6 +55,8 @@ std::vector<ControlCase> controlCases()
         {"SliderChangeWithoutApply", 10, 20, false, pressRightOnA, burst(11, 20)},
         {"SliderChangeWithApply", 10, 20, true, pressRightOnA, burst(11, 20) + Apply},
         {"MovingBSendsBothSetpointsAFirst", 10, 20, false, pressRightOnB, burst(10, 21)},
+        {"ValueTypedBesideASentOnceEntered", 10, 20, false, type120IntoA, burst(120, 20)},
+        {"ValueSteppedBesideBWithApply", 10, 20, true, stepUpInB, burst(10, 21) + Apply},
     };
 }
 
@@ -61,6 +71,9 @@ TEST_P(MotorControls, SendTheirSequence)
     c.act(*form);
     EXPECT_EQ(hexBytes(pty.receiveUntilQuiet(150ms)), hexBytes(c.expected));
     EXPECT_EQ(takeErrorBox(), QString());
+    // The numbers and the sliders agree, whichever was moved.
+    EXPECT_EQ(form->MotorAValue->value(), form->MotorA->value());
+    EXPECT_EQ(form->MotorBValue->value(), form->MotorB->value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, MotorControls, ::testing::ValuesIn(controlCases()),
@@ -109,6 +122,7 @@ TEST_F(OpenWindowTest, DragSendsOneSequencePerStepAndOneAtTheEnd)
         expected += burst(position, 7);
     expected += burst(steps.back(), 7); // the end of the drag
     EXPECT_EQ(hexBytes(pty.receiveUntilQuiet(200ms)), hexBytes(expected));
+    EXPECT_EQ(form->MotorAValue->value(), steps.back()) << "the number beside it followed";
 }
 
 TEST_F(OpenWindowTest, FullQueueStopsTheHandlerAndKeepsWhatWasQueued)

@@ -1,10 +1,15 @@
 // Where the identification, tuning and history windows open against the main window: beside it
 // where a screen has room, else over the least of its chart and read-out, always wholly on one
 // screen, and again when they grow.
+#include "identification/IdentificationWindow.h"
+#include "identification/PlantIdentification.h"
+#include "SimulatorMeasurement.h"
 #include "widgets/SecondaryPlacement.h"
+#include "WindowTest.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -100,16 +105,37 @@ TEST(SecondaryPlacement, AWindowThatGrowsIsPlacedAgainWhollyOnItsScreen)
 
     // Wider than the room beside the main window: placed anew, on the screen.
     secondary.resize(screen.width() - 100, 150);
-    QApplication::processEvents();
-    EXPECT_TRUE(screen.contains(secondary.frameGeometry())) << secondary.frameGeometry().x();
+    // Placed once the resize is through, a turn of the event loop or more later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.contains(secondary.frameGeometry()); }, 2000))
+        << secondary.frameGeometry().x();
 
     // Moved by the operator near the corner, then grown: back onto the screen, no further.
     secondary.move(screen.right() - 150, screen.bottom() - 100);
     QApplication::processEvents();
     secondary.resize(400, 300);
-    QApplication::processEvents();
+    (void)QTest::qWaitFor([&] { return secondary.frameGeometry().bottomRight() == screen.bottomRight(); }, 2000);
     EXPECT_EQ(secondary.size(), QSize(400, 300));
     EXPECT_EQ(secondary.frameGeometry().bottomRight(), screen.bottomRight());
+}
+
+} // namespace
+
+namespace {
+
+// The identification window widens once a period is typed (its tables' times in ms): it stays
+// wholly on the screen, where it once ran 47 px off its right edge.
+TEST_F(WindowTest, TheIdentificationWindowStaysOnTheScreenAsATypedPeriodWidensIt)
+{
+    form->showMeasurement(simulatorMeasurement(100, 150));
+    form->Identify->windowAction()->trigger();
+    IdentificationWindow *window = form->Identify->identificationWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()));
+    window->periodField()->setFocus();
+    QTest::keyClicks(window->periodField(), QStringLiteral("1000"));
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()));
 }
 
 } // namespace

@@ -31,8 +31,9 @@ TEST_F(WindowTest, StartsClosedCentredAndInDesignOrder)
         << screen.height();
 
     // Tab order runs through the controls as designed.
-    const QList<QWidget *> order{form->MotorA,   form->MotorB,     form->StartB, form->OtevriB, form->StopB,
-                                 form->PrechodB, form->PortSelect, form->ZavriB, form->Plynule};
+    const QList<QWidget *> order{form->MotorA,     form->MotorAValue, form->MotorB, form->MotorBValue,
+                                 form->StartB,     form->OtevriB,     form->StopB,  form->PrechodB,
+                                 form->PortSelect, form->ZavriB,      form->Plynule};
     for (int i = 0; i + 1 < order.size(); ++i) {
         QWidget *next = order[i]->nextInFocusChain();
         while (order[i]->isAncestorOf(next)) // the combo box's own edit field

@@ -4,6 +4,7 @@
 #include "appcore/Settings.h"
 #include "serial/SerialPort.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/SliderValueBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
