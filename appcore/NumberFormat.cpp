@@ -29,8 +29,15 @@ double roundSignificant(double value, int digits)
     if (!(magnitude > 0.0) || !std::isfinite(magnitude))
         return value;
     const int place = static_cast<int>(std::floor(std::log10(magnitude)));
-    const double scale = std::pow(10.0, digits - 1 - place);
-    return std::round(value * scale) / scale;
+    // Scaled by a whole power of ten either way: 10^-3 is inexact, and 999 999.5 divided back by it
+    // came out below a million with mingw-w64's pow.
+    const int shift = digits - 1 - place;
+    if (shift >= 0) {
+        const double scale = std::pow(10.0, shift);
+        return std::round(value * scale) / scale;
+    }
+    const double scale = std::pow(10.0, -shift);
+    return std::round(value / scale) * scale;
 }
 
 QString superscript(int exponent)
