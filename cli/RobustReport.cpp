@@ -237,11 +237,13 @@ QString crossText(const MotorRobust &motor, const ControllerDesigns &c, std::opt
     text += QLatin1Char('\n');
     for (std::size_t i = 0; i < motor.levels.size(); ++i) {
         const OwnDesign &own = c.designs.own[i];
-        text += QStringLiteral("%1\t%2").arg(motor.levels[i].step).arg(own.gains ? gainsText(*own.gains, periodMs)
-                                                                                  : NumberFormat::Missing);
+        text += QStringLiteral("%1\t%2")
+                    .arg(motor.levels[i].step)
+                    .arg(own.gains ? gainsText(*own.gains, periodMs) : NumberFormat::Missing);
         for (const CrossLoop &loop : own.loops)
-            text += QLatin1Char('\t') + (loop.stable ? NumberFormat::fixed(loop.maxSensitivity, 2)
-                                                     : QCoreApplication::translate("Cli", "nestabilní"));
+            text += QLatin1Char('\t')
+                  + (loop.stable ? NumberFormat::fixed(loop.maxSensitivity, 2)
+                                 : QCoreApplication::translate("Cli", "nestabilní"));
         text += QLatin1Char('\n');
     }
     return text;
@@ -278,8 +280,7 @@ QString scheduleText(const MotorRobust &motor, const ControllerDesigns &c, std::
 
 } // namespace
 
-QString robustText(const std::vector<MotorRobust> &motors, const RobustRequest &request,
-                   std::optional<double> periodMs)
+QString robustText(const std::vector<MotorRobust> &motors, const RobustRequest &request, std::optional<double> periodMs)
 {
     QString text;
     for (const MotorRobust &motor : motors) {
@@ -313,8 +314,8 @@ QJsonObject modelJson(const RobustLevel &level, std::optional<double> periodMs)
     QJsonObject object{{QStringLiteral("step"), static_cast<int>(level.step)},
                        {QStringLiteral("from"), level.level.from},
                        {QStringLiteral("to"), level.level.to},
-                       {QStringLiteral("branch"), level.level.branch == SweepBranch::Up ? QStringLiteral("up")
-                                                                                        : QStringLiteral("down")},
+                       {QStringLiteral("branch"),
+                        level.level.branch == SweepBranch::Up ? QStringLiteral("up") : QStringLiteral("down")},
                        {QStringLiteral("model"), ReportModel::modelCode(model.kind)},
                        {QStringLiteral("gain_per_count"), model.gain},
                        {QStringLiteral("dead_time"), model.deadTime * scale}};
@@ -372,9 +373,10 @@ QJsonObject designJson(const MotorRobust &motor, const ControllerDesigns &c, std
         for (const CrossLoop &loop : c.designs.own[i].loops)
             cross.append(loop.stable ? QJsonValue(loop.maxSensitivity) : QJsonValue());
         const auto &gains = c.designs.own[i].gains;
-        own.append(QJsonObject{{QStringLiteral("step"), static_cast<int>(motor.levels[i].step)},
-                               {QStringLiteral("gains"), gains ? QJsonValue(gainsJson(*gains, periodMs)) : QJsonValue()},
-                               {QStringLiteral("cross_ms"), cross}});
+        own.append(
+            QJsonObject{{QStringLiteral("step"), static_cast<int>(motor.levels[i].step)},
+                        {QStringLiteral("gains"), gains ? QJsonValue(gainsJson(*gains, periodMs)) : QJsonValue()},
+                        {QStringLiteral("cross_ms"), cross}});
     }
     QJsonObject schedule = scheduleJson(motor, c, periodMs);
     schedule.remove(QStringLiteral("motor"));
@@ -420,8 +422,9 @@ QByteArray scheduleExport(const std::vector<MotorRobust> &motors, std::optional<
             for (const ControllerDesigns &c : motor.controllers)
                 list.append(scheduleJson(motor, c, periodMs));
         }
-        const QJsonObject document{{QStringLiteral("time_unit"), periodMs ? QStringLiteral("ms") : QStringLiteral("samples")},
-                                   {QStringLiteral("schedules"), list}};
+        const QJsonObject document{
+            {QStringLiteral("time_unit"), periodMs ? QStringLiteral("ms") : QStringLiteral("samples")},
+            {QStringLiteral("schedules"), list}};
         return QJsonDocument(document).toJson();
     }
     // Machine-read: the C locale's shortest exact digits, one zone a row, the switch into it from below and back.
@@ -439,17 +442,17 @@ QByteArray scheduleExport(const std::vector<MotorRobust> &motors, std::optional<
                 const bool gains = design.gains.has_value();
                 const bool below = z > 0;
                 csv += QByteArray(1, motorLetter(motor.motor)) + ',' + controllerKey(c.controller).toLatin1() + ','
-                       + QByteArray::number(z + 1) + ',' + cell(s.levels[s.zones[z].first].setPoint) + ','
-                       + cell(s.levels[s.zones[z].last].setPoint) + ','
-                       + cell(gains ? std::optional(design.gains->kp) : std::nullopt) + ','
-                       + cell(gains ? std::optional(design.gains->ti * scale) : std::nullopt) + ','
-                       + cell(gains ? std::optional(design.gains->td * scale) : std::nullopt) + ','
-                       + cell(gains ? std::optional(design.gains->kp / (design.gains->ti * scale)) : std::nullopt)
-                       + ',' + cell(gains && margins.stable ? std::optional(margins.maxSensitivity) : std::nullopt)
-                       + ',' + cell(gains ? degrees(margins) : std::nullopt) + ','
-                       + cell(gains ? margins.gainMargin : std::nullopt) + ','
-                       + cell(below ? std::optional(s.thresholds[z - 1].riseAbove) : std::nullopt) + ','
-                       + cell(below ? std::optional(s.thresholds[z - 1].fallBelow) : std::nullopt) + '\n';
+                     + QByteArray::number(z + 1) + ',' + cell(s.levels[s.zones[z].first].setPoint) + ','
+                     + cell(s.levels[s.zones[z].last].setPoint) + ','
+                     + cell(gains ? std::optional(design.gains->kp) : std::nullopt) + ','
+                     + cell(gains ? std::optional(design.gains->ti * scale) : std::nullopt) + ','
+                     + cell(gains ? std::optional(design.gains->td * scale) : std::nullopt) + ','
+                     + cell(gains ? std::optional(design.gains->kp / (design.gains->ti * scale)) : std::nullopt) + ','
+                     + cell(gains && margins.stable ? std::optional(margins.maxSensitivity) : std::nullopt) + ','
+                     + cell(gains ? degrees(margins) : std::nullopt) + ','
+                     + cell(gains ? margins.gainMargin : std::nullopt) + ','
+                     + cell(below ? std::optional(s.thresholds[z - 1].riseAbove) : std::nullopt) + ','
+                     + cell(below ? std::optional(s.thresholds[z - 1].fallBelow) : std::nullopt) + '\n';
             }
         }
     }

@@ -81,9 +81,10 @@ TEST(CliRobust, TheScheduleIsExportedAsCsvOrJson)
     }
     const QList<QByteArray> rows = contents(csv).trimmed().split('\n');
     ASSERT_GE(rows.size(), 2);
-    EXPECT_EQ(rows[0], "motor,controller,zone,from_setpoint,to_setpoint,kp,ti,td,ki,ms,pm_deg,gm,rise_above,fall_below");
-    const QJsonArray zones = parsed(contents(json).toStdString())[QStringLiteral("schedules")][0][QStringLiteral("zones")]
-                                 .toArray();
+    EXPECT_EQ(rows[0],
+              "motor,controller,zone,from_setpoint,to_setpoint,kp,ti,td,ki,ms,pm_deg,gm,rise_above,fall_below");
+    const QJsonArray zones =
+        parsed(contents(json).toStdString())[QStringLiteral("schedules")][0][QStringLiteral("zones")].toArray();
     ASSERT_EQ(zones.size(), rows.size() - 1);
     // The zones cover the set-points upwards, and each holds the target.
     double last = -1.0;
