@@ -26,6 +26,16 @@ bool pythonAvailable()
     return probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
+// robust_check.py's verdict on a --json file of tune --robust, and what it printed.
+void expectIndependentlyChecked(const QString &json)
+{
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start(QStringLiteral("python3"), {QStringLiteral(ROBUST_CHECK_SCRIPT), json});
+    ASSERT_TRUE(python.waitForFinished(120000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAll().toStdString();
+}
+
 QJsonObject design(const QJsonObject &document, const char *controller)
 {
     for (const QJsonValue &value : document[QStringLiteral("robust")][0][QStringLiteral("designs")].toArray()) {
@@ -59,11 +69,35 @@ TEST(CliRobust, OneControllerHoldsTheTargetOnEveryStepAsAnIndependentCheckFindsI
     EXPECT_GT(cross[4].toDouble(), 3.0);
     EXPECT_NE(run.out.find("Jeden regulátor pro všechny kroky, B, PI, Ms ≤ 1,40"), std::string::npos) << run.out;
 
-    QProcess python;
-    python.setProcessChannelMode(QProcess::MergedChannels);
-    python.start(QStringLiteral("python3"), {QStringLiteral(ROBUST_CHECK_SCRIPT), json});
-    ASSERT_TRUE(python.waitForFinished(120000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAll().toStdString();
+    expectIndependentlyChecked(json);
+}
+
+// The whole way on the simulator: motor A rings (ζ 0.3) and its gain per count grows from 0.5 to
+// 1.25 over the levels; the sweep's file straight into tune --robust.
+TEST(CliRobust, ASweepOfTheSimulatorTunedAtOnce)
+{
+    if (!pythonAvailable())
+        GTEST_SKIP() << "python3 is not installed";
+    SimulatedController sim(
+        {QStringLiteral("--fast"), QStringLiteral("--gain-curve-a"), QStringLiteral("50:0.5,210:2")});
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("sweep.csv"));
+    const QString json = dir.filePath(QStringLiteral("robust.json"));
+    CliProcess sweep;
+    const auto swept =
+        sweep.run({QStringLiteral("sweep"), path(sim), QStringLiteral("--levels"), QStringLiteral("50,90,130"),
+                   QStringLiteral("--down"), QStringLiteral("--motor"), QStringLiteral("A"), QStringLiteral("--settle"),
+                   QStringLiteral("0"), QStringLiteral("-o"), csv, QStringLiteral("-q")});
+    ASSERT_EQ(swept.exitCode, 0) << swept.err;
+    CliProcess tune;
+    const auto run = tune.run({QStringLiteral("tune"), csv, QStringLiteral("--robust"), QStringLiteral("--motor"),
+                               QStringLiteral("A"), QStringLiteral("--json"), json, QStringLiteral("-q")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QJsonObject document = parsed(contents(json).toStdString());
+    ASSERT_EQ(document[QStringLiteral("robust")][0][QStringLiteral("levels")].toArray().size(), 5);
+    for (const char *controller : {"pi", "pid"})
+        EXPECT_TRUE(design(document, controller)[QStringLiteral("met")].toBool()) << controller;
+    expectIndependentlyChecked(json);
 }
 
 TEST(CliRobust, TheScheduleIsExportedAsCsvOrJson)
