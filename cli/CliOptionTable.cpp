@@ -1,5 +1,7 @@
 #include "cli/CliOptionTable.h"
 
+#include "analysis/RobustDesign.h"
+#include "appcore/NumberFormat.h"
 #include "cli/NumberArgument.h"
 
 #include <QCoreApplication>
@@ -187,6 +189,18 @@ std::optional<QString> period(const QStringList &values, const QString &, CliOpt
     return std::nullopt;
 }
 
+// --ms: the range the target-Ms design is offered for.
+std::optional<QString> maxSensitivity(const QStringList &values, const QString &, CliOptions &options)
+{
+    const auto ms = parseNumber(values.constLast(), {robust::MinMaxSensitivity, robust::MaxMaxSensitivity});
+    if (!ms)
+        return QCoreApplication::translate("CliOptions", "Hodnota --ms musí být číslo %1–%2: %3")
+            .arg(NumberFormat::fixed(robust::MinMaxSensitivity, 1), NumberFormat::fixed(robust::MaxMaxSensitivity, 1),
+                 values.constLast());
+    options.maxSensitivity = *ms;
+    return std::nullopt;
+}
+
 constexpr std::size_t MaxSweepLevels = 256;
 
 // --levels: two at least, each 0–255, no level twice in a row (a step without a change).
@@ -225,7 +239,7 @@ const std::array<VerbSpec, 5> Verbs{{
 }};
 
 // In the order --help lists them. Help and version are answered before any verb.
-const std::array<OptionSpec, 23> Options{{
+const std::array<OptionSpec, 26> Options{{
     {"h", "help", QT_TRANSLATE_NOOP("CliOptions", "Vypíše tuto nápovědu a skončí."), nullptr, false, AnyVerb, false,
      [](const QStringList &, const QString &, CliOptions &o) -> std::optional<QString> {
          o.command = CliOptions::Command::Help;
@@ -322,6 +336,23 @@ const std::array<OptionSpec, 23> Options{{
      [](const QStringList &v, const QString &flag, CliOptions &o) {
          o.controllerPeriodText = v.constLast();
          return tuningTime(v.constLast(), flag, o.controllerPeriod);
+     }},
+    {nullptr, "robust",
+     QT_TRANSLATE_NOOP("CliOptions", "tune: jeden regulátor s Ms ≤ --ms na modelu každého kroku (souboru ze sweep), "
+                                     "vlastní SIMC každého kroku s jeho Ms na ostatních a rozvrh zesílení."),
+     nullptr, false, Tune, true,
+     [](const QStringList &, const QString &, CliOptions &o) -> std::optional<QString> {
+         o.robust = true;
+         return std::nullopt;
+     }},
+    {nullptr, "ms", QT_TRANSLATE_NOOP("CliOptions", "S --robust: nejvyšší citlivost Ms, 1,2–2,0 (výchozí 1,4)."), "M",
+     false, Tune, true, maxSensitivity},
+    {nullptr, "schedule",
+     QT_TRANSLATE_NOOP("CliOptions", "S --robust: uloží rozvrh zesílení jako CSV, nebo JSON, končí-li název .json; "
+                                     "- je standardní výstup."),
+     QT_TRANSLATE_NOOP("CliOptions", "SOUBOR"), true, Tune, true,
+     [](const QStringList &v, const QString &flag, CliOptions &o) {
+         return outputName(v.constLast(), flag, o.scheduleOutput);
      }},
     {nullptr, "levels",
      QT_TRANSLATE_NOOP("CliOptions", "sweep: žádané hodnoty 0–255 oddělené čárkou, na které krokuje jednu po druhé, "

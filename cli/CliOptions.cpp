@@ -138,6 +138,16 @@ std::optional<QString> checkMeasure(const QCommandLineParser &parser, const Pars
         return QCoreApplication::translate("CliOptions", "Chybí volba %1.").arg(QStringLiteral("--levels"));
     if (options.csvOutput == QLatin1String("-") && options.jsonOutput == QLatin1String("-"))
         return QCoreApplication::translate("CliOptions", "Na standardní výstup může jít jen jedno z -o a --json.");
+    if (!options.robust) {
+        for (const char *name : {"ms", "schedule"}) {
+            if (parser.isSet(QLatin1String(name)))
+                return QCoreApplication::translate("CliOptions", "Volba %1 platí jen s --robust.")
+                    .arg(QStringLiteral("--") + QLatin1String(name));
+        }
+    }
+    if (options.scheduleOutput == QLatin1String("-") && options.jsonOutput == QLatin1String("-"))
+        return QCoreApplication::translate("CliOptions",
+                                           "Na standardní výstup může jít jen jedno z --schedule a --json.");
     return std::nullopt;
 }
 

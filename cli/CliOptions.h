@@ -52,6 +52,11 @@ struct CliOptions {
     std::optional<double> closedLoopTime;
     std::optional<double> controllerPeriod;
     QString controllerPeriodText; // as typed, for its message
+    // tune --robust: one target-Ms controller for every level's model of a sweep, each level's own
+    // SIMC design on the others, and the gain schedule, written also to `scheduleOutput`.
+    bool robust = false;
+    double maxSensitivity = 1.4; // robust::DefaultMaxSensitivity
+    QString scheduleOutput;
 
     // The rows to tune with tauC and h in samples, once the sample period is settled; none
     // without tuning.

@@ -30,6 +30,8 @@ QList<Named> outputs(const CliOptions &options)
     }
     if (isFile(options.jsonOutput))
         list << Named{options.jsonOutput, fileIdentity(options.jsonOutput)};
+    if (isFile(options.scheduleOutput))
+        list << Named{options.scheduleOutput, fileIdentity(options.scheduleOutput)};
     return list;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/MeasureCommand.h"
 #include "cli/OutputCollisions.h"
 #include "cli/Report.h"
+#include "cli/RobustReport.h"
 #include "cli/SweepCommand.h"
 #include "cli/SweepReport.h"
 #include "serial/AvailablePorts.h"
@@ -54,6 +55,15 @@ int listPorts(const CliOptions &options)
     return ExitStatus::Passed;
 }
 
+// tune --robust's designs at the controller's period, in samples.
+std::optional<RobustRequest> robustRequest(const CliOptions &options)
+{
+    const auto tuning = options.tuningRequest();
+    if (!options.robust || !tuning)
+        return std::nullopt;
+    return RobustRequest{tuning->controllers, tuning->motors, tuning->options.period, options.maxSensitivity};
+}
+
 // The figures, the model and the verdicts of a file's measurements, as a table and as JSON. A
 // sweep's file gives each step its own rows, then the operating range of each motor stepped.
 int report(const std::vector<Measurement> &steps, const CliOptions &options)
@@ -63,6 +73,9 @@ int report(const std::vector<Measurement> &steps, const CliOptions &options)
         judged << judge(step, options.expectations, options.periodMs, options.tuningRequest());
     const bool sweep = judged.size() > 1;
     const std::vector<MotorRange> ranges = sweep ? sweepRanges(judged) : std::vector<MotorRange>{};
+    const std::optional<RobustRequest> robust = robustRequest(options);
+    const std::vector<MotorRobust> designs =
+        robust ? robustDesigns(sweep ? ranges : sweepRanges(judged), judged, *robust) : std::vector<MotorRobust>{};
     if (!options.quiet && options.jsonOutput != QLatin1String("-")) {
         QString text;
         for (qsizetype i = 0; i < judged.size(); ++i) {
@@ -74,7 +87,10 @@ int report(const std::vector<Measurement> &steps, const CliOptions &options)
                             .arg(judged.size());
             text += humanReport(judged[i], options.expectations, options.periodMs);
         }
-        writeToTerminal(TerminalStream::Output, text + sweepText(ranges, options.periodMs));
+        text += sweepText(ranges, options.periodMs);
+        if (robust)
+            text += robustText(designs, *robust, options.periodMs);
+        writeToTerminal(TerminalStream::Output, text);
     }
     const bool passed = std::all_of(judged.begin(), judged.end(), [](const auto &j) { return j.passed(); });
     if (!options.jsonOutput.isEmpty()) {
@@ -83,7 +99,17 @@ int report(const std::vector<Measurement> &steps, const CliOptions &options)
         document[QStringLiteral("status")] = passed ? RunStatus::Ok : RunStatus::Failed;
         if (sweep)
             document[QStringLiteral("sweep")] = sweepJson(ranges, options.periodMs);
+        if (robust)
+            document[QStringLiteral("robust")] = robustJson(designs, *robust, options.periodMs);
         if (const auto error = CliOutput::write(options.jsonOutput, QJsonDocument(document).toJson())) {
+            CliOutput::sayError(*error);
+            return ExitStatus::LinkFailed;
+        }
+    }
+    if (robust && !options.scheduleOutput.isEmpty()) {
+        const bool json = options.scheduleOutput.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+        if (const auto error = CliOutput::write(options.scheduleOutput,
+                                                scheduleExport(designs, options.periodMs, json))) {
             CliOutput::sayError(*error);
             return ExitStatus::LinkFailed;
         }

@@ -196,6 +196,85 @@ Operating range, %1
         <translation>%1Step %2 of %3
 </translation>
     </message>
+    <message>
+        <source>Kp %1, Ti %2, Td %3</source>
+        <extracomment>a controller&apos;s gains; Ti and Td in ms with the sample period, else in samples</extracomment>
+        <translation>Kp %1, Ti %2, Td %3</translation>
+    </message>
+    <message>
+        <source>nestabilní</source>
+        <translation>unstable</translation>
+    </message>
+    <message>
+        <source>Společný regulátor: nenalezen (%1)
+</source>
+        <translation>Joint controller: none found (%1)
+</translation>
+    </message>
+    <message>
+        <source>Společný regulátor: %1, ki %2 — %3
+</source>
+        <translation>Joint controller: %1, ki %2 — %3
+</translation>
+    </message>
+    <message>
+        <source>Ms v cíli na každém kroku</source>
+        <translation>Ms within the target on every step</translation>
+    </message>
+    <message>
+        <source>Ms nad cílem</source>
+        <translation>Ms above the target</translation>
+    </message>
+    <message>
+        <source>krok	žádaná	Ms	PM °	GM
+</source>
+        <translation>step	set-point	Ms	PM °	GM
+</translation>
+    </message>
+    <message>
+        <source>Vlastní SIMC kroku a jeho Ms na modelu kroku:
+</source>
+        <extracomment>the heading of the table of each step&apos;s own SIMC design and its Ms on every step&apos;s model</extracomment>
+        <translation>Each step&apos;s own SIMC and its Ms on each step&apos;s model:
+</translation>
+    </message>
+    <message>
+        <source>krok	regulátor</source>
+        <translation>step	controller</translation>
+    </message>
+    <message>
+        <source>Rozvrh zesílení:
+</source>
+        <translation>Gain schedule:
+</translation>
+    </message>
+    <message>
+        <source>zóna	žádaná	kroky	regulátor	Ms	PM °	GM
+</source>
+        <translation>zone	set-point	steps	controller	Ms	PM °	GM
+</translation>
+    </message>
+    <message>
+        <source>Zóna %1 → %2 nad %3, zpět pod %4 (práh %5)
+</source>
+        <translation>Zone %1 → %2 above %3, back below %4 (threshold %5)
+</translation>
+    </message>
+    <message>
+        <source>
+Jeden regulátor pro všechny kroky, %1, %2, Ms ≤ %3
+</source>
+        <extracomment>the heading of the robust design of one motor and controller</extracomment>
+        <translation>
+One controller for every step, %1, %2, Ms ≤ %3
+</translation>
+    </message>
+    <message>
+        <source>Kroky bez modelu vynechány: %1
+</source>
+        <translation>Steps without a model left out: %1
+</translation>
+    </message>
 </context>
 <context>
     <name>CliOptions</name>
@@ -498,6 +577,30 @@ LC_MESSAGES, LANG. prechodovka-cli(1) describes them.</translation>
     <message>
         <source>Volba --settle platí jen s --from.</source>
         <translation>The option --settle holds only with --from.</translation>
+    </message>
+    <message>
+        <source>Hodnota --ms musí být číslo %1–%2: %3</source>
+        <translation>The value of --ms must be a number %1–%2: %3</translation>
+    </message>
+    <message>
+        <source>tune: jeden regulátor s Ms ≤ --ms na modelu každého kroku (souboru ze sweep), vlastní SIMC každého kroku s jeho Ms na ostatních a rozvrh zesílení.</source>
+        <translation>tune: one controller with Ms ≤ --ms on every step&apos;s model (of a sweep&apos;s file), each step&apos;s own SIMC with its Ms on the others, and a gain schedule.</translation>
+    </message>
+    <message>
+        <source>S --robust: nejvyšší citlivost Ms, 1,2–2,0 (výchozí 1,4).</source>
+        <translation>With --robust: the largest sensitivity Ms, 1.2–2.0 (default 1.4).</translation>
+    </message>
+    <message>
+        <source>S --robust: uloží rozvrh zesílení jako CSV, nebo JSON, končí-li název .json; - je standardní výstup.</source>
+        <translation>With --robust: saves the gain schedule as CSV, or as JSON where the name ends in .json; - is standard output.</translation>
+    </message>
+    <message>
+        <source>Volba %1 platí jen s --robust.</source>
+        <translation>Option %1 applies only with --robust.</translation>
+    </message>
+    <message>
+        <source>Na standardní výstup může jít jen jedno z --schedule a --json.</source>
+        <translation>Only one of --schedule and --json may write to standard output.</translation>
     </message>
 </context>
 <context>

@@ -9,7 +9,8 @@ frequency forbids the ki interval between two roots:
 - pid: of the allowed pieces of ki, the top of the highest stable one (a closed-loop pole can only
        cross where 1 + L = 0, so a piece is stable or not as a whole; judged by the turn of 1 + L),
        (kp, kd) by a scan on a 0.01 grid at 3,000 frequencies, then a pattern search at 20,000.
-Plants: 'lag4' 1/(s+1)^4, 'fo K T L' K e^(-Ls)/(Ts+1), 'int K L' K e^(-Ls)/s.
+Plants: 'lag4' 1/(s+1)^4, 'fo K T L' K e^(-Ls)/(Ts+1), 'int K L' K e^(-Ls)/s,
+'so K ZETA WN L' K wn^2 e^(-Ls)/(s^2 + 2 zeta wn s + wn^2).
   robust_reference.py pi MS [MT] PLANT...      e.g. pi 1.4 'fo 1 1 0.3'
   robust_reference.py pid MS KP0,KP1 KD0,KD1 PLANT...
 Plain python3 with cmath; a PI takes seconds, a PID about a quarter of a minute.
@@ -28,6 +29,9 @@ def plant(text):
     if p[0] == 'fo':
         K, T, L = map(float, p[1:])
         return lambda w: K * cmath.exp(-1j * w * L) / (1j * w * T + 1)
+    if p[0] == 'so':
+        K, z, wn, L = map(float, p[1:])
+        return lambda w: K * wn * wn * cmath.exp(-1j * w * L) / ((1j * w) ** 2 + 2 * z * wn * 1j * w + wn * wn)
     K, L = map(float, p[1:])
     return lambda w: K * cmath.exp(-1j * w * L) / (1j * w)
 
@@ -154,4 +158,5 @@ def main():
     print(f'pid Ms {ms}: kp {kp:.5g} kd {kd:.5g} ki {v:.6g}')
 
 
-main()
+if __name__ == '__main__':
+    main()

@@ -60,6 +60,8 @@ TEST(CliSchema, EveryCommandsJsonKeepsThePublishedSchema)
             + QStringList{QStringLiteral("--from"), QStringLiteral("20,30"), QStringLiteral("--settle"),
                           QStringLiteral("0.2"), QStringLiteral("--repeat"), QStringLiteral("2"),
                           QStringLiteral("--tune"), QStringLiteral("--period"), QStringLiteral("10")},
+        {QStringLiteral("tune"), QStringLiteral(ROBUST_SWEEP_FILE), QStringLiteral("--robust"), QStringLiteral("--ms"),
+         QStringLiteral("1.6")},
         {QStringLiteral("measure"), dir.filePath(QStringLiteral("no-port")), QStringLiteral("-a"), QStringLiteral("1"),
          QStringLiteral("-b"), QStringLiteral("2")},
     };
