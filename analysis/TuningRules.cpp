@@ -197,12 +197,12 @@ PidGains idealFromSeries(const PidSeries &s)
     return {s.kc * (1.0 + s.tauD / s.tauI), sum, s.tauI * s.tauD / sum};
 }
 
-namespace {
-
 bool takesClosedLoopTime(TuningRule rule)
 {
     return rule == TuningRule::Simc || rule == TuningRule::Lambda || rule == TuningRule::Imc;
 }
+
+namespace {
 
 // The model the rule takes: SIMC's integrating rule where the plant integrates, SIMC's PID the
 // second-order fit, every other the first-order one.
@@ -267,9 +267,10 @@ Tuning tune(TuningRule rule, ControllerType controller, const TuningModels &mode
     }
     const double theta = ruleDeadTime(t, *model, std::max(options.period, 0.0));
     t.deadTime = theta;
-    const double tauC = options.closedLoopTime.value_or(options.closedLoopRatio * theta);
+    const double tauC = takesClosedLoopTime(rule) ? options.closedLoopTime.value_or(options.closedLoopRatio * theta)
+                                                  : 0.0;
     t.closedLoopTime = tauC;
-    if (takesClosedLoopTime(rule) && (!(tauC >= 0.0) || !std::isfinite(tauC))) {
+    if (!(tauC >= 0.0) || !std::isfinite(tauC)) {
         t.notes.push_back(TuningNote::BadClosedLoopTime);
         return t;
     }

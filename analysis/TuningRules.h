@@ -86,6 +86,10 @@ inline constexpr std::array<TuningRule, TuningRuleCount> AllTuningRules{
 std::string_view tuningRuleKey(TuningRule rule);
 std::optional<TuningRule> tuningRuleFromKey(std::string_view key);
 
+// SIMC, Lambda and IMC take tauC; a tauC that is not a time (below 0 or not finite) leaves only
+// those without settings, noted, and every other rule as without it.
+bool takesClosedLoopTime(TuningRule rule);
+
 enum class ControllerType { PI, PID };
 
 enum class TuningNote {
@@ -140,7 +144,7 @@ struct Tuning {
     ControllerType controller = ControllerType::PI;
     std::optional<ProcessModel::Kind> modelKind; // which model the rule took
     double deadTime = 0.0;                       // theta = max(L + h/2, MinDeadTime) it used
-    double closedLoopTime = 0.0;                 // tauC it used (SIMC, lambda, IMC)
+    double closedLoopTime = 0.0;                 // tauC it used (SIMC, lambda, IMC; 0 for the rest)
     std::optional<PidGains> gains;
     std::optional<PidSeries> series;
     std::vector<TuningNote> notes;

@@ -1160,10 +1160,6 @@ Do you want to replace it?</translation>
         <translation>Output</translation>
     </message>
     <message>
-        <source>Skok žádané hodnoty v čase 0; porucha na vstupu soustavy přichází až od %1, mimo graf; čas ve vzorcích měření.</source>
-        <translation>Set-point step at time 0; the load step at the plant&apos;s input comes only at %1, beyond the plot; time in samples of the measurement.</translation>
-    </message>
-    <message>
         <source>Předpovězená akční veličina</source>
         <translation>Predicted controller output</translation>
     </message>
@@ -1607,7 +1603,6 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>θ</source>
-        <extracomment>Placeholder of the empty tau_c field: it then takes theta, whose value follows.</extracomment>
         <translation>θ</translation>
     </message>
     <message>
@@ -1660,6 +1655,11 @@ Do you want to replace it?</translation>
     <message>
         <source>bez poznámky</source>
         <translation>no notes</translation>
+    </message>
+    <message>
+        <source>%1 θ</source>
+        <extracomment>Placeholder of the empty tau_c field with the slider off its middle: tau_c is this many times each rule&apos;s theta.</extracomment>
+        <translation>%1 θ</translation>
     </message>
 </context>
 </TS>

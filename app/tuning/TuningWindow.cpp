@@ -3,10 +3,10 @@
 #include "appcore/TuningTexts.h"
 #include "chart/Chart.h"
 #include "display/CurveColours.h"
+#include "tuning/BodeDisplay.h"
 #include "tuning/BodePlot.h"
-#include "tuning/PredictionDisplay.h"
+#include "tuning/PredictedMeasurement.h"
 #include "tuning/ResponsePlot.h"
-#include "tuning/RuleRows.h"
 #include "tuning/TimeField.h"
 #include "tuning/TuningRowCells.h"
 #include "tuning/TuningTableModel.h"
@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -107,7 +108,6 @@ void TuningWindow::buildClosedLoopTime()
     m_tauField->setMaximumWidth(110);
     m_tauLabel->setBuddy(m_tauField);
     m_tauUnit = new QLabel(this);
-    connect(m_tauField, &TimeField::edited, this, &TuningWindow::evaluate);
     m_faster = new QLabel(this);
     m_smoother = new QLabel(this);
     m_slider = new QSlider(Qt::Horizontal, this);
@@ -116,12 +116,17 @@ void TuningWindow::buildClosedLoopTime()
     m_slider->setTickPosition(QSlider::TicksBelow);
     m_slider->setTickInterval(PositionsPerOctave);
     m_slider->setMinimumWidth(120);
-    connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
-        const double theta = defaultClosedLoopTime();
-        if (position == DefaultPosition || !(theta > 0.0))
-            m_tauField->setValue(std::nullopt);
-        else
-            m_tauField->setValue(theta * std::exp2(double(position - DefaultPosition) / PositionsPerOctave));
+    // The slider sets τc relative to each rule's own θ, so the field's absolute time gives way.
+    connect(m_slider, &QSlider::valueChanged, this, [this] {
+        m_tauField->setValue(std::nullopt);
+        evaluate();
+    });
+    // A time typed holds for every rule; emptied, τc is θ again.
+    connect(m_tauField, &TimeField::edited, this, [this] {
+        if (m_tauField->state() == TimeField::State::Empty) {
+            const QSignalBlocker blocker(m_slider);
+            m_slider->setValue(DefaultPosition);
+        }
         evaluate();
     });
 }
@@ -357,6 +362,7 @@ EvaluationOptions TuningWindow::options() const
 {
     EvaluationOptions options;
     options.tuning.period = controllerPeriod();
+    options.tuning.closedLoopRatio = std::exp2(double(m_slider->value() - DefaultPosition) / PositionsPerOctave);
     // Refused, the rules that take it have no settings and say why.
     options.tuning.closedLoopTime = m_tauField->state() == TimeField::State::Invalid ? std::nan("")
                                                                                      : m_tauField->value();
@@ -365,7 +371,10 @@ EvaluationOptions TuningWindow::options() const
 
 double TuningWindow::defaultClosedLoopTime() const
 {
-    return evaluations().empty() ? 0.0 : evaluations().front().tuning.deadTime;
+    for (const TuningEvaluation &row : evaluations())
+        if (takesClosedLoopTime(row.tuning.rule))
+            return row.tuning.deadTime;
+    return 0.0;
 }
 
 int TuningWindow::selectedRow() const
@@ -380,7 +389,9 @@ void TuningWindow::evaluate()
     // The rows of a file and of the live measurement come from the same inputs: its set-points and curve.
     if (m_shown.measurement)
         setMeasured(evaluation, *m_shown.measurement, m_motor, motorInputStep());
-    m_model->setRows(id ? ruleRows(*id, motorInputStep(), m_controller, evaluation) : std::vector<TuningEvaluation>{},
+    const std::array<ControllerType, 1> controller{m_controller};
+    m_model->setRows(id ? evaluateTunings(*id, motorInputStep(), AllTuningRules, controller, evaluation)
+                        : std::vector<TuningEvaluation>{},
                      m_motor, m_controller, m_periodMs);
     //: The table's name for screen readers: %1 the motor's letter, %2 PI or PID.
     m_table->setAccessibleName(
@@ -399,15 +410,19 @@ void TuningWindow::showFieldsDefaults()
     m_periodUnit->setText(unit);
     const double theta = defaultClosedLoopTime();
     //: Placeholder of the empty tau_c field: it then takes theta, whose value follows.
-    m_tauField->setPlaceholderText(
-        evaluations().empty() ? tr("θ") : tr("θ = %1").arg(TuningTexts::fieldValue(theta, m_periodMs)));
+    const double ratio = options().tuning.closedLoopRatio;
+    if (ratio != 1.0)
+        //: Placeholder of the empty tau_c field with the slider off its middle: tau_c is this many times each
+        //: rule's theta.
+        m_tauField->setPlaceholderText(tr("%1 θ").arg(QLocale().toString(ratio, 'g', 3)));
+    else
+        m_tauField->setPlaceholderText(
+            evaluations().empty() ? tr("θ") : tr("θ = %1").arg(TuningTexts::fieldValue(theta, m_periodMs)));
     m_periodField->setPlaceholderText(TuningTexts::fieldValue(1.0, m_periodMs));
-    // The slider where τc lies relative to θ, without evaluating again.
+    // A time typed: the slider where it lies relative to the first τc rule's θ, without evaluating again.
     const QSignalBlocker blocker(m_slider);
     const std::optional<double> tau = m_tauField->value();
-    if (!tau || !(theta > 0.0) || !(*tau > 0.0))
-        m_slider->setValue(DefaultPosition);
-    else
+    if (tau && theta > 0.0 && *tau > 0.0)
         m_slider->setValue(
             std::clamp(static_cast<int>(std::lround(DefaultPosition + PositionsPerOctave * std::log2(*tau / theta))), 0,
                        SliderMax));
@@ -436,7 +451,7 @@ void TuningWindow::showSelected()
     std::optional<BodeDisplay> bode;
     const CurveIdentification *id = motorIdentification();
     if (row && row->margins && row->tuning.gains && id)
-        if (const std::optional<ProcessModel> plant = loopPlant(*id, motorInputStep()))
+        if (const std::optional<ProcessModel> plant = judgedModel(*id, motorInputStep()))
             bode = bodeDisplay(*plant, *row->tuning.gains, controllerPeriod(), *row->margins, m_periodMs);
     m_bode->show(bode, row ? row->margins : std::nullopt, m_periodMs);
     m_referenceButton->setEnabled(predictedMeasurement().has_value());

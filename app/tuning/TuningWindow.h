@@ -29,13 +29,13 @@ class TuningTableModel;
 // Bode plot of its loop with the crossover and both margins marked. Above them τc (λ) with a
 // slider from faster to smoother, and the controller's period h. A window of its own beside the
 // main one, showing what it is given. Ctrl+C copies the table as tab-separated text. The window
-// wires the controls, the table's model and the two plots; the plots' series come from
-// PredictionDisplay.
+// wires the controls, the table's model and the two plots; the response's series come from
+// the analysis' predictionPlot, the Bode plot's from BodeDisplay.
 class TuningWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Motors = 2;
-    // Slider positions: τc = θ 2^((position - DefaultPosition) / PositionsPerOctave).
+    // Slider positions: τc = θ 2^((position - DefaultPosition) / PositionsPerOctave), each rule's own θ.
     static constexpr int SliderMax = 100;
     static constexpr int DefaultPosition = 40;
     static constexpr int PositionsPerOctave = 20;
@@ -111,7 +111,7 @@ private:
     void showFieldsDefaults();
     const CurveIdentification *motorIdentification() const;
     std::optional<double> motorInputStep() const;
-    // θ the SIMC row took: what τc defaults to and the slider is relative to.
+    // θ the first rule that takes τc took: what the empty field's placeholder names.
     double defaultClosedLoopTime() const;
     double controllerPeriod() const;
     void copy();

@@ -14,7 +14,6 @@
 #include "readout/ReferenceCurves.h"
 #include "SimulatorMeasurement.h"
 #include "tuning/ControllerTuning.h"
-#include "tuning/PredictionDisplay.h"
 #include "WindowTest.h"
 
 #include <QAccessible>
@@ -31,7 +30,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 // Failures print the text, not its bytes.
@@ -347,6 +348,10 @@ TEST_F(TuningTest, UnstableAndPoorlyRobustRowsAreMarkedInColourAndWordsAndTheNot
     EXPECT_EQ(cellText(window, 3, TuningTexts::Kp), QStringLiteral("29,7"));
     EXPECT_TRUE(said(3).contains(QStringLiteral("Nestabilní smyčka"))) << said(3).toStdString();
     EXPECT_NE(background(3), background(4));
+    // Its loop has no robustness, response or error to show, only the margins that say why.
+    for (int column : {TuningTexts::Ms, TuningTexts::Overshoot, TuningTexts::Settling, TuningTexts::Iae})
+        EXPECT_EQ(cellText(window, 3, column), QStringLiteral("–")) << column;
+    EXPECT_NE(cellText(window, 3, TuningTexts::GainMargin), QStringLiteral("–"));
 
     // The selected row's notes whole under the table, the warning first.
     window.table()->setCurrentIndex(window.table()->model()->index(3, 0));
@@ -362,6 +367,34 @@ TEST_F(TuningTest, UnstableAndPoorlyRobustRowsAreMarkedInColourAndWordsAndTheNot
     type(window.controllerPeriodField(), QStringLiteral("2,5"));
     EXPECT_EQ(window.periodNote()->text(),
               QStringLiteral("Bezpečnosti a předpovědi platí pro periodu regulátoru h = 2,5 ms"));
+}
+
+// Along the slider towards "smoother" every rule that takes τc gets a larger τc relative to its own
+// θ, so its Ms never rises; an unstable row (no Ms) may only come before a stable one.
+TEST_F(TuningTest, TheSmootherEndOfTheSliderMakesEveryTauRuleSmoother)
+{
+    TuningWindow window;
+    window.display(handBuiltPlant(), std::nullopt);
+    window.show();
+    for (int controller : {0, 1}) {
+        window.controllerBox()->setCurrentIndex(controller);
+        for (const TuningRule rule : {TuningRule::Simc, TuningRule::Lambda, TuningRule::Imc}) {
+            double previous = std::numeric_limits<double>::infinity();
+            for (int position = 0; position <= TuningWindow::SliderMax; position += 10) {
+                window.smoothnessSlider()->setValue(position);
+                const auto row = std::find_if(window.evaluations().begin(), window.evaluations().end(),
+                                              [rule](const TuningEvaluation &r) { return r.tuning.rule == rule; });
+                ASSERT_NE(row, window.evaluations().end());
+                const double ms = row->maxSensitivity().value_or(std::numeric_limits<double>::infinity());
+                EXPECT_LE(ms, previous + 1e-9) << tuningRuleKey(rule) << " PI/PID " << controller << " at " << position;
+                previous = ms;
+            }
+            EXPECT_LT(previous, 1.6) << tuningRuleKey(rule) << " at 8 θ";
+        }
+    }
+    // The field empties, and says what τc is now.
+    EXPECT_TRUE(window.closedLoopTimeField()->text().isEmpty());
+    EXPECT_EQ(window.closedLoopTimeField()->placeholderText(), QStringLiteral("8 θ"));
 }
 
 TEST_F(TuningTest, ThePeriodFieldTakesOnlyANumberInRangeAndKeepsTheLastGoodOne)
@@ -500,32 +533,6 @@ TEST_F(TuningTest, CtrlCCopiesPlainNumbersWithTheUnitsInTheHeader)
 
 TEST_F(TuningTest, ThePredictionSpansItsResponseAndTheControllerOutputHasItsOwnAxis)
 {
-    // By hand: a step to 100 from rest that is within 2 % from sample 30 on, then a load.
-    const auto prediction = [](std::size_t loadStart, std::size_t length) {
-        LoopPrediction p;
-        p.setpoint = 100.0;
-        p.loadStart = loadStart;
-        for (std::size_t k = 0; k < length; ++k) {
-            p.time.push_back(static_cast<double>(k));
-            double y = k == 0 ? 0.0 : k < 30 ? 90.0 : 100.0;
-            if (k >= loadStart && k < loadStart + 10)
-                y = 95.0;
-            p.output.push_back(y);
-            p.controllerOutput.push_back(k == 0 ? 0.0 : 1.0);
-        }
-        return p;
-    };
-    // Load at 150, within three times max(80 samples measured, 1,5 · 30): shown, to
-    // 150 + 1,5 · max(10, 30) = 195. Load at 2000 of a 4000-sample horizon: 80, the load left out.
-    const ResponseDisplay near = responseDisplay(prediction(150, 400), 80.0);
-    EXPECT_TRUE(near.loadShown);
-    EXPECT_DOUBLE_EQ(near.end, 195.0);
-    EXPECT_LE(near.output.back().x, 195.0);
-    const ResponseDisplay late = responseDisplay(prediction(2000, 4000), 80.0);
-    EXPECT_FALSE(late.loadShown);
-    EXPECT_DOUBLE_EQ(late.end, 80.0);
-    EXPECT_EQ(late.output.size(), 81u);
-
     // In the window, a measurement whose input step is unknown: the controller's output is about
     // a unit, on an axis of its own that fits it rather than the output's 0 to 250.
     const Measurement m = simulated(100, 150);
@@ -550,6 +557,16 @@ TEST_F(TuningTest, ThePredictionSpansItsResponseAndTheControllerOutputHasItsOwnA
     const auto output = points(window->responseChart()->curve(2));
     ASSERT_FALSE(output.empty());
     EXPECT_EQ(output[5], std::make_pair(row.prediction->time[5], row.prediction->output[5]));
+    // The Bode plot is of the same loop as the margins, per unit step too: |L| at the phase crossover
+    // is 1/GM (within the 400 points' spacing).
+    ASSERT_TRUE(row.margins && row.margins->gainMargin);
+    const auto magnitude = points(window->magnitudeChart()->curve(0));
+    const auto nearest = std::min_element(magnitude.begin(), magnitude.end(), [&](const auto &p, const auto &q) {
+        return std::abs(std::log(p.first / *row.margins->phaseCrossover))
+             < std::abs(std::log(q.first / *row.margins->phaseCrossover));
+    });
+    ASSERT_NE(nearest, magnitude.end());
+    EXPECT_NEAR(nearest->second, -20 * std::log10(*row.margins->gainMargin), 0.5);
 
     // The controller's chart says its unit: per unit step here, set-point counts where the step is known.
     const auto captioned = [&](const char *text) {
@@ -563,36 +580,6 @@ TEST_F(TuningTest, ThePredictionSpansItsResponseAndTheControllerOutputHasItsOwnA
     known.inputStep = {100.0, 150.0};
     window->display(known, std::nullopt);
     EXPECT_TRUE(captioned("Akční veličina v dílcích žádané hodnoty"));
-}
-
-// The plots' axes end on round labels; worked by hand: 216 over 6 ticks is 36 a tick, rounded up
-// to 50; 134 is 22,3 a tick, also 50; 720° by 90 is 8 steps, doubled to 180 for at most 5; no
-// width widens by 1 either side (2 over 6 is 0,33, rounded to 0,5); no number gives 0 to 1.
-TEST(TuningPlotAxes, EndOnWholeStepsAndSurviveRangesOfNoWidthOrNoNumber)
-{
-    struct Case {
-        const char *name;
-        double low, high;
-        int ticks;
-        double unit;
-        double from, to;
-        int steps;
-    };
-    const Case cases[] = {
-        {"time of a response", 0.0, 216.0, 6, 0.0, 0.0, 250.0, 5},
-        {"counts 3 to 137", 3.0, 137.0, 6, 0.0, 0.0, 150.0, 3},
-        {"dB by 20", -37.0, 60.0, 5, 20.0, -40.0, 60.0, 5},
-        {"degrees by 90", -540.0, -90.0, 5, 90.0, -540.0, -90.0, 5},
-        {"degrees by 90, doubled", -720.0, 0.0, 5, 90.0, -720.0, 0.0, 4},
-        {"no width", 100.0, 100.0, 6, 0.0, 99.0, 101.0, 4},
-        {"not a number", std::nan(""), 5.0, 6, 0.0, 0.0, 1.0, 5},
-    };
-    for (const Case &c : cases) {
-        const AxisRange range = roundRange(c.low, c.high, c.ticks, c.unit);
-        EXPECT_DOUBLE_EQ(range.from, c.from) << c.name;
-        EXPECT_DOUBLE_EQ(range.to, c.to) << c.name;
-        EXPECT_EQ(range.ticks, c.steps) << c.name;
-    }
 }
 
 TEST_F(TuningTest, TheBodePlotIsOnDecadesWithTheMarginsWhereTheLoopHasThem)
