@@ -1522,6 +1522,32 @@ Do you want to replace it?</translation>
         <source>Dopravní zpoždění modelu je pod 0,05 vzorku: θ je jen polovina periody regulátoru, u spojitého regulátoru 0,05 vz.</source>
         <translation>The model&apos;s dead time is below 0.05 samples: θ is only half the controller period, 0.05 samples for a continuous controller.</translation>
     </message>
+    <message>
+        <source>Robustní (Ms ≤ %1)</source>
+        <extracomment>The target-Ms design: %1 the largest maximum sensitivity it allows, e.g. 1,4.</extracomment>
+        <translation>Robust (Ms ≤ %1)</translation>
+    </message>
+    <message>
+        <source>Chybí model, ze kterého návrh vychází.</source>
+        <translation>No model for the design to start from.</translation>
+    </message>
+    <message>
+        <source>Fáze modelu nikdy neklesne na −180°: integrační zesílení nemá mez, návrh není.</source>
+        <translation>The model&apos;s phase never falls to −180°: the integral gain has no bound, no design.</translation>
+    </message>
+    <message>
+        <source>Cíl Ms musí být číslo větší než 1.</source>
+        <translation>The Ms target must be a number above 1.</translation>
+    </message>
+    <message>
+        <source>Žádný stabilní regulátor nedrží cíl Ms.</source>
+        <translation>No stable controller holds the Ms target.</translation>
+    </message>
+    <message>
+        <source>Cíl Ms leží mimo rozsah %1 až %2, pro který je návrh nabízen.</source>
+        <extracomment>%1 and %2 the range of Ms targets the robust design is offered for, 1,2 and 2,0.</extracomment>
+        <translation>The Ms target lies outside the range %1 to %2 the design is offered for.</translation>
+    </message>
 </context>
 <context>
     <name>TuningWindow</name>
