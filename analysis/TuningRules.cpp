@@ -14,7 +14,7 @@ struct RuleKey {
     std::string_view key;
 };
 // In the enumeration's order.
-constexpr std::array<RuleKey, 9> RuleKeys{{
+constexpr std::array<RuleKey, TuningRuleCount> RuleKeys{{
     {TuningRule::Simc, "simc"},
     {TuningRule::Amigo, "amigo"},
     {TuningRule::Lambda, "lambda"},

@@ -81,9 +81,10 @@ inline constexpr double MinDeadTime = 0.05;
 } // namespace tuning
 
 enum class TuningRule { Simc, Amigo, Lambda, Imc, ZieglerNichols, CohenCoon, ChrNoOvershoot, Chr20, Robust };
-inline constexpr std::size_t TuningRuleCount = 8;
+inline constexpr std::size_t TuningRuleCount = 9;
+// The target-Ms design first: the one row every plant gets that holds a stated robustness.
 inline constexpr std::array<TuningRule, TuningRuleCount> AllTuningRules{
-    TuningRule::Simc,           TuningRule::Amigo,     TuningRule::Lambda,         TuningRule::Imc,
+    TuningRule::Robust,         TuningRule::Simc,      TuningRule::Amigo,          TuningRule::Lambda, TuningRule::Imc,
     TuningRule::ZieglerNichols, TuningRule::CohenCoon, TuningRule::ChrNoOvershoot, TuningRule::Chr20,
 };
 

@@ -1272,6 +1272,11 @@ Do you want to replace it?</translation>
         <source>Motor %1, %2</source>
         <translation>Motor %1, %2</translation>
     </message>
+    <message>
+        <source>Ms %1 je nad cílem %2.</source>
+        <extracomment>%1 the row&apos;s Ms, %2 the robust row&apos;s target.</extracomment>
+        <translation>Ms %1 is above the target %2.</translation>
+    </message>
 </context>
 <context>
     <name>TuningTexts</name>
@@ -1686,6 +1691,20 @@ Do you want to replace it?</translation>
         <source>%1 θ</source>
         <extracomment>Placeholder of the empty tau_c field with the slider off its middle: tau_c is this many times each rule&apos;s theta.</extracomment>
         <translation>%1 θ</translation>
+    </message>
+    <message>
+        <source>Cíl Ms:</source>
+        <extracomment>The robust row&apos;s target: the largest maximum sensitivity it allows.</extracomment>
+        <translation>Ms target:</translation>
+    </message>
+    <message>
+        <source>Největší citlivost, kterou robustní návrh dovolí; prázdné pole: %1.</source>
+        <translation>The largest sensitivity the robust design allows; empty: %1.</translation>
+    </message>
+    <message>
+        <source>Cíl Ms bere číslo od %1 do %2; platí poslední přijatý.</source>
+        <extracomment>%1 and %2 the least and greatest Ms target.</extracomment>
+        <translation>The Ms target takes a number from %1 to %2; the last one taken holds.</translation>
     </message>
 </context>
 </TS>

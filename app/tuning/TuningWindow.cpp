@@ -1,5 +1,6 @@
 #include "tuning/TuningWindow.h"
 
+#include "analysis/RobustDesign.h"
 #include "appcore/TuningTexts.h"
 #include "chart/Chart.h"
 #include "display/CurveColours.h"
@@ -55,6 +56,7 @@ TuningWindow::TuningWindow(QWidget *parent)
 {
     buildChoices();
     buildClosedLoopTime();
+    buildMaxSensitivity();
     buildControllerPeriod();
     buildTable();
     m_referenceButton = new QPushButton(this);
@@ -131,6 +133,17 @@ void TuningWindow::buildClosedLoopTime()
     });
 }
 
+void TuningWindow::buildMaxSensitivity()
+{
+    m_msLabel = new QLabel(this);
+    m_msField = new TimeField(this);
+    m_msField->setUnitless();
+    m_msField->setRange(robust::MinMaxSensitivity, robust::MaxMaxSensitivity);
+    m_msField->setMaximumWidth(60);
+    m_msLabel->setBuddy(m_msField);
+    connect(m_msField, &TimeField::edited, this, &TuningWindow::evaluate);
+}
+
 void TuningWindow::buildControllerPeriod()
 {
     m_periodLabel = new QLabel(this);
@@ -190,6 +203,9 @@ void TuningWindow::layOut()
     controls->addWidget(m_slider, 1);
     controls->addWidget(m_smoother);
     controls->addSpacing(12);
+    controls->addWidget(m_msLabel);
+    controls->addWidget(m_msField);
+    controls->addSpacing(12);
     controls->addWidget(m_periodLabel);
     controls->addWidget(m_periodField);
     controls->addWidget(m_periodUnit);
@@ -215,6 +231,7 @@ void TuningWindow::changeEvent(QEvent *event)
         retranslate();
         // The fields' numbers in the new language's decimal separator.
         m_tauField->reformat();
+        m_msField->reformat();
         m_periodField->reformat();
         evaluate();
     }
@@ -240,6 +257,13 @@ void TuningWindow::retranslate()
     m_smoother->setText(tr("hladší"));
     m_slider->setAccessibleName(tr("τc od rychlejší po hladší"));
     m_slider->setToolTip(tr("τc od θ/4 po 8 θ; uprostřed značky θ."));
+    //: The robust row's target: the largest maximum sensitivity it allows.
+    m_msLabel->setText(tr("Cíl Ms:"));
+    m_msField->setPlaceholderText(TuningTexts::fieldValue(robust::DefaultMaxSensitivity, std::nullopt));
+    m_msField->setDescription(tr("Největší citlivost, kterou robustní návrh dovolí; prázdné pole: %1.")
+                                  .arg(TuningTexts::fieldValue(robust::DefaultMaxSensitivity, std::nullopt)));
+    //: %1 and %2 the least and greatest Ms target.
+    m_msField->setRefusal(tr("Cíl Ms bere číslo od %1 do %2; platí poslední přijatý."));
     m_periodLabel->setText(tr("Perioda regulátoru h:"));
     m_tauField->setRefusal(tr("τc bere číslo od %1 do %2 %3; pravidla SIMC, Lambda a IMC jsou bez nastavení."));
     m_periodField->setDescription(
@@ -286,8 +310,8 @@ void TuningWindow::chooseDefaultController()
         m_controllerBox->setCurrentIndex(secondOrder ? 1 : 0);
     }
     m_controller = controller;
-    const auto simc = std::find(AllTuningRules.begin(), AllTuningRules.end(), TuningRule::Simc);
-    m_table->setCurrentIndex(m_model->index(static_cast<int>(simc - AllTuningRules.begin()), 0));
+    const auto robust = std::find(AllTuningRules.begin(), AllTuningRules.end(), TuningRule::Robust);
+    m_table->setCurrentIndex(m_model->index(static_cast<int>(robust - AllTuningRules.begin()), 0));
 }
 
 void TuningWindow::setPeriod(std::optional<double> periodMs)
@@ -304,6 +328,11 @@ void TuningWindow::setPeriod(std::optional<double> periodMs)
 QLineEdit *TuningWindow::closedLoopTimeField() const
 {
     return m_tauField;
+}
+
+QLineEdit *TuningWindow::maxSensitivityField() const
+{
+    return m_msField;
 }
 
 QLineEdit *TuningWindow::controllerPeriodField() const
@@ -362,6 +391,7 @@ EvaluationOptions TuningWindow::options() const
 {
     EvaluationOptions options;
     options.tuning.period = controllerPeriod();
+    options.tuning.maxSensitivity = m_msField->value().value_or(robust::DefaultMaxSensitivity);
     options.tuning.closedLoopRatio = std::exp2(double(m_slider->value() - DefaultPosition) / PositionsPerOctave);
     // Refused, the rules that take it have no settings and say why.
     options.tuning.closedLoopTime = m_tauField->state() == TimeField::State::Invalid ? std::nan("")
@@ -392,7 +422,7 @@ void TuningWindow::evaluate()
     const std::array<ControllerType, 1> controller{m_controller};
     m_model->setRows(id ? evaluateTunings(*id, motorInputStep(), AllTuningRules, controller, evaluation)
                         : std::vector<TuningEvaluation>{},
-                     m_motor, m_controller, m_periodMs);
+                     m_motor, m_controller, m_periodMs, evaluation.tuning.maxSensitivity);
     //: The table's name for screen readers: %1 the motor's letter, %2 PI or PID.
     m_table->setAccessibleName(
         tr("Ladění regulátoru %2, motor %1").arg(letter(m_motor), TuningTexts::controllerName(m_controller)));
@@ -443,7 +473,7 @@ void TuningWindow::showSelected()
         measured = m_motor == Motor::A ? drawn->a : drawn->b;
     }
     const QString title = row ? tr("Předpověď: %1, %2, motor %3")
-                                    .arg(TuningTexts::ruleName(row->tuning.rule),
+                                    .arg(TuningTexts::ruleName(row->tuning.rule, options().tuning.maxSensitivity),
                                          TuningTexts::controllerName(row->tuning.controller), letter(m_motor))
                               : tr("Předpověď");
     m_response->show(title, measured, prediction, motorColour(m_motor), motorInputStep().has_value());
@@ -468,7 +498,7 @@ void TuningWindow::showDetail(const TuningEvaluation *row)
     parts << TuningTexts::notes(*row);
     parts.removeAll(QString());
     //: The selected row's notes in full under the table: %1 the rule, %2 its notes.
-    m_detail->setText(tr("%1: %2").arg(TuningTexts::ruleName(row->tuning.rule),
+    m_detail->setText(tr("%1: %2").arg(TuningTexts::ruleName(row->tuning.rule, options().tuning.maxSensitivity),
                                        parts.isEmpty() ? tr("bez poznámky") : parts.join(QLatin1Char(' '))));
 }
 
@@ -480,7 +510,7 @@ std::optional<Measurement> TuningWindow::predictedMeasurement() const
     if (!row.prediction)
         return std::nullopt;
     const QString source = tr("předpověď: %1, %2, motor %3")
-                               .arg(TuningTexts::ruleName(row.tuning.rule),
+                               .arg(TuningTexts::ruleName(row.tuning.rule, options().tuning.maxSensitivity),
                                     TuningTexts::controllerName(row.tuning.controller), letter(m_motor));
     return ::predictedMeasurement(*m_shown.measurement, *row.prediction, m_motor, source.toStdString());
 }
@@ -493,7 +523,7 @@ QString TuningWindow::tableText() const
 void TuningWindow::copy()
 {
     // A field copies its own selection.
-    for (QLineEdit *field : {m_tauField, m_periodField}) {
+    for (QLineEdit *field : {m_tauField, m_msField, m_periodField}) {
         if (field->hasFocus() && field->hasSelectedText()) {
             field->copy();
             return;

@@ -82,8 +82,8 @@ TEST(RobustRule, SaysWhyWhereItsTargetOrPlantIsOutsideTheDesign)
         EvaluationOptions options;
         options.tuning.period = c.period;
         options.tuning.maxSensitivity = c.target;
-        const TuningEvaluation row =
-            evaluateTunings(identified(c.model), 100.0, Robust, std::array{ControllerType::PI}, options)[0];
+        const TuningEvaluation row = evaluateTunings(identified(c.model), 100.0, Robust, std::array{ControllerType::PI},
+                                                     options)[0];
         EXPECT_TRUE(row.tuning.has(c.note));
         EXPECT_EQ(row.tuning.gains.has_value(), c.gains);
     }
