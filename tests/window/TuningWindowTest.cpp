@@ -435,6 +435,14 @@ TEST_F(TuningTest, TheSmootherEndOfTheSliderMakesEveryTauRuleSmoother)
             EXPECT_LT(previous, 1.6) << tuningRuleKey(rule) << " at 8 θ";
         }
     }
+    // One octave smoother: twice each rule's own θ, by hand from the plant: SIMC's PID on the
+    // second-order fit θ = 3 + 0,5, Lambda's and IMC's on the first-order one 4 + 0,5.
+    window.smoothnessSlider()->setValue(TuningWindow::DefaultPosition + TuningWindow::PositionsPerOctave);
+    ASSERT_EQ(window.controller(), ControllerType::PID);
+    EXPECT_DOUBLE_EQ(window.evaluations()[1].tuning.closedLoopTime, 7.0);
+    EXPECT_DOUBLE_EQ(window.evaluations()[3].tuning.closedLoopTime, 9.0);
+    EXPECT_DOUBLE_EQ(window.evaluations()[4].tuning.closedLoopTime, 9.0);
+    window.smoothnessSlider()->setValue(TuningWindow::SliderMax);
     // The field empties, and says what τc is now.
     EXPECT_TRUE(window.closedLoopTimeField()->text().isEmpty());
     EXPECT_EQ(window.closedLoopTimeField()->placeholderText(), QStringLiteral("8 θ"));
