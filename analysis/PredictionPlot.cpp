@@ -8,6 +8,9 @@
 
 namespace {
 
+// The controller's chart is the smaller one.
+constexpr int ControllerTicks = 4;
+
 // The first sample from which |y - r| stays within `band` up to `last` (exclusive), from `first`.
 std::size_t settledFrom(const LoopPrediction &p, std::size_t first, std::size_t last, double band)
 {
@@ -72,9 +75,12 @@ PredictionPlot predictionPlot(std::span<const std::int32_t> measured, const Loop
         plot.end = std::max(plot.end, end);
     }
     Extent extent;
-    for (const auto *points : {&plot.measured, &plot.setpoint, &plot.output, &plot.controllerOutput})
+    for (const auto *points : {&plot.measured, &plot.setpoint, &plot.output})
         extent.add(*points);
+    Extent controller;
+    controller.add(plot.controllerOutput);
     plot.time = roundAxis(0.0, plot.end);
     plot.value = roundAxis(extent.low, extent.high);
+    plot.controller = roundAxis(controller.low, controller.high, ControllerTicks);
     return plot;
 }

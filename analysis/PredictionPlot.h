@@ -17,7 +17,8 @@
 // The time axis spans the measurement and the prediction as far as it tells something: the
 // set-point phase whole, then the load phase until it is back within the read-out's settling
 // band (2 % of |step|) for good, twice that; all of it where it never is. The value axis holds
-// everything drawn.
+// the measured curve, the set-point and the output; the controller's output, in other units, has
+// an axis of its own with fewer labels (it is drawn on a smaller chart under the response).
 struct PlotPoint {
     double t = 0.0;
     double value = 0.0;
@@ -33,6 +34,7 @@ struct PredictionPlot {
     double end = 0.0;                        // the time axis' last value before rounding
     AxisRange time;
     AxisRange value;
+    AxisRange controller;
 };
 
 PredictionPlot predictionPlot(std::span<const std::int32_t> measured, const LoopPrediction *prediction);

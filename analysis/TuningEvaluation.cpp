@@ -13,18 +13,27 @@ struct Plant {
     bool predictable = false;
 };
 
+// The input step the model's gain is divided by: the known one, else the model's own gain.
+std::optional<double> judgedStep(const CurveIdentification &identification, std::optional<double> inputStep)
+{
+    if (!identification.model)
+        return std::nullopt;
+    const bool known = inputStep && *inputStep != 0.0 && std::isfinite(*inputStep);
+    const double step = known ? *inputStep : identification.model->gain;
+    if (!(step != 0.0) || !std::isfinite(step))
+        return std::nullopt;
+    return step;
+}
+
 Plant judgedPlant(const CurveIdentification &identification, std::optional<double> inputStep,
                   const EvaluationOptions &options)
 {
     Plant plant;
-    if (!identification.model)
-        return plant;
-    const bool known = inputStep && *inputStep != 0.0 && std::isfinite(*inputStep);
-    const double step = known ? *inputStep : identification.model->gain;
-    if (!(step != 0.0) || !std::isfinite(step))
+    const std::optional<double> step = judgedStep(identification, inputStep);
+    if (!step)
         return plant;
     plant.model = identification.model;
-    plant.model->gain /= step;
+    plant.model->gain /= *step;
     const double y0 = plant.model->initialValue;
     std::optional<double> yf = options.finalValue;
     if (const std::optional<double> measured = identification[IdentificationMethod::Smith].gain; !yf && measured)
@@ -38,7 +47,7 @@ Plant judgedPlant(const CurveIdentification &identification, std::optional<doubl
         s.initialInput = std::clamp(*options.initialInput, s.outputMin, s.outputMax);
     else if (plant.model->kind == ProcessModel::Kind::Integrating)
         s.initialInput = 0.0; // its rest is no ratio of y0
-    s.loadStep = prediction::LoadFraction * step;
+    s.loadStep = prediction::LoadFraction * *step;
     plant.predictable = true;
     return plant;
 }
@@ -128,6 +137,16 @@ std::optional<double> TuningEvaluation::iae() const
     if (!prediction || unstable() || prediction->has(PredictionNote::Unsettled))
         return std::nullopt;
     return prediction->iae;
+}
+
+std::optional<ProcessModel> judgedModel(const CurveIdentification &identification, std::optional<double> inputStep)
+{
+    const std::optional<double> step = judgedStep(identification, inputStep);
+    if (!step)
+        return std::nullopt;
+    std::optional<ProcessModel> model = identification.model;
+    model->gain /= *step;
+    return model;
 }
 
 void setMeasured(EvaluationOptions &options, const Measurement &measurement, Motor motor,

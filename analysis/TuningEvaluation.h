@@ -68,6 +68,11 @@ struct EvaluationOptions {
 void setMeasured(EvaluationOptions &options, const Measurement &measurement, Motor motor,
                  std::optional<double> inputStep);
 
+// The plant the rows are judged on and their Bode plot drawn for: the identification's chosen model,
+// its gain per set-point count of the input step, or per unit step where the step is unknown. None
+// without a model or a gain to divide by.
+std::optional<ProcessModel> judgedModel(const CurveIdentification &identification, std::optional<double> inputStep);
+
 // `inputStep` is the motor's input step, signed, in set-point counts; none where unknown.
 std::vector<TuningEvaluation> evaluateTunings(const CurveIdentification &identification,
                                               std::optional<double> inputStep, std::span<const TuningRule> rules,

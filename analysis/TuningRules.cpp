@@ -1,5 +1,7 @@
 #include "analysis/TuningRules.h"
 
+#include "analysis/RobustDesign.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,7 @@ struct RuleKey {
     TuningRule rule;
     std::string_view key;
 };
+// In the enumeration's order.
 constexpr std::array<RuleKey, TuningRuleCount> RuleKeys{{
     {TuningRule::Simc, "simc"},
     {TuningRule::Amigo, "amigo"},
@@ -20,7 +23,9 @@ constexpr std::array<RuleKey, TuningRuleCount> RuleKeys{{
     {TuningRule::CohenCoon, "cohen-coon"},
     {TuningRule::ChrNoOvershoot, "chr0"},
     {TuningRule::Chr20, "chr20"},
+    {TuningRule::Robust, "robust"},
 }};
+static_assert(TuningOptions{}.maxSensitivity == robust::DefaultMaxSensitivity);
 
 bool reactionCurveRange(double r)
 {
@@ -99,6 +104,8 @@ void firstOrderRule(Tuning &t, const ProcessModel &m, double theta, double tauC)
     case TuningRule::Chr20:
         g = pi ? PidGains{0.6 / a, T, 0.0} : PidGains{0.95 / a, 1.4 * T, 0.47 * theta};
         break;
+    case TuningRule::Robust: // designed apart, by robustRule
+        return;
     }
     if (reactionCurve && !reactionCurveRange(theta / T))
         t.notes.push_back(TuningNote::OutsideRange);
@@ -162,6 +169,12 @@ std::string_view tuningNoteId(TuningNote note)
         return "short_dead_time";
     case TuningNote::NotForIntegrating:
         return "not_for_integrating";
+    case TuningNote::NoPhaseCrossover:
+        return "no_phase_crossover";
+    case TuningNote::BadTarget:
+        return "bad_target";
+    case TuningNote::TargetNotMet:
+        return "target_not_met";
     }
     return {};
 }
@@ -173,7 +186,8 @@ bool Tuning::has(TuningNote note) const
 
 TuningModels tuningModels(const CurveIdentification &identification, std::optional<double> inputStep)
 {
-    TuningModels models{identification.firstOrder, identification.secondOrder, std::nullopt, false};
+    TuningModels models{identification.firstOrder, identification.secondOrder, std::nullopt, false,
+                        identification.model};
     if (identification.model && identification.model->kind == ProcessModel::Kind::Integrating)
         models.integrating = identification.model;
     // Unknown: the step taken as the output's own change, so the chosen model's gain is 1.
@@ -183,7 +197,8 @@ TuningModels tuningModels(const CurveIdentification &identification, std::option
         step = identification.model ? identification.model->gain : 0.0;
     }
     if (step != 0.0 && std::isfinite(step)) {
-        for (std::optional<ProcessModel> *m : {&models.firstOrder, &models.secondOrder, &models.integrating}) {
+        for (std::optional<ProcessModel> *m :
+             {&models.firstOrder, &models.secondOrder, &models.integrating, &models.chosen}) {
             if (*m)
                 (*m)->gain /= step;
         }
@@ -197,12 +212,12 @@ PidGains idealFromSeries(const PidSeries &s)
     return {s.kc * (1.0 + s.tauD / s.tauI), sum, s.tauI * s.tauD / sum};
 }
 
-namespace {
-
 bool takesClosedLoopTime(TuningRule rule)
 {
     return rule == TuningRule::Simc || rule == TuningRule::Lambda || rule == TuningRule::Imc;
 }
+
+namespace {
 
 // The model the rule takes: SIMC's integrating rule where the plant integrates, SIMC's PID the
 // second-order fit, every other the first-order one.
@@ -237,6 +252,44 @@ double ruleDivisor(TuningRule rule, ControllerType controller, double theta, dou
     return theta;
 }
 
+TuningNote tuningNote(RobustNote note)
+{
+    switch (note) {
+    case RobustNote::NoModel:
+        return TuningNote::NoModel;
+    case RobustNote::NoGain:
+    case RobustNote::MixedSigns: // one model has one sign
+        return TuningNote::NoGain;
+    case RobustNote::NoPhaseCrossover:
+        return TuningNote::NoPhaseCrossover;
+    case RobustNote::BadTarget:
+        return TuningNote::BadTarget;
+    case RobustNote::OutsideRange:
+        return TuningNote::OutsideRange;
+    case RobustNote::NotMet:
+        break;
+    }
+    return TuningNote::TargetNotMet;
+}
+
+// The target-Ms design on the chosen model, theta = L + h/2 as the margins take it.
+void robustRule(Tuning &t, const TuningModels &models, const TuningOptions &options)
+{
+    if (!models.chosen) {
+        t.notes.push_back(TuningNote::NoModel);
+        return;
+    }
+    const ProcessModel &model = *models.chosen;
+    const double h = std::max(options.period, 0.0);
+    t.modelKind = model.kind;
+    t.deadTime = std::max(model.deadTime, 0.0) + h / 2.0;
+    const RobustDesign design = designRobust(t.controller, std::span(&model, 1), h,
+                                             RobustTarget{options.maxSensitivity, std::nullopt});
+    for (RobustNote note : design.notes)
+        t.notes.push_back(tuningNote(note));
+    t.gains = design.gains;
+}
+
 // SIMC for k e^(-theta s) / s: Kc = 1 / (k (tauC + theta)), tauI = 4 (tauC + theta).
 void simcIntegrating(Tuning &t, const ProcessModel &m, double theta, double tauC)
 {
@@ -254,6 +307,10 @@ Tuning tune(TuningRule rule, ControllerType controller, const TuningModels &mode
     t.controller = controller;
     if (models.perUnitStep)
         t.notes.push_back(TuningNote::PerUnitStep);
+    if (rule == TuningRule::Robust) {
+        robustRule(t, models, options);
+        return t;
+    }
     const std::optional<ProcessModel> &model = ruleModel(t, models);
     if (!model) {
         t.notes.push_back(TuningNote::NoModel);
@@ -267,9 +324,10 @@ Tuning tune(TuningRule rule, ControllerType controller, const TuningModels &mode
     }
     const double theta = ruleDeadTime(t, *model, std::max(options.period, 0.0));
     t.deadTime = theta;
-    const double tauC = options.closedLoopTime.value_or(options.closedLoopRatio * theta);
+    const double tauC = takesClosedLoopTime(rule) ? options.closedLoopTime.value_or(options.closedLoopRatio * theta)
+                                                  : 0.0;
     t.closedLoopTime = tauC;
-    if (takesClosedLoopTime(rule) && (!(tauC >= 0.0) || !std::isfinite(tauC))) {
+    if (!(tauC >= 0.0) || !std::isfinite(tauC)) {
         t.notes.push_back(TuningNote::BadClosedLoopTime);
         return t;
     }

@@ -57,6 +57,11 @@
 // monotone step responses (AMIGO's authors say so outright): noted when the second-order fit
 // overshoots by more than the identification's 2 %, which the first-order model cannot show. None
 // divides by theta = 0 or K = 0: the settings are absent then, with a note.
+// - Robust (target Ms, RobustDesign.h): the PI or PID with the largest integral gain whose
+//   maximum sensitivity is at most TuningOptions::maxSensitivity on the identification's chosen
+//   model (any kind), theta = L + h/2; no tauC. Its design's notes become the row's: the target
+//   outside 1.2 to 2.0 OutsideRange (designed all the same), Ms <= 1 BadTarget, a plant that never
+//   reaches -180 degrees NoPhaseCrossover, no stable controller within the target TargetNotMet.
 // - An integrating plant k e^(-theta s) / s (k per set-point count and sample) gets SIMC's
 //   integrating rule, Kc = 1 / (k (tauC + theta)), tauI = 4 (tauC + theta), as a PI; every other
 //   rule and controller none, with a note.
@@ -75,16 +80,22 @@ inline constexpr double MinDeadTime = 0.05;
 
 } // namespace tuning
 
-enum class TuningRule { Simc, Amigo, Lambda, Imc, ZieglerNichols, CohenCoon, ChrNoOvershoot, Chr20 };
-inline constexpr std::size_t TuningRuleCount = 8;
+enum class TuningRule { Simc, Amigo, Lambda, Imc, ZieglerNichols, CohenCoon, ChrNoOvershoot, Chr20, Robust };
+inline constexpr std::size_t TuningRuleCount = 9;
+// The target-Ms design first: the one row every plant gets that holds a stated robustness.
 inline constexpr std::array<TuningRule, TuningRuleCount> AllTuningRules{
-    TuningRule::Simc,           TuningRule::Amigo,     TuningRule::Lambda,         TuningRule::Imc,
+    TuningRule::Robust,         TuningRule::Simc,      TuningRule::Amigo,          TuningRule::Lambda, TuningRule::Imc,
     TuningRule::ZieglerNichols, TuningRule::CohenCoon, TuningRule::ChrNoOvershoot, TuningRule::Chr20,
 };
 
-// The rule's name on the command line (simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20), and back.
+// The rule's name on the command line (simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20,
+// robust), and back.
 std::string_view tuningRuleKey(TuningRule rule);
 std::optional<TuningRule> tuningRuleFromKey(std::string_view key);
+
+// SIMC, Lambda and IMC take tauC; a tauC that is not a time (below 0 or not finite) leaves only
+// those without settings, noted, and every other rule as without it.
+bool takesClosedLoopTime(TuningRule rule);
 
 enum class ControllerType { PI, PID };
 
@@ -98,10 +109,14 @@ enum class TuningNote {
     PerUnitStep,       // the input's step is unknown: gains per unit step (the output's own change)
     ShortDeadTime,     // the model's L is below tuning::MinDeadTime: theta is taken as at least that
     NotForIntegrating, // the plant integrates and this rule or controller has no form for it
+    NoPhaseCrossover,  // robust: the model never reaches -180 degrees, so ki has no bound
+    BadTarget,         // robust: the Ms target is not above 1 or not finite
+    TargetNotMet,      // robust: no stable controller holds the Ms target
 };
 
 // The note's id in the JSON and the manual: no_model, no_dead_time, no_gain, outside_range,
-// overshooting_plant, bad_closed_loop_time, per_unit_step, short_dead_time, not_for_integrating.
+// overshooting_plant, bad_closed_loop_time, per_unit_step, short_dead_time, not_for_integrating,
+// no_phase_crossover, bad_target, target_not_met.
 std::string_view tuningNoteId(TuningNote note);
 
 // Ideal form, times in samples.
@@ -122,6 +137,7 @@ struct TuningOptions {
     double period = 1.0;                  // h, samples
     std::optional<double> closedLoopTime; // tauC (lambda), samples, the same for every rule
     double closedLoopRatio = 1.0;         // tauC / theta of each rule where closedLoopTime is absent
+    double maxSensitivity = 1.4;          // the robust rule's Ms target (robust::DefaultMaxSensitivity)
 };
 
 // The fits of one motor, gains per set-point count of its input.
@@ -130,6 +146,7 @@ struct TuningModels {
     std::optional<ProcessModel> secondOrder;
     std::optional<ProcessModel> integrating{}; // the identification's model where it integrates
     bool perUnitStep = false;                  // the input's step was unknown
+    std::optional<ProcessModel> chosen{};      // the identification's chosen model: the robust rule's
 };
 // The identification's fits, gains divided by the input's signed step (set-point counts), or by
 // the chosen model's own gain where the step is unknown or 0.
@@ -140,7 +157,7 @@ struct Tuning {
     ControllerType controller = ControllerType::PI;
     std::optional<ProcessModel::Kind> modelKind; // which model the rule took
     double deadTime = 0.0;                       // theta = max(L + h/2, MinDeadTime) it used
-    double closedLoopTime = 0.0;                 // tauC it used (SIMC, lambda, IMC)
+    double closedLoopTime = 0.0;                 // tauC it used (SIMC, lambda, IMC; 0 for the rest)
     std::optional<PidGains> gains;
     std::optional<PidSeries> series;
     std::vector<TuningNote> notes;

@@ -18,9 +18,12 @@ double degrees(double radians)
 
 } // namespace
 
-QString TuningTexts::ruleName(TuningRule rule)
+QString TuningTexts::ruleName(TuningRule rule, double maxSensitivity)
 {
     switch (rule) {
+    case TuningRule::Robust:
+        //: The target-Ms design: %1 the largest maximum sensitivity it allows, e.g. 1,4.
+        return tr("Robustní (Ms ≤ %1)").arg(QLocale().toString(maxSensitivity, 'g', 3));
     case TuningRule::Simc:
         return tr("SIMC (Skogestad)");
     case TuningRule::Amigo:
@@ -116,6 +119,8 @@ QString TuningTexts::note(TuningNote note, TuningRule rule, ControllerType contr
 {
     switch (note) {
     case TuningNote::NoModel:
+        if (rule == TuningRule::Robust)
+            return tr("Chybí model, ze kterého návrh vychází.");
         return rule == TuningRule::Simc && controller == ControllerType::PID
                  ? tr("Chybí model 2. řádu, ze kterého pravidlo vychází.")
                  : tr("Chybí model 1. řádu, ze kterého pravidlo vychází.");
@@ -124,6 +129,8 @@ QString TuningTexts::note(TuningNote note, TuningRule rule, ControllerType contr
     case TuningNote::NoGain:
         return tr("Zesílení modelu je 0.");
     case TuningNote::OutsideRange:
+        if (rule == TuningRule::Robust)
+            return targetRange();
         if (rule == TuningRule::Imc)
             return controller == ControllerType::PI ? tr("λ je menší než doporučených 1,7 θ.")
                                                     : tr("λ je menší než doporučených 0,8 θ.");
@@ -140,8 +147,22 @@ QString TuningTexts::note(TuningNote note, TuningRule rule, ControllerType contr
                   "regulátoru 0,05 vz.");
     case TuningNote::NotForIntegrating:
         return tr("Soustava je integrační: pravidlo ani regulátor pro ni nemají tvar (jen SIMC PI).");
+    case TuningNote::NoPhaseCrossover:
+        return tr("Fáze modelu nikdy neklesne na −180°: integrační zesílení nemá mez, návrh není.");
+    case TuningNote::BadTarget:
+        return tr("Cíl Ms musí být číslo větší než 1.");
+    case TuningNote::TargetNotMet:
+        return tr("Žádný stabilní regulátor nedrží cíl Ms.");
     }
     return {};
+}
+
+QString TuningTexts::targetRange()
+{
+    const QLocale locale;
+    //: %1 and %2 the range of Ms targets the robust design is offered for, 1,2 and 2,0.
+    return tr("Cíl Ms leží mimo rozsah %1 až %2, pro který je návrh nabízen.")
+        .arg(locale.toString(robust::MinMaxSensitivity, 'f', 1), locale.toString(robust::MaxMaxSensitivity, 'f', 1));
 }
 
 QString TuningTexts::note(PredictionNote note)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/RobustDesign.h"
 #include "analysis/TuningEvaluation.h"
 #include "appcore/NumberFormat.h"
 
@@ -21,12 +22,15 @@ class TuningTexts {
 public:
     enum Column { Kp, Ti, Td, Ms, GainMargin, PhaseMargin, Overshoot, Settling, Iae, Notes, ColumnCount };
 
-    static QString ruleName(TuningRule rule);
+    // The robust rule's name carries its Ms target: "Robustní (Ms ≤ 1,4)".
+    static QString ruleName(TuningRule rule, double maxSensitivity = robust::DefaultMaxSensitivity);
     static QString controllerName(ControllerType controller);
     static QString header(Column column);
     // How the column's value is defined, for its tooltip.
     static QString definition(Column column, std::optional<double> periodMs);
     static QString note(TuningNote note, TuningRule rule, ControllerType controller);
+    // The range the robust rule's Ms target is offered for, noted where it lies outside.
+    static QString targetRange();
     static QString note(PredictionNote note);
     static QString note(EvaluationNote note);
     // Every note of a row: the rule's, the verdict's, then the prediction's (its runaway only where

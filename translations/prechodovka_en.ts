@@ -1394,10 +1394,6 @@ Do you want to replace it?</translation>
         <translation>Output</translation>
     </message>
     <message>
-        <source>Skok žádané hodnoty v čase 0; porucha na vstupu soustavy přichází až od %1, mimo graf; čas ve vzorcích měření.</source>
-        <translation>Set-point step at time 0; the load step at the plant&apos;s input comes only at %1, beyond the plot; time in samples of the measurement.</translation>
-    </message>
-    <message>
         <source>Předpovězená akční veličina</source>
         <translation>Predicted controller output</translation>
     </message>
@@ -1509,6 +1505,11 @@ Do you want to replace it?</translation>
     <message>
         <source>Motor %1, %2</source>
         <translation>Motor %1, %2</translation>
+    </message>
+    <message>
+        <source>Ms %1 je nad cílem %2.</source>
+        <extracomment>%1 the row&apos;s Ms, %2 the robust row&apos;s target.</extracomment>
+        <translation>Ms %1 is above the target %2.</translation>
     </message>
 </context>
 <context>
@@ -1760,6 +1761,32 @@ Do you want to replace it?</translation>
         <source>Dopravní zpoždění modelu je pod 0,05 vzorku: θ je jen polovina periody regulátoru, u spojitého regulátoru 0,05 vz.</source>
         <translation>The model&apos;s dead time is below 0.05 samples: θ is only half the controller period, 0.05 samples for a continuous controller.</translation>
     </message>
+    <message>
+        <source>Robustní (Ms ≤ %1)</source>
+        <extracomment>The target-Ms design: %1 the largest maximum sensitivity it allows, e.g. 1,4.</extracomment>
+        <translation>Robust (Ms ≤ %1)</translation>
+    </message>
+    <message>
+        <source>Chybí model, ze kterého návrh vychází.</source>
+        <translation>No model for the design to start from.</translation>
+    </message>
+    <message>
+        <source>Fáze modelu nikdy neklesne na −180°: integrační zesílení nemá mez, návrh není.</source>
+        <translation>The model&apos;s phase never falls to −180°: the integral gain has no bound, no design.</translation>
+    </message>
+    <message>
+        <source>Cíl Ms musí být číslo větší než 1.</source>
+        <translation>The Ms target must be a number above 1.</translation>
+    </message>
+    <message>
+        <source>Žádný stabilní regulátor nedrží cíl Ms.</source>
+        <translation>No stable controller holds the Ms target.</translation>
+    </message>
+    <message>
+        <source>Cíl Ms leží mimo rozsah %1 až %2, pro který je návrh nabízen.</source>
+        <extracomment>%1 and %2 the range of Ms targets the robust design is offered for, 1,2 and 2,0.</extracomment>
+        <translation>The Ms target lies outside the range %1 to %2 the design is offered for.</translation>
+    </message>
 </context>
 <context>
     <name>TuningWindow</name>
@@ -1841,7 +1868,6 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>θ</source>
-        <extracomment>Placeholder of the empty tau_c field: it then takes theta, whose value follows.</extracomment>
         <translation>θ</translation>
     </message>
     <message>
@@ -1894,6 +1920,25 @@ Do you want to replace it?</translation>
     <message>
         <source>bez poznámky</source>
         <translation>no notes</translation>
+    </message>
+    <message>
+        <source>%1 θ</source>
+        <extracomment>Placeholder of the empty tau_c field with the slider off its middle: tau_c is this many times each rule&apos;s theta.</extracomment>
+        <translation>%1 θ</translation>
+    </message>
+    <message>
+        <source>Cíl Ms:</source>
+        <extracomment>The robust row&apos;s target: the largest maximum sensitivity it allows.</extracomment>
+        <translation>Ms target:</translation>
+    </message>
+    <message>
+        <source>Největší citlivost, kterou robustní návrh dovolí; prázdné pole: %1.</source>
+        <translation>The largest sensitivity the robust design allows; empty: %1.</translation>
+    </message>
+    <message>
+        <source>Cíl Ms bere číslo od %1 do %2; platí poslední přijatý.</source>
+        <extracomment>%1 and %2 the least and greatest Ms target.</extracomment>
+        <translation>The Ms target takes a number from %1 to %2; the last one taken holds.</translation>
     </message>
 </context>
 </TS>

@@ -54,13 +54,13 @@ void BodePlot::show(const std::optional<BodeDisplay> &bode, const std::optional<
     m_marginsText->setText(TuningTexts::margins(margins, periodMs));
     const BodeDisplay none;
     const BodeDisplay &shown = bode ? *bode : none;
-    const std::array<std::pair<DataContainer *, const PlotSeries *>, 4> magnitude{{
+    const std::array<std::pair<DataContainer *, const std::vector<PlotPoint> *>, 4> magnitude{{
         {&m_magnitudeData, &shown.magnitude},
         {&m_unityData, &shown.unity},
         {&m_crossoverMagnitude, &shown.crossoverMagnitude},
         {&m_gainMarginData, &shown.gainMargin},
     }};
-    const std::array<std::pair<DataContainer *, const PlotSeries *>, 4> phase{{
+    const std::array<std::pair<DataContainer *, const std::vector<PlotPoint> *>, 4> phase{{
         {&m_phaseData, &shown.phase},
         {&m_minus180Data, &shown.minus180},
         {&m_crossoverPhase, &shown.crossoverPhase},

@@ -2,7 +2,7 @@
 
 #include "analysis/LoopMargins.h"
 #include "chart/DataContainer.h"
-#include "tuning/PredictionDisplay.h"
+#include "tuning/BodeDisplay.h"
 
 #include <QWidget>
 

@@ -33,11 +33,11 @@ ChartCurve &addMarker(Chart *chart, const DataContainer *data, const QColor &col
     return curve;
 }
 
-void show(ChartCurve &curve, DataContainer &data, const PlotSeries &series)
+void show(ChartCurve &curve, DataContainer &data, std::span<const PlotPoint> series)
 {
     data.clear();
     for (const PlotPoint &point : series)
-        data.append(DataRow{point.x, point.y});
+        data.append(DataRow{point.t, point.value});
     if (data.rowCount() == 0) {
         curve.resetBinding();
         return;
@@ -51,7 +51,7 @@ void show(ChartCurve &curve, DataContainer &data, const PlotSeries &series)
 void setRange(ChartAxis &axis, const AxisRange &range)
 {
     axis.setRange(range.from, range.to);
-    axis.setMajorTicks(range.ticks);
+    axis.setMajorTicks(range.majorTicks);
 }
 
 } // namespace PlotCurves

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "tuning/PredictionDisplay.h"
+#include "analysis/AxisRange.h"
+#include "analysis/PredictionPlot.h"
 
 #include <Qt>
+
+#include <span>
 
 class Chart;
 class ChartAxis;
@@ -22,7 +25,7 @@ ChartCurve &addCurve(Chart *chart, const DataContainer *data, const QColor &colo
 ChartCurve &addMarker(Chart *chart, const DataContainer *data, const QColor &colour, int width,
                       Qt::PenStyle style = Qt::SolidLine);
 // The series into `data` and the curve over all of it; nothing drawn for an empty series.
-void show(ChartCurve &curve, DataContainer &data, const PlotSeries &series);
+void show(ChartCurve &curve, DataContainer &data, std::span<const PlotPoint> series);
 void setRange(ChartAxis &axis, const AxisRange &range);
 
 } // namespace PlotCurves

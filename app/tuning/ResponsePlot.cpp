@@ -50,43 +50,30 @@ void ResponsePlot::show(const QString &title, std::span<const std::int32_t> meas
 {
     m_title->setText(title);
     m_setpointCounts = setpointCounts;
-    PlotSeries measuredSeries;
-    for (std::size_t k = 0; k < measured.size(); ++k)
-        measuredSeries.push_back({static_cast<double>(k), static_cast<double>(measured[k])});
-    const auto length = static_cast<double>(measured.size());
-    const ResponseDisplay shown = prediction ? responseDisplay(*prediction, length) : ResponseDisplay{};
+    const PredictionPlot plot = predictionPlot(measured, prediction);
     QColor faint = colour;
     faint.setAlpha(90);
     m_chart->curve(0).setColor(faint);
     m_chart->curve(2).setColor(colour);
-    const std::array<std::pair<DataContainer *, const PlotSeries *>, 3> curves{{
-        {&m_measuredData, &measuredSeries},
-        {&m_setpointData, &shown.setpoint},
-        {&m_outputData, &shown.output},
+    const std::array<std::pair<DataContainer *, const std::vector<PlotPoint> *>, 3> curves{{
+        {&m_measuredData, &plot.measured},
+        {&m_setpointData, &plot.setpoint},
+        {&m_outputData, &plot.output},
     }};
-    SeriesExtent extent;
     for (int curve = 0; curve < 3; ++curve) {
         const auto &[data, series] = curves[static_cast<std::size_t>(curve)];
         PlotCurves::show(m_chart->curve(curve), *data, *series);
-        extent.add(*series);
     }
-    PlotCurves::show(m_controllerChart->curve(0), m_controllerData, shown.controller);
-    if (!extent.empty) {
-        const AxisRange time = roundRange(0.0, std::max(extent.xMax, shown.end));
-        PlotCurves::setRange(m_chart->xAxis(), time);
-        PlotCurves::setRange(m_chart->yAxis(), roundRange(extent.yMin, extent.yMax));
-        PlotCurves::setRange(m_controllerChart->xAxis(), time);
-    }
-    SeriesExtent controller;
-    controller.add(shown.controller);
-    if (!controller.empty)
-        PlotCurves::setRange(m_controllerChart->yAxis(), roundRange(controller.yMin, controller.yMax, 4));
+    PlotCurves::show(m_controllerChart->curve(0), m_controllerData, plot.controllerOutput);
+    PlotCurves::setRange(m_chart->xAxis(), plot.time);
+    PlotCurves::setRange(m_chart->yAxis(), plot.value);
+    PlotCurves::setRange(m_controllerChart->xAxis(), plot.time);
+    PlotCurves::setRange(m_controllerChart->yAxis(), plot.controller);
     showControllerTitle();
-    showLegend(prediction, shown, colour, faint);
+    showLegend(plot, colour, faint, prediction != nullptr);
 }
 
-void ResponsePlot::showLegend(const LoopPrediction *prediction, const ResponseDisplay &shown, const QColor &colour,
-                              const QColor &faint)
+void ResponsePlot::showLegend(const PredictionPlot &plot, const QColor &colour, const QColor &faint, bool predicted)
 {
     const auto swatch = [](const QColor &c, const QString &text) {
         return QStringLiteral("<span style=\"color:%1\">━</span>&nbsp;%2").arg(c.name(), text.toHtmlEscaped());
@@ -94,19 +81,12 @@ void ResponsePlot::showLegend(const LoopPrediction *prediction, const ResponseDi
     const QStringList legend{swatch(colour, tr("výstup")), swatch(ControllerColour, tr("akční veličina")),
                              swatch(SetpointColour, tr("žádaná hodnota")), swatch(faint, tr("změřená přechodovka"))};
     QString text = legend.join(QStringLiteral(" &nbsp; "));
-    if (prediction && prediction->loadStart < prediction->time.size() && shown.loadShown)
+    if (plot.loadStart)
         text += QStringLiteral("<br>")
               + tr("Skok žádané hodnoty v čase 0, porucha na vstupu soustavy (%1) od %2; čas ve vzorcích měření.")
-                    .arg(QLocale().toString(prediction->load, 'f', 1),
-                         TuningTexts::fieldValue(prediction->time[prediction->loadStart], std::nullopt))
+                    .arg(QLocale().toString(plot.load, 'f', 1), TuningTexts::fieldValue(*plot.loadStart, std::nullopt))
                     .toHtmlEscaped();
-    else if (prediction && prediction->loadStart < prediction->time.size())
-        text += QStringLiteral("<br>")
-              + tr("Skok žádané hodnoty v čase 0; porucha na vstupu soustavy přichází až od %1, mimo graf; čas ve "
-                   "vzorcích měření.")
-                    .arg(TuningTexts::fieldValue(prediction->time[prediction->loadStart], std::nullopt))
-                    .toHtmlEscaped();
-    else if (!prediction)
+    else if (!predicted)
         text += QStringLiteral("<br>") + tr("Bez předpovědi: řádek nemá nastavení nebo perioda regulátoru je 0.");
     m_legend->setText(text);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analysis/LoopPrediction.h"
+#include "analysis/PredictionPlot.h"
 #include "chart/DataContainer.h"
-#include "tuning/PredictionDisplay.h"
 
 #include <QColor>
 #include <QWidget>
@@ -33,8 +33,7 @@ public:
 
 private:
     void showControllerTitle();
-    void showLegend(const LoopPrediction *prediction, const ResponseDisplay &shown, const QColor &colour,
-                    const QColor &faint);
+    void showLegend(const PredictionPlot &plot, const QColor &colour, const QColor &faint, bool predicted);
 
     QLabel *m_title;
     QLabel *m_controllerTitle;

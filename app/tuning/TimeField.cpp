@@ -22,10 +22,16 @@ void TimeField::setRange(double min, double max, bool zero)
 
 void TimeField::setPeriod(std::optional<double> periodMs)
 {
-    m_periodMs = periodMs;
+    m_periodMs = m_unitless ? std::nullopt : periodMs;
     reformat();
     // A refusal names the range in the new units.
     showState();
+}
+
+void TimeField::setUnitless()
+{
+    m_unitless = true;
+    setPeriod(std::nullopt);
 }
 
 void TimeField::setDescription(const QString &text)
@@ -82,8 +88,9 @@ void TimeField::showState()
     QString refusal = m_refusal;
     if (refused) {
         const QString unit = m_periodMs ? QStringLiteral("ms") : tr("vz.");
-        refusal = m_refusal.arg(TuningTexts::fieldValue(m_min, m_periodMs), TuningTexts::fieldValue(m_max, m_periodMs),
-                                unit);
+        const QString min = TuningTexts::fieldValue(m_min, m_periodMs);
+        const QString max = TuningTexts::fieldValue(m_max, m_periodMs);
+        refusal = m_unitless ? m_refusal.arg(min, max) : m_refusal.arg(min, max, unit);
     }
     const QString text = refused ? refusal + QLatin1Char('\n') + m_description : m_description;
     setToolTip(text);

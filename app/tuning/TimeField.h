@@ -18,6 +18,8 @@ public:
     // The values taken, in samples: from `min` to `max`, and 0 as well where `zero` is allowed.
     void setRange(double min, double max, bool zero = false);
     void setPeriod(std::optional<double> periodMs);
+    // A plain number instead of a time: no unit, no period; the refusal's words then take %1 and %2.
+    void setUnitless();
     // What the field tells when it is left as it is: its purpose and, when refused, what it takes.
     void setDescription(const QString &text);
     // The refusal's words: %1 and %2 the range in the field's units, %3 the unit.
@@ -43,6 +45,7 @@ private:
     double m_min = 0.0;
     double m_max = 1e9;
     bool m_zero = false;
+    bool m_unitless = false;
     std::optional<double> m_periodMs;
     std::optional<double> m_value;
     State m_state = State::Empty;

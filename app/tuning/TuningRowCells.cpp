@@ -3,13 +3,8 @@
 #include <QLocale>
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-// The bounds a loop is commonly held to (Astrom & Hagglund: Ms from 1.2 to 2, PM 30 to 60 degrees).
-constexpr double MaxRobustSensitivity = 2.0;
-constexpr double MinRobustPhaseMargin = 30.0 * std::numbers::pi / 180.0;
 
 bool isTime(TuningTexts::Column column)
 {
@@ -25,14 +20,9 @@ QString TuningRowCells::text(const TuningEvaluation &row, TuningTexts::Column co
 
 TuningRowCells::Warning TuningRowCells::warning(const TuningEvaluation &row)
 {
-    if (!row.tuning.gains)
-        return Warning::None;
-    const std::optional<LoopMargins> &m = row.margins;
-    const bool marginsUnstable = m
-                              && ((m->gainMargin && *m->gainMargin < 1.0) || (m->phaseMargin && *m->phaseMargin < 0.0));
-    if (marginsUnstable || (row.prediction && row.prediction->has(PredictionNote::Unsettled)))
+    if (row.unstable())
         return Warning::Unstable;
-    if (m && (m->maxSensitivity > MaxRobustSensitivity || (m->phaseMargin && *m->phaseMargin < MinRobustPhaseMargin)))
+    if (row.has(EvaluationNote::PoorRobustness))
         return Warning::PoorRobustness;
     return Warning::None;
 }

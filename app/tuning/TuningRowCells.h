@@ -15,8 +15,7 @@ class TuningRowCells {
     Q_DECLARE_TR_FUNCTIONS(TuningRowCells)
 
 public:
-    // Unstable: a margin past its limit (GM < 1, PM < 0) or a prediction that never settled. Poor
-    // robustness: Ms > 2 or PM < 30 degrees, the usual bounds of a loop that holds on the bench.
+    // The row's verdict as the evaluation noted it (EvaluationNote::Unstable, PoorRobustness).
     enum class Warning { None, PoorRobustness, Unstable };
 
     static QString text(const TuningEvaluation &row, TuningTexts::Column column, std::optional<double> periodMs);

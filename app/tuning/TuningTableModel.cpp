@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QStyle>
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 // Light enough that the black figures stay readable over them.
 const QColor UnstableColour{0xf6, 0xc6, 0xc6};
 const QColor PoorRobustnessColour{0xfb, 0xe5, 0xb6};
+const QColor AboveTargetColour{0xa0, 0x00, 0x00};
 
 // The row's warning before what the cell says, so that a reader meets it first.
 QString warned(const TuningEvaluation &row, const QString &text)
@@ -26,12 +28,13 @@ QString warned(const TuningEvaluation &row, const QString &text)
 TuningTableModel::TuningTableModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
-    setRows({}, Motor::A, ControllerType::PI, std::nullopt);
+    setRows({}, Motor::A, ControllerType::PI, std::nullopt, robust::DefaultMaxSensitivity);
 }
 
 void TuningTableModel::setRows(std::vector<TuningEvaluation> rows, Motor motor, ControllerType controller,
-                               std::optional<double> periodMs)
+                               std::optional<double> periodMs, double maxSensitivity)
 {
+    m_maxSensitivity = maxSensitivity;
     m_rows = std::move(rows);
     m_motor = motor;
     m_controller = controller;
@@ -93,23 +96,47 @@ QVariant TuningTableModel::data(const QModelIndex &index, int role) const
     return cellData(evaluation(index.row()), index.column(), role);
 }
 
+QString TuningTableModel::aboveTarget(const TuningEvaluation &row) const
+{
+    const std::optional<double> ms = row.maxSensitivity();
+    if (!ms || *ms <= m_maxSensitivity + robust::Tolerance)
+        return {};
+    //: %1 the row's Ms, %2 the robust row's target.
+    return tr("Ms %1 je nad cílem %2.")
+        .arg(TuningRowCells::text(row, TuningTexts::Ms, m_periodMs), TuningTexts::fieldValue(m_maxSensitivity, {}));
+}
+
 QVariant TuningTableModel::cellData(const TuningEvaluation &row, int column, int role) const
 {
     const auto c = static_cast<TuningTexts::Column>(column);
+    const QString above = c == TuningTexts::Ms ? aboveTarget(row) : QString();
     switch (role) {
     case Qt::DisplayRole:
         return TuningRowCells::text(row, c, m_periodMs);
     case Qt::ToolTipRole: {
         const QString text = TuningRowCells::text(row, c, m_periodMs);
-        return warned(row, c == TuningTexts::Notes && !text.isEmpty() ? text : TuningTexts::definition(c, m_periodMs));
+        const QString shown =
+            warned(row, c == TuningTexts::Notes && !text.isEmpty() ? text : TuningTexts::definition(c, m_periodMs));
+        return above.isEmpty() ? shown : above + QLatin1Char('\n') + shown;
+    }
+    case Qt::ForegroundRole:
+        return above.isEmpty() ? QVariant() : QVariant(QBrush(AboveTargetColour));
+    case Qt::FontRole: {
+        if (above.isEmpty())
+            return {};
+        QFont bold;
+        bold.setBold(true);
+        return bold;
     }
     case Qt::AccessibleTextRole: {
         const QString text = TuningRowCells::text(row, c, m_periodMs);
         //: A cell for screen readers: %1 the rule, %2 the column, %3 the motor, %4 PI or PID, %5 the value.
         QString said = tr("%1, %2, motor %3, %4: %5")
-                           .arg(TuningTexts::ruleName(row.tuning.rule), TuningTexts::header(c),
+                           .arg(TuningTexts::ruleName(row.tuning.rule, m_maxSensitivity), TuningTexts::header(c),
                                 QChar::fromLatin1(motorLetter(m_motor)), TuningTexts::controllerName(m_controller),
                                 text.isEmpty() ? tr("bez poznámky") : text);
+        if (!above.isEmpty())
+            said += QStringLiteral(". ") + above;
         const QString warning = TuningRowCells::warningText(TuningRowCells::warning(row));
         return warning.isEmpty() ? said : said + QStringLiteral(". ") + warning;
     }
@@ -138,7 +165,7 @@ QVariant TuningTableModel::headerData(int section, Qt::Orientation orientation, 
             return {};
         const TuningRowCells::Warning warning = TuningRowCells::warning(evaluation(section));
         if (role == Qt::DisplayRole)
-            return TuningTexts::ruleName(AllTuningRules[static_cast<std::size_t>(section)]);
+            return TuningTexts::ruleName(AllTuningRules[static_cast<std::size_t>(section)], m_maxSensitivity);
         if (role == Qt::ToolTipRole && warning != TuningRowCells::Warning::None)
             return TuningRowCells::warningText(warning);
         if (role == Qt::DecorationRole && warning != TuningRowCells::Warning::None)

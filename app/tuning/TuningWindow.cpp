@@ -1,12 +1,13 @@
 #include "tuning/TuningWindow.h"
 
+#include "analysis/RobustDesign.h"
 #include "appcore/TuningTexts.h"
 #include "chart/Chart.h"
 #include "display/CurveColours.h"
+#include "tuning/BodeDisplay.h"
 #include "tuning/BodePlot.h"
-#include "tuning/PredictionDisplay.h"
+#include "tuning/PredictedMeasurement.h"
 #include "tuning/ResponsePlot.h"
-#include "tuning/RuleRows.h"
 #include "tuning/TimeField.h"
 #include "tuning/TuningRowCells.h"
 #include "tuning/TuningTableModel.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -30,11 +32,6 @@
 #include <cmath>
 
 namespace {
-
-// The longest controller period and closed-loop time the fields take, in samples: far beyond any
-// loop of an 80-sample step, short of a simulation that would not end.
-constexpr double MaxControllerPeriod = 1000.0;
-constexpr double MaxClosedLoopTime = 1e5;
 
 QString letter(Motor motor)
 {
@@ -54,6 +51,7 @@ TuningWindow::TuningWindow(QWidget *parent)
 {
     buildChoices();
     buildClosedLoopTime();
+    buildMaxSensitivity();
     buildControllerPeriod();
     buildTable();
     m_referenceButton = new QPushButton(this);
@@ -97,45 +95,6 @@ void TuningWindow::buildChoices()
     });
     // The operator's own choice, by mouse or keyboard, outlasts the default.
     connect(m_controllerBox, &QComboBox::activated, this, [this] { m_controllerChosen = true; });
-}
-
-void TuningWindow::buildClosedLoopTime()
-{
-    m_tauLabel = new QLabel(this);
-    m_tauField = new TimeField(this);
-    m_tauField->setRange(0.0, MaxClosedLoopTime);
-    m_tauField->setMaximumWidth(110);
-    m_tauLabel->setBuddy(m_tauField);
-    m_tauUnit = new QLabel(this);
-    connect(m_tauField, &TimeField::edited, this, &TuningWindow::evaluate);
-    m_faster = new QLabel(this);
-    m_smoother = new QLabel(this);
-    m_slider = new QSlider(Qt::Horizontal, this);
-    m_slider->setRange(0, SliderMax);
-    m_slider->setValue(DefaultPosition);
-    m_slider->setTickPosition(QSlider::TicksBelow);
-    m_slider->setTickInterval(PositionsPerOctave);
-    m_slider->setMinimumWidth(120);
-    connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
-        const double theta = defaultClosedLoopTime();
-        if (position == DefaultPosition || !(theta > 0.0))
-            m_tauField->setValue(std::nullopt);
-        else
-            m_tauField->setValue(theta * std::exp2(double(position - DefaultPosition) / PositionsPerOctave));
-        evaluate();
-    });
-}
-
-void TuningWindow::buildControllerPeriod()
-{
-    m_periodLabel = new QLabel(this);
-    m_periodField = new TimeField(this);
-    // 0 is a continuous controller; below the shortest period the prediction would not end.
-    m_periodField->setRange(prediction::MinPeriod, MaxControllerPeriod, true);
-    m_periodField->setMaximumWidth(90);
-    m_periodLabel->setBuddy(m_periodField);
-    m_periodUnit = new QLabel(this);
-    connect(m_periodField, &TimeField::edited, this, &TuningWindow::evaluate);
 }
 
 void TuningWindow::buildTable()
@@ -185,6 +144,9 @@ void TuningWindow::layOut()
     controls->addWidget(m_slider, 1);
     controls->addWidget(m_smoother);
     controls->addSpacing(12);
+    controls->addWidget(m_msLabel);
+    controls->addWidget(m_msField);
+    controls->addSpacing(12);
     controls->addWidget(m_periodLabel);
     controls->addWidget(m_periodField);
     controls->addWidget(m_periodUnit);
@@ -210,6 +172,7 @@ void TuningWindow::changeEvent(QEvent *event)
         retranslate();
         // The fields' numbers in the new language's decimal separator.
         m_tauField->reformat();
+        m_msField->reformat();
         m_periodField->reformat();
         evaluate();
     }
@@ -235,6 +198,13 @@ void TuningWindow::retranslate()
     m_smoother->setText(tr("hladší"));
     m_slider->setAccessibleName(tr("τc od rychlejší po hladší"));
     m_slider->setToolTip(tr("τc od θ/4 po 8 θ; uprostřed značky θ."));
+    //: The robust row's target: the largest maximum sensitivity it allows.
+    m_msLabel->setText(tr("Cíl Ms:"));
+    m_msField->setPlaceholderText(TuningTexts::fieldValue(robust::DefaultMaxSensitivity, std::nullopt));
+    m_msField->setDescription(tr("Největší citlivost, kterou robustní návrh dovolí; prázdné pole: %1.")
+                                  .arg(TuningTexts::fieldValue(robust::DefaultMaxSensitivity, std::nullopt)));
+    //: %1 and %2 the least and greatest Ms target.
+    m_msField->setRefusal(tr("Cíl Ms bere číslo od %1 do %2; platí poslední přijatý."));
     m_periodLabel->setText(tr("Perioda regulátoru h:"));
     m_tauField->setRefusal(tr("τc bere číslo od %1 do %2 %3; pravidla SIMC, Lambda a IMC jsou bez nastavení."));
     m_periodField->setDescription(
@@ -281,8 +251,8 @@ void TuningWindow::chooseDefaultController()
         m_controllerBox->setCurrentIndex(secondOrder ? 1 : 0);
     }
     m_controller = controller;
-    const auto simc = std::find(AllTuningRules.begin(), AllTuningRules.end(), TuningRule::Simc);
-    m_table->setCurrentIndex(m_model->index(static_cast<int>(simc - AllTuningRules.begin()), 0));
+    const auto robust = std::find(AllTuningRules.begin(), AllTuningRules.end(), TuningRule::Robust);
+    m_table->setCurrentIndex(m_model->index(static_cast<int>(robust - AllTuningRules.begin()), 0));
 }
 
 void TuningWindow::setPeriod(std::optional<double> periodMs)
@@ -299,6 +269,11 @@ void TuningWindow::setPeriod(std::optional<double> periodMs)
 QLineEdit *TuningWindow::closedLoopTimeField() const
 {
     return m_tauField;
+}
+
+QLineEdit *TuningWindow::maxSensitivityField() const
+{
+    return m_msField;
 }
 
 QLineEdit *TuningWindow::controllerPeriodField() const
@@ -348,26 +323,6 @@ std::optional<double> TuningWindow::motorInputStep() const
     return m_shown.inputStep[motorIndex(m_motor)];
 }
 
-double TuningWindow::controllerPeriod() const
-{
-    return m_periodField->value().value_or(1.0);
-}
-
-EvaluationOptions TuningWindow::options() const
-{
-    EvaluationOptions options;
-    options.tuning.period = controllerPeriod();
-    // Refused, the rules that take it have no settings and say why.
-    options.tuning.closedLoopTime = m_tauField->state() == TimeField::State::Invalid ? std::nan("")
-                                                                                     : m_tauField->value();
-    return options;
-}
-
-double TuningWindow::defaultClosedLoopTime() const
-{
-    return evaluations().empty() ? 0.0 : evaluations().front().tuning.deadTime;
-}
-
 int TuningWindow::selectedRow() const
 {
     return std::clamp(m_table->currentIndex().row(), 0, TuningTableModel::Rows - 1);
@@ -380,8 +335,10 @@ void TuningWindow::evaluate()
     // The rows of a file and of the live measurement come from the same inputs: its set-points and curve.
     if (m_shown.measurement)
         setMeasured(evaluation, *m_shown.measurement, m_motor, motorInputStep());
-    m_model->setRows(id ? ruleRows(*id, motorInputStep(), m_controller, evaluation) : std::vector<TuningEvaluation>{},
-                     m_motor, m_controller, m_periodMs);
+    const std::array<ControllerType, 1> controller{m_controller};
+    m_model->setRows(id ? evaluateTunings(*id, motorInputStep(), AllTuningRules, controller, evaluation)
+                        : std::vector<TuningEvaluation>{},
+                     m_motor, m_controller, m_periodMs, evaluation.tuning.maxSensitivity);
     //: The table's name for screen readers: %1 the motor's letter, %2 PI or PID.
     m_table->setAccessibleName(
         tr("Ladění regulátoru %2, motor %1").arg(letter(m_motor), TuningTexts::controllerName(m_controller)));
@@ -390,31 +347,6 @@ void TuningWindow::evaluate()
                             + 2 * m_table->frameWidth());
     showFieldsDefaults();
     showSelected();
-}
-
-void TuningWindow::showFieldsDefaults()
-{
-    const QString unit = m_periodMs ? QStringLiteral("ms") : tr("vz.");
-    m_tauUnit->setText(unit);
-    m_periodUnit->setText(unit);
-    const double theta = defaultClosedLoopTime();
-    //: Placeholder of the empty tau_c field: it then takes theta, whose value follows.
-    m_tauField->setPlaceholderText(
-        evaluations().empty() ? tr("θ") : tr("θ = %1").arg(TuningTexts::fieldValue(theta, m_periodMs)));
-    m_periodField->setPlaceholderText(TuningTexts::fieldValue(1.0, m_periodMs));
-    // The slider where τc lies relative to θ, without evaluating again.
-    const QSignalBlocker blocker(m_slider);
-    const std::optional<double> tau = m_tauField->value();
-    if (!tau || !(theta > 0.0) || !(*tau > 0.0))
-        m_slider->setValue(DefaultPosition);
-    else
-        m_slider->setValue(
-            std::clamp(static_cast<int>(std::lround(DefaultPosition + PositionsPerOctave * std::log2(*tau / theta))), 0,
-                       SliderMax));
-    const double h = controllerPeriod();
-    m_periodNote->setText(h > 0.0 ? tr("Bezpečnosti a předpovědi platí pro periodu regulátoru h = %1 %2")
-                                        .arg(TuningTexts::fieldValue(h, m_periodMs), unit)
-                                  : tr("Bezpečnosti platí pro spojitý regulátor (h = 0); předpověď není."));
 }
 
 void TuningWindow::showSelected()
@@ -428,7 +360,7 @@ void TuningWindow::showSelected()
         measured = m_motor == Motor::A ? drawn->a : drawn->b;
     }
     const QString title = row ? tr("Předpověď: %1, %2, motor %3")
-                                    .arg(TuningTexts::ruleName(row->tuning.rule),
+                                    .arg(TuningTexts::ruleName(row->tuning.rule, options().tuning.maxSensitivity),
                                          TuningTexts::controllerName(row->tuning.controller), letter(m_motor))
                               : tr("Předpověď");
     m_response->show(title, measured, prediction, motorColour(m_motor), motorInputStep().has_value());
@@ -436,7 +368,7 @@ void TuningWindow::showSelected()
     std::optional<BodeDisplay> bode;
     const CurveIdentification *id = motorIdentification();
     if (row && row->margins && row->tuning.gains && id)
-        if (const std::optional<ProcessModel> plant = loopPlant(*id, motorInputStep()))
+        if (const std::optional<ProcessModel> plant = judgedModel(*id, motorInputStep()))
             bode = bodeDisplay(*plant, *row->tuning.gains, controllerPeriod(), *row->margins, m_periodMs);
     m_bode->show(bode, row ? row->margins : std::nullopt, m_periodMs);
     m_referenceButton->setEnabled(predictedMeasurement().has_value());
@@ -453,7 +385,7 @@ void TuningWindow::showDetail(const TuningEvaluation *row)
     parts << TuningTexts::notes(*row);
     parts.removeAll(QString());
     //: The selected row's notes in full under the table: %1 the rule, %2 its notes.
-    m_detail->setText(tr("%1: %2").arg(TuningTexts::ruleName(row->tuning.rule),
+    m_detail->setText(tr("%1: %2").arg(TuningTexts::ruleName(row->tuning.rule, options().tuning.maxSensitivity),
                                        parts.isEmpty() ? tr("bez poznámky") : parts.join(QLatin1Char(' '))));
 }
 
@@ -465,7 +397,7 @@ std::optional<Measurement> TuningWindow::predictedMeasurement() const
     if (!row.prediction)
         return std::nullopt;
     const QString source = tr("předpověď: %1, %2, motor %3")
-                               .arg(TuningTexts::ruleName(row.tuning.rule),
+                               .arg(TuningTexts::ruleName(row.tuning.rule, options().tuning.maxSensitivity),
                                     TuningTexts::controllerName(row.tuning.controller), letter(m_motor));
     return ::predictedMeasurement(*m_shown.measurement, *row.prediction, m_motor, source.toStdString());
 }
@@ -478,7 +410,7 @@ QString TuningWindow::tableText() const
 void TuningWindow::copy()
 {
     // A field copies its own selection.
-    for (QLineEdit *field : {m_tauField, m_periodField}) {
+    for (QLineEdit *field : {m_tauField, m_msField, m_periodField}) {
         if (field->hasFocus() && field->hasSelectedText()) {
             field->copy();
             return;

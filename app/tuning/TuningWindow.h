@@ -27,15 +27,17 @@ class TuningTableModel;
 // Ti, Td, the loop's Ms and margins, the predicted overshoot, settling and IAE, and notes), the
 // selected row's predicted set-point and load response over the measured open-loop step, and the
 // Bode plot of its loop with the crossover and both margins marked. Above them τc (λ) with a
-// slider from faster to smoother, and the controller's period h. A window of its own beside the
+// slider from faster to smoother, the robust row's Ms target, and the controller's period h. The
+// robust row comes first and is selected for every plant; each row's Ms is marked where it
+// passes that target. A window of its own beside the
 // main one, showing what it is given. Ctrl+C copies the table as tab-separated text. The window
-// wires the controls, the table's model and the two plots; the plots' series come from
-// PredictionDisplay.
+// wires the controls, the table's model and the two plots; the response's series come from
+// the analysis' predictionPlot, the Bode plot's from BodeDisplay.
 class TuningWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Motors = 2;
-    // Slider positions: τc = θ 2^((position - DefaultPosition) / PositionsPerOctave).
+    // Slider positions: τc = θ 2^((position - DefaultPosition) / PositionsPerOctave), each rule's own θ.
     static constexpr int SliderMax = 100;
     static constexpr int DefaultPosition = 40;
     static constexpr int PositionsPerOctave = 20;
@@ -64,6 +66,8 @@ public:
     QComboBox *motorBox() const { return m_motorBox; }
     QComboBox *controllerBox() const { return m_controllerBox; }
     QLineEdit *closedLoopTimeField() const;
+    // The robust row's Ms target, 1,2 to 2,0; empty: 1,4.
+    QLineEdit *maxSensitivityField() const;
     QSlider *smoothnessSlider() const { return m_slider; }
     QLineEdit *controllerPeriodField() const;
     QTableView *table() const { return m_table; }
@@ -97,6 +101,7 @@ protected:
 private:
     void buildChoices();
     void buildClosedLoopTime();
+    void buildMaxSensitivity();
     void buildControllerPeriod();
     void buildTable();
     void layOut();
@@ -111,7 +116,7 @@ private:
     void showFieldsDefaults();
     const CurveIdentification *motorIdentification() const;
     std::optional<double> motorInputStep() const;
-    // θ the SIMC row took: what τc defaults to and the slider is relative to.
+    // θ the first rule that takes τc took: what the empty field's placeholder names.
     double defaultClosedLoopTime() const;
     double controllerPeriod() const;
     void copy();
@@ -132,6 +137,8 @@ private:
     QLabel *m_faster;
     QSlider *m_slider;
     QLabel *m_smoother;
+    QLabel *m_msLabel;
+    TimeField *m_msField;
     QLabel *m_periodLabel;
     TimeField *m_periodField;
     QLabel *m_periodUnit;

@@ -64,8 +64,13 @@ TEST(PredictionPlot, SpansTheResponseNotTheWholeSimulation)
     EXPECT_DOUBLE_EQ(*plot.loadStart, 5.0);
     EXPECT_DOUBLE_EQ(plot.end, 11.0); // the measurement is longer than the span shown
     EXPECT_DOUBLE_EQ(plot.time.to, 12.0);
+    // Counts 0 to 100 in steps of 20; the controller's 120 to 180 set-point counts on its own
+    // axis, 60 over 4 labels rounded up to steps of 20.
     EXPECT_DOUBLE_EQ(plot.value.from, 0.0);
-    EXPECT_DOUBLE_EQ(plot.value.to, 200.0);
+    EXPECT_DOUBLE_EQ(plot.value.to, 100.0);
+    EXPECT_DOUBLE_EQ(plot.controller.from, 120.0);
+    EXPECT_DOUBLE_EQ(plot.controller.to, 180.0);
+    EXPECT_EQ(plot.controller.majorTicks, 3);
 }
 
 TEST(PredictionPlot, LoadNeverBackInTheBandShowsAll)

@@ -4,6 +4,7 @@
 // formulas or by an independent python3 script (cmath, a logarithmic sweep of 400,000 points with
 // bisection at the crossings), run once, its figures put in as literals below.
 #include "analysis/Quantities.h"
+#include "analysis/RobustDesign.h"
 #include "analysis/TuningEvaluation.h"
 #include "ProcessModels.h"
 #include "SimulatorMeasurement.h"
@@ -143,6 +144,12 @@ TEST(TuningEdges, NoDeadTimeUnderAContinuousController)
                                       Pi, options);
     for (const TuningEvaluation &row : rows) {
         SCOPED_TRACE(tuningRuleKey(row.tuning.rule));
+        if (row.tuning.rule == TuningRule::Robust) {
+            // A lag alone never reaches -180 degrees: no largest ki, and no astronomic gain either.
+            EXPECT_FALSE(row.tuning.gains);
+            EXPECT_TRUE(row.tuning.has(TuningNote::NoPhaseCrossover));
+            continue;
+        }
         ASSERT_TRUE(row.tuning.gains);
         EXPECT_TRUE(row.tuning.has(TuningNote::ShortDeadTime));
         EXPECT_LT(row.tuning.gains->kp, 1e3);
@@ -235,6 +242,12 @@ TEST(TuningEdges, IntegratingPlant)
     for (const TuningEvaluation &row : rows) {
         SCOPED_TRACE(std::string(tuningRuleKey(row.tuning.rule))
                      + (row.tuning.controller == ControllerType::PI ? " PI" : " PID"));
+        if (row.tuning.rule == TuningRule::Robust) {
+            // The target-Ms design takes the integrating model as it is, and holds its target.
+            ASSERT_TRUE(row.maxSensitivity());
+            EXPECT_LE(*row.maxSensitivity(), robust::DefaultMaxSensitivity + 2e-3);
+            continue;
+        }
         if (row.tuning.rule != TuningRule::Simc || row.tuning.controller != ControllerType::PI) {
             EXPECT_FALSE(row.tuning.gains);
             EXPECT_TRUE(row.tuning.has(TuningNote::NotForIntegrating));

@@ -118,6 +118,8 @@ TEST(TuningRules, FirstOrderRulesAtOnePlant)
 TEST(TuningRules, GainScalesAndSigns)
 {
     for (TuningRule rule : AllTuningRules) {
+        if (rule == TuningRule::Robust)
+            continue; // it takes the chosen model, not these fits: RobustRuleTest
         SCOPED_TRACE(std::string(tuningRuleKey(rule)));
         const Tuning one = tune(rule, ControllerType::PID, {firstOrder(1.0, 4.0, 0.5), twoLags(1.0, 4, 1, 0.5)});
         const Tuning minus = tune(rule, ControllerType::PID, {firstOrder(-2.0, 4.0, 0.5), twoLags(-2.0, 4, 1, 0.5)});
@@ -150,6 +152,8 @@ TEST(TuningRules, OvershootingPlantNoted)
     ringing.damping = 0.3;
     ringing.naturalFrequency = 0.25;
     for (TuningRule rule : AllTuningRules) {
+        if (rule == TuningRule::Robust)
+            continue; // it takes the chosen model, whatever its kind: RobustRuleTest
         for (ControllerType c : {ControllerType::PI, ControllerType::PID}) {
             SCOPED_TRACE(std::string(tuningRuleKey(rule)) + (c == ControllerType::PI ? " PI" : " PID"));
             const Tuning t = tune(rule, c, {firstOrder(1.0, 4.0, 1.0), ringing});

@@ -111,9 +111,9 @@ TEST(CliUsage, EachBadCommandLineExitsWithTwoAndSaysWhy)
         {{QStringLiteral("ports"), QStringLiteral("--a"), QStringLiteral("1")}, "Příkaz ports nebere volbu -a"},
         // Tuning: the rules, controllers and motors there are, times that are non-negative numbers.
         {tune({QStringLiteral("--rule"), QStringLiteral("simc,pid")}),
-         "Neznámé pravidlo ladění pid (známá: simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20, all)"},
+         "Neznámé pravidlo ladění pid (známá: robust, simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20, all)"},
         {tune({QStringLiteral("--rule"), QString()}),
-         "Neznámé pravidlo ladění  (známá: simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20, all)"},
+         "Neznámé pravidlo ladění  (známá: robust, simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20, all)"},
         {tune({QStringLiteral("--controller"), QStringLiteral("pd")}), "Hodnota --controller musí být pi nebo pid: pd"},
         {tune({QStringLiteral("--motor"), QStringLiteral("C")}), "Hodnota --motor musí být A nebo B: C"},
         {tune({QStringLiteral("--tc"), QStringLiteral("-1")}), "Hodnota --tc musí být nezáporné číslo: -1"},

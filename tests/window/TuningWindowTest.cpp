@@ -14,7 +14,6 @@
 #include "readout/ReferenceCurves.h"
 #include "SimulatorMeasurement.h"
 #include "tuning/ControllerTuning.h"
-#include "tuning/PredictionDisplay.h"
 #include "WindowTest.h"
 
 #include <QAccessible>
@@ -31,7 +30,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 // Failures print the text, not its bytes.
@@ -113,11 +114,12 @@ double number(const QString &text)
     return digits.toDouble();
 }
 
+// The textbook rules, below the robust row.
 void expectGolden(const TuningWindow &window, const GoldenRow (&golden)[8], const char *what)
 {
     for (int row = 0; row < 8; ++row) {
         for (int i = 0; i < 6; ++i) {
-            const QString shown = cellText(window, row, GoldenColumns[i]);
+            const QString shown = cellText(window, row + 1, GoldenColumns[i]);
             if (golden[row].cells[i])
                 EXPECT_EQ(shown, QString::fromUtf8(golden[row].cells[i])) << what << " row " << row << " cell " << i;
             else
@@ -191,13 +193,21 @@ TEST_F(TuningTest, EveryCellOfTheRulesAndMarginsIsThePublishedFormulasValue)
     TuningWindow window;
     window.display(handBuiltPlant(), std::nullopt);
     window.show();
-    ASSERT_EQ(window.table()->model()->rowCount(), 8);
+    ASSERT_EQ(window.table()->model()->rowCount(), 9);
     ASSERT_EQ(window.table()->model()->columnCount(), 10);
-    EXPECT_EQ(window.table()->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("SIMC (Skogestad)"));
+    EXPECT_EQ(window.table()->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("SIMC (Skogestad)"));
     expectGolden(window, GoldenPi, "PI");
+    // The robust row on 1,5 e^(-4,5 s)/(20 s + 1) (θ = L + h/2): robust_reference.py pi 1.4
+    // 'fo 1.5 20 4.5' gives kp 0.86701, ki 0.071573, so Ti = 12,11 samples; ki within 1 %, Ms at most 1,4.
+    EXPECT_EQ(window.table()->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("Robustní (Ms ≤ 1,4)"));
+    const double kp = number(cellText(window, 0, TuningTexts::Kp));
+    EXPECT_NEAR(kp, 0.86701, 0.02 * 0.86701);
+    EXPECT_NEAR(kp / number(cellText(window, 0, TuningTexts::Ti)), 0.071573, 0.01 * 0.071573);
+    EXPECT_EQ(cellText(window, 0, TuningTexts::Td), QStringLiteral("–"));
+    EXPECT_LE(number(cellText(window, 0, TuningTexts::Ms)), 1.40);
     // IMC's PI at λ = θ lies below its recommended 1,7 θ; the reaction-curve rules are in range.
-    EXPECT_TRUE(cellText(window, 3, TuningTexts::Notes).contains(QStringLiteral("λ je menší než doporučených 1,7 θ.")));
-    EXPECT_FALSE(cellText(window, 4, TuningTexts::Notes).contains(QStringLiteral("θ/T")));
+    EXPECT_TRUE(cellText(window, 4, TuningTexts::Notes).contains(QStringLiteral("λ je menší než doporučených 1,7 θ.")));
+    EXPECT_FALSE(cellText(window, 5, TuningTexts::Notes).contains(QStringLiteral("θ/T")));
 
     window.controllerBox()->setCurrentIndex(1);
     expectGolden(window, GoldenPid, "PID");
@@ -205,16 +215,16 @@ TEST_F(TuningTest, EveryCellOfTheRulesAndMarginsIsThePublishedFormulasValue)
     // τc = 9 samples: SIMC, Lambda and IMC follow it (from the same script), the rest do not.
     window.controllerBox()->setCurrentIndex(0);
     type(window.closedLoopTimeField(), QStringLiteral("9"));
-    EXPECT_EQ(cellText(window, 0, TuningTexts::Kp), QStringLiteral("0,988"));
-    EXPECT_EQ(cellText(window, 2, TuningTexts::Kp), QStringLiteral("0,988"));
-    EXPECT_EQ(cellText(window, 3, TuningTexts::Kp), QStringLiteral("1,65"));
-    EXPECT_EQ(cellText(window, 1, TuningTexts::Kp), QStringLiteral("0,693"));
+    EXPECT_EQ(cellText(window, 1, TuningTexts::Kp), QStringLiteral("0,988"));
+    EXPECT_EQ(cellText(window, 3, TuningTexts::Kp), QStringLiteral("0,988"));
+    EXPECT_EQ(cellText(window, 4, TuningTexts::Kp), QStringLiteral("1,65"));
+    EXPECT_EQ(cellText(window, 2, TuningTexts::Kp), QStringLiteral("0,693"));
     EXPECT_GT(window.smoothnessSlider()->value(), TuningWindow::DefaultPosition) << "smoother than θ = 4,5";
 
     // With a sample period of 10 ms, times in ms: Ti = 20 samples, θ = 4,5 samples.
     type(window.closedLoopTimeField(), QString());
     window.setPeriod(10.0);
-    EXPECT_EQ(cellText(window, 0, TuningTexts::Ti), QStringLiteral("200 ms"));
+    EXPECT_EQ(cellText(window, 1, TuningTexts::Ti), QStringLiteral("200 ms"));
     EXPECT_EQ(window.closedLoopTimeField()->placeholderText(), QStringLiteral("θ = 45"));
 }
 
@@ -230,15 +240,15 @@ TEST_F(TuningTest, OpensWithCtrlTFollowsTheMeasurementAndKeepsItsTimesAcrossTheP
     TuningWindow *window = open(m);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    ASSERT_EQ(window->evaluations().size(), 8u);
-    // Motor A rings (ζ 0,3): SIMC's PID on the second-order fit first, not a PI on the first-order
-    // model its notes call unfit.
+    ASSERT_EQ(window->evaluations().size(), 9u);
+    // Motor A rings (ζ 0,3): the robust PID on the second-order fit first, not a PI on the
+    // first-order model its notes call unfit.
     EXPECT_EQ(window->controllerBox()->currentIndex(), 1);
     EXPECT_EQ(window->selectedRow(), 0);
     EXPECT_EQ(window->evaluations()[0].tuning.modelKind, ProcessModel::Kind::SecondOrder);
     // The prediction steps the set-point by the measured step, from rest.
-    ASSERT_TRUE(window->evaluations()[1].prediction);
-    EXPECT_NEAR(window->evaluations()[1].prediction->setpoint, 100.0, 3.0);
+    ASSERT_TRUE(window->evaluations()[2].prediction);
+    EXPECT_NEAR(window->evaluations()[2].prediction->setpoint, 100.0, 3.0);
 
     // A τc typed in samples is the same time once the period is set: 12,5 samples at 10 ms.
     type(window->closedLoopTimeField(), QStringLiteral("12,5"));
@@ -249,31 +259,31 @@ TEST_F(TuningTest, OpensWithCtrlTFollowsTheMeasurementAndKeepsItsTimesAcrossTheP
     EXPECT_DOUBLE_EQ(*window->options().tuning.closedLoopTime, 12.5);
     type(window->controllerPeriodField(), QStringLiteral("20"));
     EXPECT_DOUBLE_EQ(window->options().tuning.period, 2.0);
-    EXPECT_TRUE(cellText(*window, 0, TuningTexts::Ti).endsWith(QStringLiteral(" ms")));
+    EXPECT_TRUE(cellText(*window, 1, TuningTexts::Ti).endsWith(QStringLiteral(" ms")));
 
     // The slider's left end: θ/4, faster; its middle: θ again, the field empty.
     window->smoothnessSlider()->setValue(0);
-    const double theta = window->evaluations().front().tuning.deadTime;
-    EXPECT_DOUBLE_EQ(window->evaluations().front().tuning.closedLoopTime, theta / 4);
+    const double theta = window->evaluations()[1].tuning.deadTime;
+    EXPECT_DOUBLE_EQ(window->evaluations()[1].tuning.closedLoopTime, theta / 4);
     window->smoothnessSlider()->setValue(TuningWindow::DefaultPosition);
     EXPECT_TRUE(window->closedLoopTimeField()->text().isEmpty());
 
     // A new measurement while it is open: the window follows it after the chart's load.
     form->showMeasurement(simulated(60, 200));
     QApplication::processEvents();
-    ASSERT_TRUE(window->evaluations()[1].prediction);
-    EXPECT_NEAR(window->evaluations()[1].prediction->setpoint, 60.0, 3.0);
+    ASSERT_TRUE(window->evaluations()[2].prediction);
+    EXPECT_NEAR(window->evaluations()[2].prediction->setpoint, 60.0, 3.0);
 }
 
-TEST_F(TuningTest, TheFirstRowIsSimcOnTheModelThatFitsUntilTheOperatorPicksAController)
+TEST_F(TuningTest, TheFirstRowIsTheRobustDesignOnTheModelThatFitsUntilTheOperatorPicksAController)
 {
     struct Case {
         const char *name;
         ProcessModel model;
         int controller;
     };
-    // An underdamped curve: the second-order fit is chosen, SIMC's PID takes it; a first-order
-    // curve gets SIMC's PI on the first-order model.
+    // An underdamped curve: the second-order fit is chosen, the robust PID takes it; a first-order
+    // curve gets the robust PI on the first-order model.
     const Case cases[] = {
         {"underdamped", secondOrder(100.0, 0.3, 0.25, 1.0), 1},
         {"first order", firstOrder(100.0, 12.0, 2.0), 0},
@@ -333,23 +343,27 @@ TEST_F(TuningTest, UnstableAndPoorlyRobustRowsAreMarkedInColourAndWordsAndTheNot
         return cellData(window, row, TuningTexts::Ms, Qt::AccessibleTextRole).toString();
     };
     // AMIGO: Ms 1,25, PM 68,7°: nothing to beware of. Ziegler-Nichols: Ms 2,86 (above 2).
-    EXPECT_FALSE(background(1).isValid());
-    EXPECT_FALSE(said(1).contains(QStringLiteral("robustnost"))) << said(1).toStdString();
-    EXPECT_TRUE(background(4).isValid());
-    EXPECT_TRUE(said(4).contains(QStringLiteral("Malá robustnost"))) << said(4).toStdString();
-    EXPECT_TRUE(cellData(window, 4, TuningTexts::Kp, Qt::ToolTipRole).toString().startsWith(QStringLiteral("Malá")));
-    EXPECT_TRUE(window.table()->model()->headerData(4, Qt::Vertical, Qt::DecorationRole).isValid());
-    EXPECT_FALSE(window.table()->model()->headerData(1, Qt::Vertical, Qt::DecorationRole).isValid());
+    EXPECT_FALSE(background(2).isValid());
+    EXPECT_FALSE(said(2).contains(QStringLiteral("robustnost"))) << said(2).toStdString();
+    EXPECT_TRUE(background(5).isValid());
+    EXPECT_TRUE(said(5).contains(QStringLiteral("Malá robustnost"))) << said(5).toStdString();
+    EXPECT_TRUE(cellData(window, 5, TuningTexts::Kp, Qt::ToolTipRole).toString().startsWith(QStringLiteral("Malá")));
+    EXPECT_TRUE(window.table()->model()->headerData(5, Qt::Vertical, Qt::DecorationRole).isValid());
+    EXPECT_FALSE(window.table()->model()->headerData(2, Qt::Vertical, Qt::DecorationRole).isValid());
 
     // λ = 0,5 samples: IMC's PI Kp = (2T + θ)/(2 K λ) = 29,7, far past the gain margin of 1,43 at
     // Kp 3,30 — unstable, in another colour than the poorly robust rows.
     type(window.closedLoopTimeField(), QStringLiteral("0,5"));
-    EXPECT_EQ(cellText(window, 3, TuningTexts::Kp), QStringLiteral("29,7"));
-    EXPECT_TRUE(said(3).contains(QStringLiteral("Nestabilní smyčka"))) << said(3).toStdString();
-    EXPECT_NE(background(3), background(4));
+    EXPECT_EQ(cellText(window, 4, TuningTexts::Kp), QStringLiteral("29,7"));
+    EXPECT_TRUE(said(4).contains(QStringLiteral("Nestabilní smyčka"))) << said(4).toStdString();
+    EXPECT_NE(background(4), background(5));
+    // Its loop has no robustness, response or error to show, only the margins that say why.
+    for (int column : {TuningTexts::Ms, TuningTexts::Overshoot, TuningTexts::Settling, TuningTexts::Iae})
+        EXPECT_EQ(cellText(window, 4, column), QStringLiteral("–")) << column;
+    EXPECT_NE(cellText(window, 4, TuningTexts::GainMargin), QStringLiteral("–"));
 
     // The selected row's notes whole under the table, the warning first.
-    window.table()->setCurrentIndex(window.table()->model()->index(3, 0));
+    window.table()->setCurrentIndex(window.table()->model()->index(4, 0));
     const QString detail = window.rowDetail()->text();
     EXPECT_TRUE(detail.startsWith(QStringLiteral("IMC (Rivera, Morari, Skogestad): Nestabilní smyčka")))
         << detail.toStdString();
@@ -362,6 +376,76 @@ TEST_F(TuningTest, UnstableAndPoorlyRobustRowsAreMarkedInColourAndWordsAndTheNot
     type(window.controllerPeriodField(), QStringLiteral("2,5"));
     EXPECT_EQ(window.periodNote()->text(),
               QStringLiteral("Bezpečnosti a předpovědi platí pro periodu regulátoru h = 2,5 ms"));
+}
+
+// The Ms target takes 1,2 to 2,0 and renames the robust row; every row's Ms above it is marked, in
+// colour and in words. Golden Ms (TuningWindowGolden.py): SIMC 1,59, AMIGO 1,25, CHR 0 % 1,35.
+TEST_F(TuningTest, EveryRowsMsIsHeldAgainstTheRobustTarget)
+{
+    TuningWindow window;
+    window.display(handBuiltPlant(), std::nullopt);
+    window.show();
+    const auto marked = [&](int row) { return cellData(window, row, TuningTexts::Ms, Qt::ForegroundRole).isValid(); };
+    EXPECT_TRUE(marked(1)) << "SIMC above 1,4";
+    EXPECT_FALSE(marked(2)) << "AMIGO below";
+    EXPECT_FALSE(marked(0)) << "the robust row on its target";
+    EXPECT_TRUE(cellData(window, 1, TuningTexts::Ms, Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(QStringLiteral("Ms 1,59 je nad cílem 1,4.")));
+    EXPECT_TRUE(cellData(window, 1, TuningTexts::Ms, Qt::AccessibleTextRole)
+                    .toString()
+                    .contains(QStringLiteral("Ms 1,59 je nad cílem 1,4.")));
+
+    QLineEdit *field = window.maxSensitivityField();
+    for (const char *refused : {"2,5", "1,1", "x", "-1"}) {
+        paste(field, QString::fromUtf8(refused));
+        EXPECT_DOUBLE_EQ(window.options().tuning.maxSensitivity, 1.4) << refused << " keeps the last good value";
+        EXPECT_FALSE(field->styleSheet().isEmpty()) << refused << " marked";
+        EXPECT_TRUE(field->toolTip().startsWith(QStringLiteral("Cíl Ms bere číslo od 1,2 do 2"))) << refused;
+    }
+    type(field, QStringLiteral("1,3"));
+    EXPECT_DOUBLE_EQ(window.options().tuning.maxSensitivity, 1.3);
+    EXPECT_TRUE(field->styleSheet().isEmpty());
+    EXPECT_EQ(window.table()->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("Robustní (Ms ≤ 1,3)"));
+    EXPECT_LE(number(cellText(window, 0, TuningTexts::Ms)), 1.30);
+    EXPECT_TRUE(marked(7)) << "CHR 0 % above 1,3";
+    EXPECT_FALSE(marked(2)) << "AMIGO still below";
+}
+
+// Along the slider towards "smoother" every rule that takes τc gets a larger τc relative to its own
+// θ, so its Ms never rises; an unstable row (no Ms) may only come before a stable one.
+TEST_F(TuningTest, TheSmootherEndOfTheSliderMakesEveryTauRuleSmoother)
+{
+    TuningWindow window;
+    window.display(handBuiltPlant(), std::nullopt);
+    window.show();
+    for (int controller : {0, 1}) {
+        window.controllerBox()->setCurrentIndex(controller);
+        for (const TuningRule rule : {TuningRule::Simc, TuningRule::Lambda, TuningRule::Imc}) {
+            double previous = std::numeric_limits<double>::infinity();
+            for (int position = 0; position <= TuningWindow::SliderMax; position += 10) {
+                window.smoothnessSlider()->setValue(position);
+                const auto row = std::find_if(window.evaluations().begin(), window.evaluations().end(),
+                                              [rule](const TuningEvaluation &r) { return r.tuning.rule == rule; });
+                ASSERT_NE(row, window.evaluations().end());
+                const double ms = row->maxSensitivity().value_or(std::numeric_limits<double>::infinity());
+                EXPECT_LE(ms, previous + 1e-9) << tuningRuleKey(rule) << " PI/PID " << controller << " at " << position;
+                previous = ms;
+            }
+            EXPECT_LT(previous, 1.6) << tuningRuleKey(rule) << " at 8 θ";
+        }
+    }
+    // One octave smoother: twice each rule's own θ, by hand from the plant: SIMC's PID on the
+    // second-order fit θ = 3 + 0,5, Lambda's and IMC's on the first-order one 4 + 0,5.
+    window.smoothnessSlider()->setValue(TuningWindow::DefaultPosition + TuningWindow::PositionsPerOctave);
+    ASSERT_EQ(window.controller(), ControllerType::PID);
+    EXPECT_DOUBLE_EQ(window.evaluations()[1].tuning.closedLoopTime, 7.0);
+    EXPECT_DOUBLE_EQ(window.evaluations()[3].tuning.closedLoopTime, 9.0);
+    EXPECT_DOUBLE_EQ(window.evaluations()[4].tuning.closedLoopTime, 9.0);
+    window.smoothnessSlider()->setValue(TuningWindow::SliderMax);
+    // The field empties, and says what τc is now.
+    EXPECT_TRUE(window.closedLoopTimeField()->text().isEmpty());
+    EXPECT_EQ(window.closedLoopTimeField()->placeholderText(), QStringLiteral("8 θ"));
 }
 
 TEST_F(TuningTest, ThePeriodFieldTakesOnlyANumberInRangeAndKeepsTheLastGoodOne)
@@ -423,13 +507,13 @@ TEST_F(TuningTest, ARefusedTauBlanksOnlyTheRulesThatTakeIt)
     for (const char *text : {"-3", "7x", "nan"}) {
         type(window.closedLoopTimeField(), QString::fromUtf8(text));
         const QString why = TuningTexts::note(TuningNote::BadClosedLoopTime, TuningRule::Simc, ControllerType::PI);
-        for (int row : {0, 2, 3}) {
+        for (int row : {1, 3, 4}) {
             EXPECT_EQ(cellText(window, row, TuningTexts::Kp), QStringLiteral("–")) << text << " row " << row;
             EXPECT_EQ(cellText(window, row, TuningTexts::Notes), why) << text << " row " << row;
         }
         // AMIGO, Ziegler-Nichols, Cohen-Coon, CHR as without τc.
-        for (int row : {1, 4, 5, 6, 7})
-            EXPECT_EQ(cellText(window, row, TuningTexts::Kp), QString::fromUtf8(GoldenPi[row].cells[0]))
+        for (int row : {2, 5, 6, 7, 8})
+            EXPECT_EQ(cellText(window, row, TuningTexts::Kp), QString::fromUtf8(GoldenPi[row - 1].cells[0]))
                 << text << " row " << row;
         EXPECT_FALSE(window.closedLoopTimeField()->styleSheet().isEmpty()) << text << " marked";
     }
@@ -465,19 +549,19 @@ TEST_F(TuningTest, CtrlCCopiesPlainNumbersWithTheUnitsInTheHeader)
     QTest::keyClick(window.table(), Qt::Key_C, Qt::ControlModifier);
     const QString copied = QGuiApplication::clipboard()->text();
     const QStringList lines = copied.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 1 + 8);
+    ASSERT_EQ(lines.size(), 1 + 9);
     EXPECT_EQ(lines[0], QStringLiteral("Motor A, PI\tKp\tTi (ms)\tTd (ms)\tMs\tGM\tPM (°)\tPřekmit (%)\tUstálení (ms)\t"
                                        "IAE (dílky × s)\tPoznámky"));
     // SIMC's PI at 100 ms a sample: Ti = 20 samples, shown "2,00 s", copied in ms like its column.
-    const QStringList simc = lines[1].split(QLatin1Char('\t'));
+    const QStringList simc = lines[2].split(QLatin1Char('\t'));
     ASSERT_EQ(simc.size(), 11);
     EXPECT_EQ(simc.mid(0, 7),
               (QStringList{QStringLiteral("SIMC (Skogestad)"), QStringLiteral("1,48"), QStringLiteral("2000"),
                            QString(), QStringLiteral("1,59"), QStringLiteral("3,14"), QStringLiteral("61,4")}));
-    EXPECT_EQ(cellText(window, 0, TuningTexts::Ti), QStringLiteral("2,00 s"));
+    EXPECT_EQ(cellText(window, 1, TuningTexts::Ti), QStringLiteral("2,00 s"));
     // Every figure a number a spreadsheet takes, no space of any kind inside.
     static const QRegularExpression plainNumber(QStringLiteral("^(-?\\d+(,\\d+)?|∞|)$"));
-    for (int row = 1; row <= 8; ++row) {
+    for (int row = 1; row <= 9; ++row) {
         const QStringList cells = lines[row].split(QLatin1Char('\t'));
         ASSERT_EQ(cells.size(), 11) << row;
         for (int column = 1; column <= TuningTexts::Iae + 1; ++column)
@@ -495,37 +579,11 @@ TEST_F(TuningTest, CtrlCCopiesPlainNumbersWithTheUnitsInTheHeader)
     applyLanguage(Language::English);
     QApplication::processEvents();
     EXPECT_EQ(window.closedLoopTimeField()->text(), QStringLiteral("7.5"));
-    EXPECT_EQ(window.tableText().split(QLatin1Char('\n'))[2].split(QLatin1Char('\t'))[1], QStringLiteral("0.693"));
+    EXPECT_EQ(window.tableText().split(QLatin1Char('\n'))[3].split(QLatin1Char('\t'))[1], QStringLiteral("0.693"));
 }
 
 TEST_F(TuningTest, ThePredictionSpansItsResponseAndTheControllerOutputHasItsOwnAxis)
 {
-    // By hand: a step to 100 from rest that is within 2 % from sample 30 on, then a load.
-    const auto prediction = [](std::size_t loadStart, std::size_t length) {
-        LoopPrediction p;
-        p.setpoint = 100.0;
-        p.loadStart = loadStart;
-        for (std::size_t k = 0; k < length; ++k) {
-            p.time.push_back(static_cast<double>(k));
-            double y = k == 0 ? 0.0 : k < 30 ? 90.0 : 100.0;
-            if (k >= loadStart && k < loadStart + 10)
-                y = 95.0;
-            p.output.push_back(y);
-            p.controllerOutput.push_back(k == 0 ? 0.0 : 1.0);
-        }
-        return p;
-    };
-    // Load at 150, within three times max(80 samples measured, 1,5 · 30): shown, to
-    // 150 + 1,5 · max(10, 30) = 195. Load at 2000 of a 4000-sample horizon: 80, the load left out.
-    const ResponseDisplay near = responseDisplay(prediction(150, 400), 80.0);
-    EXPECT_TRUE(near.loadShown);
-    EXPECT_DOUBLE_EQ(near.end, 195.0);
-    EXPECT_LE(near.output.back().x, 195.0);
-    const ResponseDisplay late = responseDisplay(prediction(2000, 4000), 80.0);
-    EXPECT_FALSE(late.loadShown);
-    EXPECT_DOUBLE_EQ(late.end, 80.0);
-    EXPECT_EQ(late.output.size(), 81u);
-
     // In the window, a measurement whose input step is unknown: the controller's output is about
     // a unit, on an axis of its own that fits it rather than the output's 0 to 250.
     const Measurement m = simulated(100, 150);
@@ -535,8 +593,8 @@ TEST_F(TuningTest, ThePredictionSpansItsResponseAndTheControllerOutputHasItsOwnA
     unknownStep.measurement = m;
     unknownStep.identification = identifyMeasurement(m);
     window->display(unknownStep, std::nullopt);
-    window->table()->setCurrentIndex(window->table()->model()->index(1, 0)); // AMIGO
-    const TuningEvaluation row = window->evaluations()[1];
+    window->table()->setCurrentIndex(window->table()->model()->index(2, 0)); // AMIGO
+    const TuningEvaluation row = window->evaluations()[2];
     ASSERT_TRUE(row.prediction);
     const auto [low, high] = std::minmax_element(row.prediction->controllerOutput.begin(),
                                                  row.prediction->controllerOutput.end());
@@ -550,6 +608,16 @@ TEST_F(TuningTest, ThePredictionSpansItsResponseAndTheControllerOutputHasItsOwnA
     const auto output = points(window->responseChart()->curve(2));
     ASSERT_FALSE(output.empty());
     EXPECT_EQ(output[5], std::make_pair(row.prediction->time[5], row.prediction->output[5]));
+    // The Bode plot is of the same loop as the margins, per unit step too: |L| at the phase crossover
+    // is 1/GM (within the 400 points' spacing).
+    ASSERT_TRUE(row.margins && row.margins->gainMargin);
+    const auto magnitude = points(window->magnitudeChart()->curve(0));
+    const auto nearest = std::min_element(magnitude.begin(), magnitude.end(), [&](const auto &p, const auto &q) {
+        return std::abs(std::log(p.first / *row.margins->phaseCrossover))
+             < std::abs(std::log(q.first / *row.margins->phaseCrossover));
+    });
+    ASSERT_NE(nearest, magnitude.end());
+    EXPECT_NEAR(nearest->second, -20 * std::log10(*row.margins->gainMargin), 0.5);
 
     // The controller's chart says its unit: per unit step here, set-point counts where the step is known.
     const auto captioned = [&](const char *text) {
@@ -565,43 +633,13 @@ TEST_F(TuningTest, ThePredictionSpansItsResponseAndTheControllerOutputHasItsOwnA
     EXPECT_TRUE(captioned("Akční veličina v dílcích žádané hodnoty"));
 }
 
-// The plots' axes end on round labels; worked by hand: 216 over 6 ticks is 36 a tick, rounded up
-// to 50; 134 is 22,3 a tick, also 50; 720° by 90 is 8 steps, doubled to 180 for at most 5; no
-// width widens by 1 either side (2 over 6 is 0,33, rounded to 0,5); no number gives 0 to 1.
-TEST(TuningPlotAxes, EndOnWholeStepsAndSurviveRangesOfNoWidthOrNoNumber)
-{
-    struct Case {
-        const char *name;
-        double low, high;
-        int ticks;
-        double unit;
-        double from, to;
-        int steps;
-    };
-    const Case cases[] = {
-        {"time of a response", 0.0, 216.0, 6, 0.0, 0.0, 250.0, 5},
-        {"counts 3 to 137", 3.0, 137.0, 6, 0.0, 0.0, 150.0, 3},
-        {"dB by 20", -37.0, 60.0, 5, 20.0, -40.0, 60.0, 5},
-        {"degrees by 90", -540.0, -90.0, 5, 90.0, -540.0, -90.0, 5},
-        {"degrees by 90, doubled", -720.0, 0.0, 5, 90.0, -720.0, 0.0, 4},
-        {"no width", 100.0, 100.0, 6, 0.0, 99.0, 101.0, 4},
-        {"not a number", std::nan(""), 5.0, 6, 0.0, 0.0, 1.0, 5},
-    };
-    for (const Case &c : cases) {
-        const AxisRange range = roundRange(c.low, c.high, c.ticks, c.unit);
-        EXPECT_DOUBLE_EQ(range.from, c.from) << c.name;
-        EXPECT_DOUBLE_EQ(range.to, c.to) << c.name;
-        EXPECT_EQ(range.ticks, c.steps) << c.name;
-    }
-}
-
 TEST_F(TuningTest, TheBodePlotIsOnDecadesWithTheMarginsWhereTheLoopHasThem)
 {
     const Measurement m = simulated(100, 150);
     TuningWindow *window = open(m);
     ASSERT_NE(window, nullptr);
-    window->table()->setCurrentIndex(window->table()->model()->index(1, 0)); // AMIGO
-    const TuningEvaluation row = window->evaluations()[1];
+    window->table()->setCurrentIndex(window->table()->model()->index(2, 0)); // AMIGO
+    const TuningEvaluation row = window->evaluations()[2];
     ASSERT_TRUE(row.margins && row.margins->crossover && row.margins->gainMargin);
     EXPECT_TRUE(window->responseChart()->curve(0).behind());
     EXPECT_LT(window->responseChart()->curve(0).color().alpha(), 255);
@@ -641,11 +679,11 @@ TEST_F(TuningTest, ScreenReadersReadEveryCellWithItsRuleColumnMotorAndController
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(window->table());
     ASSERT_NE(table->tableInterface(), nullptr);
     EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("Ladění regulátoru PI, motor A"));
-    QAccessibleInterface *cell = table->tableInterface()->cellAt(1, TuningTexts::GainMargin);
+    QAccessibleInterface *cell = table->tableInterface()->cellAt(2, TuningTexts::GainMargin);
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->text(QAccessible::Name)
                     .startsWith(QStringLiteral("AMIGO (Åström–Hägglund), GM, motor A, PI: ")
-                                + cellText(*window, 1, TuningTexts::GainMargin)))
+                                + cellText(*window, 2, TuningTexts::GainMargin)))
         << cell->text(QAccessible::Name).toStdString();
     for (const Chart *chart :
          {window->responseChart(), window->controllerChart(), window->magnitudeChart(), window->phaseChart()}) {
@@ -696,7 +734,7 @@ TEST_F(TuningTest, AModelWithoutDeadTimeUnderAContinuousControllerShowsDashesNot
               QStringLiteral("Bezpečnosti platí pro spojitý regulátor (h = 0); předpověď není."));
 
     const QRegularExpression notANumber(QStringLiteral("nan|inf"), QRegularExpression::CaseInsensitiveOption);
-    for (int row = 0; row < 8; ++row) {
+    for (int row = 0; row < 9; ++row) {
         for (int column = 0; column < TuningTexts::Notes; ++column) {
             const QString text = cellText(window, row, column);
             EXPECT_FALSE(text.contains(notANumber)) << row << " " << column << " " << text.toStdString();
@@ -705,8 +743,8 @@ TEST_F(TuningTest, AModelWithoutDeadTimeUnderAContinuousControllerShowsDashesNot
     }
     // Every rule takes the least θ instead of dividing by 0, and says so.
     const QString why = TuningTexts::note(TuningNote::ShortDeadTime, TuningRule::Amigo, ControllerType::PI);
-    EXPECT_NE(cellText(window, 1, TuningTexts::Kp), QStringLiteral("–"));
-    EXPECT_TRUE(cellText(window, 1, TuningTexts::Notes).contains(why));
+    EXPECT_NE(cellText(window, 2, TuningTexts::Kp), QStringLiteral("–"));
+    EXPECT_TRUE(cellText(window, 2, TuningTexts::Notes).contains(why));
     EXPECT_FALSE(window.referenceButton()->isEnabled());
     EXPECT_FALSE(window.marginsLabel()->text().contains(notANumber));
 }
@@ -740,7 +778,7 @@ TEST_F(TuningTest, SpeaksEnglishAfterTheLanguageSwitch)
                 texts << box->itemText(i);
     }
     const QAbstractItemModel *model = window->table()->model();
-    for (int row = 0; row < 8; ++row) {
+    for (int row = 0; row < 9; ++row) {
         texts << model->headerData(row, Qt::Vertical).toString()
               << model->headerData(row, Qt::Vertical, Qt::ToolTipRole).toString();
         for (int column = 0; column < 10; ++column) {
@@ -751,7 +789,7 @@ TEST_F(TuningTest, SpeaksEnglishAfterTheLanguageSwitch)
     }
     for (const QString &text : texts)
         EXPECT_FALSE(text.contains(czech)) << text.toStdString();
-    EXPECT_TRUE(cellText(*window, 1, TuningTexts::Kp).contains(QLatin1Char('.')));
+    EXPECT_TRUE(cellText(*window, 2, TuningTexts::Kp).contains(QLatin1Char('.')));
 }
 
 } // namespace
