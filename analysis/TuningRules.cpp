@@ -275,6 +275,7 @@ TuningNote tuningNote(RobustNote note)
 // The target-Ms design on the chosen model, theta = L + h/2 as the margins take it.
 void robustRule(Tuning &t, const TuningModels &models, const TuningOptions &options)
 {
+    t.maxSensitivity = options.maxSensitivity;
     if (!models.chosen) {
         t.notes.push_back(TuningNote::NoModel);
         return;

@@ -158,6 +158,7 @@ struct Tuning {
     std::optional<ProcessModel::Kind> modelKind; // which model the rule took
     double deadTime = 0.0;                       // theta = max(L + h/2, MinDeadTime) it used
     double closedLoopTime = 0.0;                 // tauC it used (SIMC, lambda, IMC; 0 for the rest)
+    double maxSensitivity = 0.0;                 // the Ms target it held to (robust; 0 for the rest)
     std::optional<PidGains> gains;
     std::optional<PidSeries> series;
     std::vector<TuningNote> notes;

@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -138,9 +139,12 @@ std::optional<QString> checkMeasure(const QCommandLineParser &parser, const Pars
         return QCoreApplication::translate("CliOptions", "Chybí volba %1.").arg(QStringLiteral("--levels"));
     if (options.csvOutput == QLatin1String("-") && options.jsonOutput == QLatin1String("-"))
         return QCoreApplication::translate("CliOptions", "Na standardní výstup může jít jen jedno z -o a --json.");
+    // --ms is the target of the robust rule's rows as well as of --robust.
+    const bool robustRule = std::find(options.rules.begin(), options.rules.end(), TuningRule::Robust)
+                         != options.rules.end();
     if (!options.robust) {
         for (const char *name : {"ms", "schedule"}) {
-            if (parser.isSet(QLatin1String(name)))
+            if (parser.isSet(QLatin1String(name)) && !(robustRule && std::string_view(name) == "ms"))
                 return QCoreApplication::translate("CliOptions", "Volba %1 platí jen s --robust.")
                     .arg(QStringLiteral("--") + QLatin1String(name));
         }
@@ -245,6 +249,7 @@ std::optional<TuningRequest> CliOptions::tuningRequest() const
     const auto inSamples = [this](double value) { return periodMs ? value / *periodMs : value; };
     TuningRequest request{rules, controllers, motors, {}};
     request.options.period = controllerPeriod ? inSamples(*controllerPeriod) : 1.0;
+    request.options.maxSensitivity = maxSensitivity;
     if (closedLoopTime)
         request.options.closedLoopTime = inSamples(*closedLoopTime);
     return request;

@@ -169,7 +169,7 @@ QString tuningTable(const JudgedMeasurement &judged, std::optional<double> perio
             rows << header;
         }
         for (const TuningEvaluation &row : *tunings) {
-            QStringList cells{rowName(motor), TuningTexts::ruleName(row.tuning.rule),
+            QStringList cells{rowName(motor), TuningTexts::ruleName(row.tuning.rule, row.tuning.maxSensitivity),
                               TuningTexts::controllerName(row.tuning.controller)};
             for (int column = 0; column < TuningTexts::ColumnCount; ++column)
                 cells << TuningTexts::cell(row, static_cast<TuningTexts::Column>(column), periodMs);
