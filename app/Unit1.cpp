@@ -87,48 +87,9 @@ TForm1::TForm1(QWidget *parent)
 {
     Form1 = this;
     setFont(designFont());
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    // Only the controls take the keyboard; an invisible stop would swallow the first keys.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->viewport()->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    auto *client = new QWidget;
-    client->setMinimumSize(ClientExtent);
-    scroll->setWidget(client);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
-
-    createComponents(client);
-    Errors = new ErrorBox(this);
-    Export = new MeasurementExport(this, Plot, *Errors);
-    Period = new SamplePeriodSetting(this);
-    // Each measurement records the period it was taken at.
-    m_session->setSamplePeriodMs(Period->value());
-    connect(Period, &SamplePeriodSetting::changed, this,
-            [this](std::optional<double> ms) { m_session->setSamplePeriodMs(ms); });
-    Identify = new PlantIdentification(this, Plot, Period);
-    Readout->setSamplePeriod(Period->value());
-    connect(Period, &SamplePeriodSetting::changed, Readout, &MeasurementPanel::setSamplePeriod);
-    // In the chart's menu after "Identifikace…".
-    Tuning = new ControllerTuning(this, Plot,
-                                  [this]() -> const MeasurementIdentification & { return Identify->identification(); });
-    Tuning->setSamplePeriod(Period->value());
-    connect(Period, &SamplePeriodSetting::changed, Tuning, &ControllerTuning::setSamplePeriod);
-    Journal = new MeasurementJournal(MeasurementJournal::defaultFolder(), this);
-    connect(Journal, &MeasurementJournal::failed, this, [this](const QString &folder, const QString &reason) {
-        Readout->setNote(tr("Deník měření se nevede: %1: %2").arg(QDir::toNativeSeparators(folder), reason));
-    });
-    Opening = new MeasurementOpening(this, Plot, *Errors);
-    History = new MeasurementHistory(this, Plot, Journal, Opening);
-    connect(Period, &SamplePeriodSetting::changed, History, &MeasurementHistory::setSamplePeriod);
-    Reference = new ReferenceCurves(this, Plot);
-    connect(Opening, &MeasurementOpening::opened, this, &TForm1::showOpenedMeasurement);
-    connect(Opening, &MeasurementOpening::referenceOpened, Reference, &ReferenceCurves::setReference);
-    connect(Reference, &ReferenceCurves::changed, Readout, &MeasurementPanel::setReference);
-    connect(Tuning, &ControllerTuning::referenceRequested, Reference, &ReferenceCurves::setReference);
+    createComponents(createScrollingClient());
+    createMeasurementParts();
+    createJournalParts();
     auto *separator = new QAction(this);
     separator->setSeparator(true);
     Plot->addAction(separator);
@@ -146,6 +107,63 @@ TForm1::TForm1(QWidget *parent)
         PortSelect->setEditText(port);
 
     resize(WindowSize);
+}
+
+// The design's client area, scrolled when the window is smaller than it.
+QWidget *TForm1::createScrollingClient()
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Only the controls take the keyboard; an invisible stop would swallow the first keys.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->viewport()->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto *client = new QWidget;
+    client->setMinimumSize(ClientExtent);
+    scroll->setWidget(client);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    return client;
+}
+
+// The export, the sample period and what reads it: the session, the readout, the identification
+// and the tuning.
+void TForm1::createMeasurementParts()
+{
+    Errors = new ErrorBox(this);
+    Export = new MeasurementExport(this, Plot, *Errors);
+    Period = new SamplePeriodSetting(this);
+    // Each measurement records the period it was taken at.
+    m_session->setSamplePeriodMs(Period->value());
+    connect(Period, &SamplePeriodSetting::changed, this,
+            [this](std::optional<double> ms) { m_session->setSamplePeriodMs(ms); });
+    Identify = new PlantIdentification(this, Plot, Period);
+    Readout->setSamplePeriod(Period->value());
+    connect(Period, &SamplePeriodSetting::changed, Readout, &MeasurementPanel::setSamplePeriod);
+    // In the chart's menu after "Identifikace…".
+    Tuning = new ControllerTuning(this, Plot,
+                                  [this]() -> const MeasurementIdentification & { return Identify->identification(); });
+    Tuning->setSamplePeriod(Period->value());
+    connect(Period, &SamplePeriodSetting::changed, Tuning, &ControllerTuning::setSamplePeriod);
+}
+
+// The journal, the files opened and the history of them, and the reference curves they and the
+// tuning set.
+void TForm1::createJournalParts()
+{
+    Journal = new MeasurementJournal(MeasurementJournal::defaultFolder(), this);
+    connect(Journal, &MeasurementJournal::failed, this, [this](const QString &folder, const QString &reason) {
+        Readout->setNote(tr("Deník měření se nevede: %1: %2").arg(QDir::toNativeSeparators(folder), reason));
+    });
+    Opening = new MeasurementOpening(this, Plot, *Errors);
+    History = new MeasurementHistory(this, Plot, Journal, Opening);
+    connect(Period, &SamplePeriodSetting::changed, History, &MeasurementHistory::setSamplePeriod);
+    Reference = new ReferenceCurves(this, Plot);
+    connect(Opening, &MeasurementOpening::opened, this, &TForm1::showOpenedMeasurement);
+    connect(Opening, &MeasurementOpening::referenceOpened, Reference, &ReferenceCurves::setReference);
+    connect(Reference, &ReferenceCurves::changed, Readout, &MeasurementPanel::setReference);
+    connect(Tuning, &ControllerTuning::referenceRequested, Reference, &ReferenceCurves::setReference);
 }
 
 TForm1::~TForm1()

@@ -104,7 +104,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QWidget *createScrollingClient();
     void createComponents(QWidget *client);
+    void createMeasurementParts();
+    void createJournalParts();
     // Every text of the window in the language applied, and the font fitted to them.
     void retranslateUi();
     void fitTexts();

@@ -164,7 +164,10 @@ bool startsTable(std::string_view line)
     return line.starts_with('#') || (line.size() >= 6 && equalsIgnoringCase(line.substr(0, 6), "sample"));
 }
 
-std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view bytes, std::string source)
+namespace {
+
+// The checks on the file as a whole, before any line is read; the bytes past a byte-order mark.
+std::optional<SampleTableProblem> checkText(std::string_view &bytes)
 {
     if (bytes.size() > SampleTableMaxBytes)
         return SampleTableProblem{SampleTableError::TooLarge, 0};
@@ -175,13 +178,124 @@ std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view b
         return SampleTableProblem{SampleTableError::NotText,
                                   1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'))};
     }
+    return std::nullopt;
+}
 
-    SampleStore store;
-    TableProperties properties;
-    char separator = 0;
+// A table read line by line: the lines before its header, the header, then its rows.
+class TableReading {
+public:
+    std::optional<SampleTableProblem> take(std::string_view line, int lineNumber)
+    {
+        return m_columns == 0 ? takeBeforeRows(line, lineNumber) : takeRow(line, lineNumber);
+    }
+    std::variant<Measurement, SampleTableProblem> finish(int lineNumber, std::string source) const
+    {
+        if (m_columns == 0)
+            return SampleTableProblem{SampleTableError::NoHeader, std::max(lineNumber, 1)};
+        if (m_store.SampleCount < 2)
+            return SampleTableProblem{SampleTableError::TooFewRows, lineNumber};
+        Measurement measurement(m_store, m_properties.trigger(), std::move(source));
+        measurement.setSamplePeriodMs(m_properties.samplePeriodMs());
+        return measurement;
+    }
+
+private:
+    // "sep=", the property lines and the header.
+    std::optional<SampleTableProblem> takeBeforeRows(std::string_view line, int lineNumber)
+    {
+        if (lineNumber == 1) {
+            if (const auto named = separatorLine(line)) {
+                m_separator = *named;
+                return std::nullopt;
+            }
+        }
+        switch (m_properties.take(line, m_separator, lineNumber)) {
+        case TableProperties::Line::Taken:
+            return std::nullopt;
+        case TableProperties::Line::Bad:
+            return SampleTableProblem{SampleTableError::BadProperty, lineNumber};
+        case TableProperties::Line::NotComment:
+            break;
+        }
+        return takeHeader(line, lineNumber);
+    }
+
+    std::optional<SampleTableProblem> takeHeader(std::string_view line, int lineNumber)
+    {
+        // Without "sep=" the header decides the separator: the first of the three after "sample".
+        if (m_separator == 0) {
+            const std::size_t at = line.find_first_of(",;\t");
+            m_separator = at == std::string_view::npos ? ',' : line[at];
+        }
+        const Fields header = splitFields(line, m_separator);
+        if (header.count < 3 || !equalsIgnoringCase(header.first[0], "sample")
+            || !equalsIgnoringCase(header.first[1], "motor_a") || !equalsIgnoringCase(header.first[2], "motor_b"))
+            return SampleTableProblem{SampleTableError::NoHeader, lineNumber};
+        m_columns = header.filled;
+        if (const auto bad = m_properties.badLine())
+            return SampleTableProblem{SampleTableError::BadProperty, *bad};
+        return std::nullopt;
+    }
+
+    std::optional<SampleTableProblem> takeRow(std::string_view line, int lineNumber)
+    {
+        if (blank(line, m_separator))
+            return std::nullopt;
+        if (startsTable(line))
+            return SampleTableProblem{SampleTableError::SeveralMeasurements, lineNumber};
+        if (m_store.SampleCount == SampleStore::Capacity)
+            return SampleTableProblem{SampleTableError::TooManyRows, lineNumber};
+        const Fields fields = splitFields(line, m_separator);
+        if (fields.count < 3)
+            return SampleTableProblem{SampleTableError::FieldCount, lineNumber};
+        if (fields.filled > m_columns)
+            return SampleTableProblem{SampleTableError::BeyondHeader, lineNumber};
+        std::array<std::int64_t, 3> values{};
+        if (const auto bad = rowValues(fields, values))
+            return SampleTableProblem{*bad, lineNumber};
+        if (values[0] != m_store.SampleCount)
+            return SampleTableProblem{SampleTableError::IndexOutOfOrder, lineNumber};
+        if (values[1] < 0 || values[1] > 255 || values[2] < 0 || values[2] > 255)
+            return SampleTableProblem{SampleTableError::ValueOutOfRange, lineNumber};
+        const auto at = static_cast<std::size_t>(m_store.SampleCount);
+        m_store.SamplesA[at] = static_cast<std::int32_t>(values[1]);
+        m_store.SamplesB[at] = static_cast<std::int32_t>(values[2]);
+        ++m_store.SampleCount;
+        return std::nullopt;
+    }
+
+    // A row's index and two samples as numbers; an index too long is out of order, a sample
+    // too long out of range.
+    static std::optional<SampleTableError> rowValues(const Fields &fields, std::array<std::int64_t, 3> &values)
+    {
+        for (std::size_t i = 0; i < 3; ++i) {
+            switch (parseWhole(fields.first[i], values[i])) {
+            case Number::Whole:
+                break;
+            case Number::NotWhole:
+                return SampleTableError::NotWholeNumber;
+            case Number::TooLarge:
+                return i == 0 ? SampleTableError::IndexOutOfOrder : SampleTableError::ValueOutOfRange;
+            }
+        }
+        return std::nullopt;
+    }
+
+    SampleStore m_store;
+    TableProperties m_properties;
+    char m_separator = 0;
     // Columns the header names: those after its three are ignored, and so are empty ones after
     // its last.
-    std::size_t columns = 0;
+    std::size_t m_columns = 0;
+};
+
+} // namespace
+
+std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view bytes, std::string source)
+{
+    if (const auto problem = checkText(bytes))
+        return *problem;
+    TableReading table;
     int lineNumber = 0;
     while (!bytes.empty()) {
         ++lineNumber;
@@ -190,73 +304,8 @@ std::variant<Measurement, SampleTableProblem> readSampleTable(std::string_view b
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
         if (line.ends_with('\r'))
             line.remove_suffix(1);
-
-        if (columns == 0) {
-            if (lineNumber == 1) {
-                if (const auto named = separatorLine(line)) {
-                    separator = *named;
-                    continue;
-                }
-            }
-            switch (properties.take(line, separator, lineNumber)) {
-            case TableProperties::Line::Taken:
-                continue;
-            case TableProperties::Line::Bad:
-                return SampleTableProblem{SampleTableError::BadProperty, lineNumber};
-            case TableProperties::Line::NotComment:
-                break;
-            }
-            // Else the header decides the separator: the first of the three after "sample".
-            if (separator == 0) {
-                const std::size_t at = line.find_first_of(",;\t");
-                separator = at == std::string_view::npos ? ',' : line[at];
-            }
-            const Fields header = splitFields(line, separator);
-            if (header.count < 3 || !equalsIgnoringCase(header.first[0], "sample")
-                || !equalsIgnoringCase(header.first[1], "motor_a") || !equalsIgnoringCase(header.first[2], "motor_b"))
-                return SampleTableProblem{SampleTableError::NoHeader, lineNumber};
-            columns = header.filled;
-            if (const auto bad = properties.badLine())
-                return SampleTableProblem{SampleTableError::BadProperty, *bad};
-            continue;
-        }
-        if (blank(line, separator))
-            continue;
-        if (startsTable(line))
-            return SampleTableProblem{SampleTableError::SeveralMeasurements, lineNumber};
-        if (store.SampleCount == SampleStore::Capacity)
-            return SampleTableProblem{SampleTableError::TooManyRows, lineNumber};
-        const Fields fields = splitFields(line, separator);
-        if (fields.count < 3)
-            return SampleTableProblem{SampleTableError::FieldCount, lineNumber};
-        if (fields.filled > columns)
-            return SampleTableProblem{SampleTableError::BeyondHeader, lineNumber};
-        std::array<std::int64_t, 3> values{};
-        for (std::size_t i = 0; i < 3; ++i) {
-            switch (parseWhole(fields.first[i], values[i])) {
-            case Number::Whole:
-                break;
-            case Number::NotWhole:
-                return SampleTableProblem{SampleTableError::NotWholeNumber, lineNumber};
-            case Number::TooLarge:
-                return SampleTableProblem{
-                    i == 0 ? SampleTableError::IndexOutOfOrder : SampleTableError::ValueOutOfRange, lineNumber};
-            }
-        }
-        if (values[0] != store.SampleCount)
-            return SampleTableProblem{SampleTableError::IndexOutOfOrder, lineNumber};
-        if (values[1] < 0 || values[1] > 255 || values[2] < 0 || values[2] > 255)
-            return SampleTableProblem{SampleTableError::ValueOutOfRange, lineNumber};
-        const auto at = static_cast<std::size_t>(store.SampleCount);
-        store.SamplesA[at] = static_cast<std::int32_t>(values[1]);
-        store.SamplesB[at] = static_cast<std::int32_t>(values[2]);
-        ++store.SampleCount;
+        if (const auto problem = table.take(line, lineNumber))
+            return *problem;
     }
-    if (columns == 0)
-        return SampleTableProblem{SampleTableError::NoHeader, std::max(lineNumber, 1)};
-    if (store.SampleCount < 2)
-        return SampleTableProblem{SampleTableError::TooFewRows, lineNumber};
-    Measurement measurement(store, properties.trigger(), std::move(source));
-    measurement.setSamplePeriodMs(properties.samplePeriodMs());
-    return measurement;
+    return table.finish(lineNumber, std::move(source));
 }

@@ -38,69 +38,38 @@ void fitTable(QTableWidget *table)
                         table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() + frame);
 }
 
+// A motor's table of figures: read-only, every cell there from the start for fill() to word.
+QTableWidget *newFiguresTable(int rows, int columns, QWidget *parent)
+{
+    auto *table = new QTableWidget(rows, columns, parent);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int row = 0; row < rows; ++row) {
+        table->setVerticalHeaderItem(row, new QTableWidgetItem);
+        for (int column = 0; column < columns; ++column) {
+            auto *item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(row, column, item);
+        }
+    }
+    for (int column = 0; column < columns; ++column)
+        table->setHorizontalHeaderItem(column, new QTableWidgetItem);
+    return table;
+}
+
 } // namespace
 
 IdentificationWindow::IdentificationWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     auto *layout = new QVBoxLayout(this);
-    auto *periodRow = new QHBoxLayout;
-    m_periodLabel = new QLabel(this);
-    m_period = new QLineEdit(this);
-    m_period->setMaximumWidth(100);
-    m_periodLabel->setBuddy(m_period);
-    m_periodUnit = new QLabel(QStringLiteral("ms"), this);
-    periodRow->addWidget(m_periodLabel);
-    periodRow->addWidget(m_period);
-    periodRow->addWidget(m_periodUnit);
-    periodRow->addStretch(1);
-    layout->addLayout(periodRow);
-    connect(m_period, &QLineEdit::textEdited, this, &IdentificationWindow::periodTyped);
-    // What is left in the field when it is done with is the period in force.
-    connect(m_period, &QLineEdit::editingFinished, this, [this] {
-        if (m_periodRefused)
-            showPeriod();
-    });
-    m_period->installEventFilter(this);
-
-    for (int motor = 0; motor < Motors; ++motor) {
-        const auto m = static_cast<std::size_t>(motor);
-        m_titles[m] = new QLabel(this);
-        QFont bold = m_titles[m]->font();
-        bold.setBold(true);
-        m_titles[m]->setFont(bold);
-        layout->addWidget(m_titles[m]);
-
-        auto *table = new QTableWidget(Rows, Columns, this);
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table->setSelectionMode(QAbstractItemView::ContiguousSelection);
-        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        for (int row = 0; row < Rows; ++row) {
-            table->setVerticalHeaderItem(row, new QTableWidgetItem);
-            for (int column = 0; column < Columns; ++column) {
-                auto *item = new QTableWidgetItem;
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                table->setItem(row, column, item);
-            }
-        }
-        for (int column = 0; column < Columns; ++column)
-            table->setHorizontalHeaderItem(column, new QTableWidgetItem);
-        table->installEventFilter(this);
-        m_tables[m] = table;
-        m_titles[m]->setBuddy(table);
-        layout->addWidget(table);
-
-        m_models[m] = new QLabel(this);
-        m_models[m]->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        m_models[m]->installEventFilter(this);
-        layout->addWidget(m_models[m]);
-        m_notes[m] = new QLabel(this);
-        m_notes[m]->setWordWrap(true);
-        layout->addWidget(m_notes[m]);
-    }
+    addPeriodRow(*layout);
+    for (int motor = 0; motor < Motors; ++motor)
+        addMotor(*layout, static_cast<std::size_t>(motor));
     layout->addStretch(1);
 
     auto *copyAction = new QAction(this);
@@ -111,6 +80,52 @@ IdentificationWindow::IdentificationWindow(QWidget *parent)
 
     retranslate();
     fill();
+}
+
+void IdentificationWindow::addPeriodRow(QVBoxLayout &layout)
+{
+    auto *periodRow = new QHBoxLayout;
+    m_periodLabel = new QLabel(this);
+    m_period = new QLineEdit(this);
+    m_period->setMaximumWidth(100);
+    m_periodLabel->setBuddy(m_period);
+    m_periodUnit = new QLabel(QStringLiteral("ms"), this);
+    periodRow->addWidget(m_periodLabel);
+    periodRow->addWidget(m_period);
+    periodRow->addWidget(m_periodUnit);
+    periodRow->addStretch(1);
+    layout.addLayout(periodRow);
+    connect(m_period, &QLineEdit::textEdited, this, &IdentificationWindow::periodTyped);
+    // What is left in the field when it is done with is the period in force.
+    connect(m_period, &QLineEdit::editingFinished, this, [this] {
+        if (m_periodRefused)
+            showPeriod();
+    });
+    m_period->installEventFilter(this);
+}
+
+// A motor's title, its table, its transfer function and its notes, one under another.
+void IdentificationWindow::addMotor(QVBoxLayout &layout, std::size_t m)
+{
+    m_titles[m] = new QLabel(this);
+    QFont bold = m_titles[m]->font();
+    bold.setBold(true);
+    m_titles[m]->setFont(bold);
+    layout.addWidget(m_titles[m]);
+
+    QTableWidget *table = newFiguresTable(Rows, Columns, this);
+    table->installEventFilter(this);
+    m_tables[m] = table;
+    m_titles[m]->setBuddy(table);
+    layout.addWidget(table);
+
+    m_models[m] = new QLabel(this);
+    m_models[m]->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_models[m]->installEventFilter(this);
+    layout.addWidget(m_models[m]);
+    m_notes[m] = new QLabel(this);
+    m_notes[m]->setWordWrap(true);
+    layout.addWidget(m_notes[m]);
 }
 
 IdentificationWindow::~IdentificationWindow()

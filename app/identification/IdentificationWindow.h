@@ -5,11 +5,13 @@
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
 #include <optional>
 
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class QVBoxLayout;
 
 // "Identifikace": for motors A and B a table with a row per method and the columns K, T, L, n,
 // ζ, ωn and RMS, the chosen model as a transfer function and the notes; above them the sample
@@ -52,6 +54,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void addPeriodRow(QVBoxLayout &layout);
+    void addMotor(QVBoxLayout &layout, std::size_t m);
     void periodTyped(const QString &text);
     // The period in force in the field, in the language's notation.
     void showPeriod();

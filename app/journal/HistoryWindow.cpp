@@ -72,6 +72,24 @@ HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
     , m_periodMs(SamplePeriodSetting::stored())
 {
     m_model->setSamplePeriod(m_periodMs);
+    createList();
+    createChart();
+    createFiguresAndButtons();
+    layOut();
+    connect(m_model, &JournalListModel::checkedChanged, this, &HistoryWindow::showChecked);
+    connect(m_open, &QPushButton::clicked, this, [this] {
+        if (const int row = currentRow(); row >= 0)
+            emit openRequested(m_model->entry(row).path);
+    });
+    connect(m_view, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit openRequested(m_model->entry(index.row()).path); });
+    connect(m_trash, &QPushButton::clicked, this, &HistoryWindow::moveToTrash);
+    retranslate();
+    resize(1000, 600);
+}
+
+void HistoryWindow::createList()
+{
     m_view = new QTableView;
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -81,7 +99,10 @@ HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_view->setWordWrap(false);
+}
 
+void HistoryWindow::createChart()
+{
     m_chart = new Chart;
     m_chart->setMinimumSize(360, 220);
     DataContainer unused;
@@ -90,6 +111,10 @@ HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
     m_chart->removeAllCurves();
     m_emptyX = m_chart->xAxis().range();
     m_emptyY = m_chart->yAxis().range();
+}
+
+void HistoryWindow::createFiguresAndButtons()
+{
     m_legend = new QLabel;
     m_legend->setTextFormat(Qt::RichText);
     m_legend->setWordWrap(true);
@@ -100,7 +125,11 @@ HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
     m_trash = new QPushButton;
     m_trashError = new QLabel;
     m_trashError->setWordWrap(true);
+}
 
+// The list and its buttons on the left, the chart and the figures of the checked on the right.
+void HistoryWindow::layOut()
+{
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_open);
     buttons->addWidget(m_trash);
@@ -123,17 +152,6 @@ HistoryWindow::HistoryWindow(QString folder, QWidget *parent)
     m_splitter->setStretchFactor(1, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_splitter);
-
-    connect(m_model, &JournalListModel::checkedChanged, this, &HistoryWindow::showChecked);
-    connect(m_open, &QPushButton::clicked, this, [this] {
-        if (const int row = currentRow(); row >= 0)
-            emit openRequested(m_model->entry(row).path);
-    });
-    connect(m_view, &QTableView::doubleClicked, this,
-            [this](const QModelIndex &index) { emit openRequested(m_model->entry(index.row()).path); });
-    connect(m_trash, &QPushButton::clicked, this, &HistoryWindow::moveToTrash);
-    retranslate();
-    resize(1000, 600);
 }
 
 HistoryWindow::~HistoryWindow()
@@ -231,54 +249,9 @@ void HistoryWindow::showChecked()
     m_containers.clear();
     const std::vector<int> rows = m_model->checkedRows();
     QStringList legend;
-    m_figures->clear();
-    m_figures->setColumnCount(static_cast<int>(rows.size()));
-    m_figures->setRowCount(2 * MeasurementTexts::ColumnCount);
-    for (int motor = 0; motor < 2; ++motor)
-        for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
-            m_figures->setVerticalHeaderItem(
-                motor * MeasurementTexts::ColumnCount + column,
-                new QTableWidgetItem(
-                    QStringLiteral("%1 %2").arg(MeasurementTexts::header(static_cast<MeasurementTexts::Column>(column)),
-                                                motor == 0 ? QStringLiteral("A") : QStringLiteral("B"))));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const JournalListModel::Entry &entry = m_model->entry(rows[i]);
-        const CurveStyle style = curveStyle(entry.style);
-        const QString name = JournalListModel::timeText(entry) + QLatin1Char(' ') + setpointsText(entry);
-        legend << QStringLiteral("<span style=\"color:%1\">%2 A %3 B</span> %4")
-                      .arg(style.colour.name(), legendLine(style.motorA, style.penWidth),
-                           legendLine(style.motorB, style.penWidth), name.toHtmlEscaped());
-        auto *header = new QTableWidgetItem(name);
-        header->setForeground(style.colour);
-        m_figures->setHorizontalHeaderItem(static_cast<int>(i), header);
-        const MeasurementFile::Read &file = m_model->file(rows[i]);
-        if (!file.measurement) {
-            auto *item = new QTableWidgetItem(file.reason);
-            item->setToolTip(file.error);
-            m_figures->setItem(0, static_cast<int>(i), item);
-            continue;
-        }
-        const Measurement *measurement = &*file.measurement;
-        const MeasurementFigures figures = measurementFigures(*measurement);
-        const Measurement::Curves drawn = measurement->drawn();
-        for (int motor = 0; motor < 2; ++motor) {
-            const QStringList row = MeasurementTexts::row(motor == 0 ? figures.a : figures.b, m_periodMs);
-            for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
-                auto *item = new QTableWidgetItem(row.value(column));
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                m_figures->setItem(motor * MeasurementTexts::ColumnCount + column, static_cast<int>(i), item);
-            }
-            auto container = std::make_unique<DataContainer>();
-            ChartCurve &curve = m_chart->addCurve();
-            curve.setContainer(container.get());
-            loadSamples(curve, *container, motor == 0 ? drawn.a : drawn.b);
-            curve.setColor(style.colour);
-            curve.setPenWidth(style.penWidth);
-            curve.setPenStyle(motor == 0 ? style.motorA : style.motorB);
-            curve.setName(QStringLiteral("%1 %2").arg(name, motor == 0 ? QStringLiteral("A") : QStringLiteral("B")));
-            m_containers.push_back(std::move(container));
-        }
-    }
+    startFigures(static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        legend << showMeasurement(static_cast<int>(i), rows[i]);
     m_legend->setText(legend.join(QStringLiteral("<br>")));
     m_legend->setVisible(!legend.isEmpty());
     // With nothing to draw, the axes the window started with rather than the last curves'.
@@ -290,6 +263,69 @@ void HistoryWindow::showChecked()
         m_chart->yAxis().setRange(m_emptyY.min, m_emptyY.max);
     }
     m_chart->update();
+}
+
+// The figures' table emptied to a column per checked measurement, its rows headed by figure and
+// motor.
+void HistoryWindow::startFigures(int columns)
+{
+    m_figures->clear();
+    m_figures->setColumnCount(columns);
+    m_figures->setRowCount(2 * MeasurementTexts::ColumnCount);
+    for (int motor = 0; motor < 2; ++motor)
+        for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
+            m_figures->setVerticalHeaderItem(
+                motor * MeasurementTexts::ColumnCount + column,
+                new QTableWidgetItem(
+                    QStringLiteral("%1 %2").arg(MeasurementTexts::header(static_cast<MeasurementTexts::Column>(column)),
+                                                motor == 0 ? QStringLiteral("A") : QStringLiteral("B"))));
+}
+
+// The measurement of the list's row as the figures' column and two curves; its legend line.
+QString HistoryWindow::showMeasurement(int column, int row)
+{
+    const JournalListModel::Entry &entry = m_model->entry(row);
+    const CurveStyle style = curveStyle(entry.style);
+    const QString name = JournalListModel::timeText(entry) + QLatin1Char(' ') + setpointsText(entry);
+    auto *header = new QTableWidgetItem(name);
+    header->setForeground(style.colour);
+    m_figures->setHorizontalHeaderItem(column, header);
+    const MeasurementFile::Read &file = m_model->file(row);
+    if (!file.measurement) {
+        auto *item = new QTableWidgetItem(file.reason);
+        item->setToolTip(file.error);
+        m_figures->setItem(0, column, item);
+    } else {
+        const MeasurementFigures figures = measurementFigures(*file.measurement);
+        const Measurement::Curves drawn = file.measurement->drawn();
+        for (int motor = 0; motor < 2; ++motor) {
+            const QStringList texts = MeasurementTexts::row(motor == 0 ? figures.a : figures.b, m_periodMs);
+            for (int figure = 0; figure < MeasurementTexts::ColumnCount; ++figure) {
+                auto *item = new QTableWidgetItem(texts.value(figure));
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                m_figures->setItem(motor * MeasurementTexts::ColumnCount + figure, column, item);
+            }
+            addCurve(motor == 0 ? drawn.a : drawn.b, style, motor == 0,
+                     QStringLiteral("%1 %2").arg(name, motor == 0 ? QStringLiteral("A") : QStringLiteral("B")));
+        }
+    }
+    return QStringLiteral("<span style=\"color:%1\">%2 A %3 B</span> %4")
+        .arg(style.colour.name(), legendLine(style.motorA, style.penWidth), legendLine(style.motorB, style.penWidth),
+             name.toHtmlEscaped());
+}
+
+void HistoryWindow::addCurve(std::span<const std::int32_t> samples, const CurveStyle &style, bool motorA,
+                             const QString &name)
+{
+    auto container = std::make_unique<DataContainer>();
+    ChartCurve &curve = m_chart->addCurve();
+    curve.setContainer(container.get());
+    loadSamples(curve, *container, samples);
+    curve.setColor(style.colour);
+    curve.setPenWidth(style.penWidth);
+    curve.setPenStyle(motorA ? style.motorA : style.motorB);
+    curve.setName(name);
+    m_containers.push_back(std::move(container));
 }
 
 void HistoryWindow::setSamplePeriod(std::optional<double> periodMs)

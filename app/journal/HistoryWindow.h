@@ -7,7 +7,9 @@
 #include <QColor>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class Chart;
@@ -65,8 +67,15 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void createList();
+    void createChart();
+    void createFiguresAndButtons();
+    void layOut();
     void retranslate();
     void showChecked();
+    void startFigures(int columns);
+    QString showMeasurement(int column, int row);
+    void addCurve(std::span<const std::int32_t> samples, const CurveStyle &style, bool motorA, const QString &name);
     void moveToTrash();
     int currentRow() const;
 

@@ -234,66 +234,100 @@ void Chart::paintEvent(QPaintEvent*)
     }
 }
 
+Chart::AxisFrame::AxisFrame(const Layout& layout)
+    : left(layout.plot.x())
+    , right(layout.plot.x() + layout.plot.width())
+    , top(layout.plot.y())
+    , bottom(layout.plot.y() + layout.plot.height())
+    , axisX(left - 1)
+    , axisY(bottom)
+    , data(layout.data)
+{
+}
+
+// Ticks and labels sit where their values map, on the data area inside the axis lines.
+double Chart::AxisFrame::xCoordinate(double fraction) const
+{
+    return data.left() + fraction * data.width();
+}
+double Chart::AxisFrame::yCoordinate(double fraction) const
+{
+    return data.bottom() - fraction * data.height();
+}
+int Chart::AxisFrame::xPixel(double fraction) const
+{
+    return tickPixel(xCoordinate(fraction), axisX, right);
+}
+int Chart::AxisFrame::yPixel(double fraction) const
+{
+    return tickPixel(yCoordinate(fraction), top, axisY);
+}
+
 void Chart::drawAxes(QPainter& painter, const Layout& layout) const
 {
-    const QRect& plot = layout.plot;
-    const int left = plot.x();
-    const int right = plot.x() + plot.width();
-    const int top = plot.y();
-    const int bottom = plot.y() + plot.height();
-    const int axisX = left - 1; // column of the vertical axis line
-    const int axisY = bottom;   // row of the horizontal axis line
-
-    // Ticks and labels sit where their values map, on the data area inside the axis lines.
-    const QRectF& data = layout.data;
-    const auto xCoordinate = [&](double fraction) { return data.left() + fraction * data.width(); };
-    const auto yCoordinate = [&](double fraction) { return data.bottom() - fraction * data.height(); };
-    const auto xPixel = [&](double fraction) { return tickPixel(xCoordinate(fraction), axisX, right); };
-    const auto yPixel = [&](double fraction) { return tickPixel(yCoordinate(fraction), top, axisY); };
-
-    if (m_xAxis.showGrid() || m_yAxis.showGrid()) {
-        painter.setPen(GridColor);
-        if (m_xAxis.showGrid())
-            for (const AxisLabel& label : layout.xLabels)
-                painter.drawLine(xPixel(label.fraction), top, xPixel(label.fraction), bottom - 1);
-        if (m_yAxis.showGrid())
-            for (const AxisLabel& label : layout.yLabels)
-                painter.drawLine(left, yPixel(label.fraction), right - 1, yPixel(label.fraction));
-    }
-
+    const AxisFrame frame(layout);
+    if (m_xAxis.showGrid() || m_yAxis.showGrid())
+        drawGrid(painter, layout, frame);
     painter.setPen(AxisColor);
-    painter.drawLine(axisX, axisY, right, axisY);
-    painter.drawLine(axisX, top, axisX, axisY);
+    painter.drawLine(frame.axisX, frame.axisY, frame.right, frame.axisY);
+    painter.drawLine(frame.axisX, frame.top, frame.axisX, frame.axisY);
+    drawMinorTicks(painter, frame);
+    drawXLabels(painter, layout.xLabels, frame);
+    drawYLabels(painter, layout.yLabels, frame);
+}
 
+void Chart::drawGrid(QPainter& painter, const Layout& layout, const AxisFrame& frame) const
+{
+    painter.setPen(GridColor);
+    if (m_xAxis.showGrid())
+        for (const AxisLabel& label : layout.xLabels)
+            painter.drawLine(frame.xPixel(label.fraction), frame.top, frame.xPixel(label.fraction), frame.bottom - 1);
+    if (m_yAxis.showGrid())
+        for (const AxisLabel& label : layout.yLabels)
+            painter.drawLine(frame.left, frame.yPixel(label.fraction), frame.right - 1, frame.yPixel(label.fraction));
+}
+
+void Chart::drawMinorTicks(QPainter& painter, const AxisFrame& frame) const
+{
     const auto minorFractions = [](const ChartAxis& axis) {
         return axis.logarithmic() ? decadeMinorTickFractions(axis.min(), axis.max())
                                   : minorTickFractions(axis.majorTicks(), axis.minorTicks());
     };
     for (double fraction : minorFractions(m_xAxis))
-        painter.drawLine(xPixel(fraction), axisY + 1, xPixel(fraction), axisY + MinorTickLength);
+        painter.drawLine(frame.xPixel(fraction), frame.axisY + 1, frame.xPixel(fraction),
+                         frame.axisY + MinorTickLength);
     for (double fraction : minorFractions(m_yAxis))
-        painter.drawLine(axisX - 1, yPixel(fraction), axisX - MinorTickLength, yPixel(fraction));
+        painter.drawLine(frame.axisX - 1, frame.yPixel(fraction), frame.axisX - MinorTickLength,
+                         frame.yPixel(fraction));
+}
 
+// Major ticks with their labels centred under them.
+void Chart::drawXLabels(QPainter& painter, const std::vector<AxisLabel>& labels, const AxisFrame& frame) const
+{
     painter.setFont(m_xAxis.labelFont());
-    const QFontMetrics xMetrics(m_xAxis.labelFont(), this);
-    const int xLabelTop = axisY + 1 + MajorTickLength + Pad;
-    for (const AxisLabel& label : layout.xLabels) {
-        const int x = xPixel(label.fraction);
-        painter.drawLine(x, axisY + 1, x, axisY + MajorTickLength);
-        const double centre = xCoordinate(label.fraction);
-        painter.drawText(QPointF(centre - xMetrics.horizontalAdvance(label.text) / 2.0, xLabelTop + xMetrics.ascent()),
+    const QFontMetrics metrics(m_xAxis.labelFont(), this);
+    const int labelTop = frame.axisY + 1 + MajorTickLength + Pad;
+    for (const AxisLabel& label : labels) {
+        const int x = frame.xPixel(label.fraction);
+        painter.drawLine(x, frame.axisY + 1, x, frame.axisY + MajorTickLength);
+        const double centre = frame.xCoordinate(label.fraction);
+        painter.drawText(QPointF(centre - metrics.horizontalAdvance(label.text) / 2.0, labelTop + metrics.ascent()),
                          label.text);
     }
+}
 
+// Major ticks with their labels right-aligned beside them, centred on their height.
+void Chart::drawYLabels(QPainter& painter, const std::vector<AxisLabel>& labels, const AxisFrame& frame) const
+{
     painter.setFont(m_yAxis.labelFont());
-    const QFontMetrics yMetrics(m_yAxis.labelFont(), this);
-    const int yLabelRight = axisX - MajorTickLength - Pad;
-    for (const AxisLabel& label : layout.yLabels) {
-        const int y = yPixel(label.fraction);
-        painter.drawLine(axisX - 1, y, axisX - MajorTickLength, y);
-        const double centre = yCoordinate(label.fraction);
-        painter.drawText(QPointF(yLabelRight - yMetrics.horizontalAdvance(label.text),
-                                 centre + (yMetrics.ascent() - yMetrics.descent()) / 2.0),
+    const QFontMetrics metrics(m_yAxis.labelFont(), this);
+    const int labelRight = frame.axisX - MajorTickLength - Pad;
+    for (const AxisLabel& label : labels) {
+        const int y = frame.yPixel(label.fraction);
+        painter.drawLine(frame.axisX - 1, y, frame.axisX - MajorTickLength, y);
+        const double centre = frame.yCoordinate(label.fraction);
+        painter.drawText(QPointF(labelRight - metrics.horizontalAdvance(label.text),
+                                 centre + (metrics.ascent() - metrics.descent()) / 2.0),
                          label.text);
     }
 }

@@ -106,9 +106,30 @@ private:
         std::vector<AxisLabel> yLabels;
     };
 
+    // The axis lines' pixels and where a fraction of an axis falls.
+    struct AxisFrame {
+        explicit AxisFrame(const Layout& layout);
+        double xCoordinate(double fraction) const;
+        double yCoordinate(double fraction) const;
+        int xPixel(double fraction) const;
+        int yPixel(double fraction) const;
+
+        int left;
+        int right;
+        int top;
+        int bottom;
+        int axisX; // column of the vertical axis line
+        int axisY; // row of the horizontal axis line
+        QRectF data;
+    };
+
     Layout computeLayout() const;
     QPointF mapToData(const QRectF& data, double x, double y) const;
     void drawAxes(QPainter& painter, const Layout& layout) const;
+    void drawGrid(QPainter& painter, const Layout& layout, const AxisFrame& frame) const;
+    void drawMinorTicks(QPainter& painter, const AxisFrame& frame) const;
+    void drawXLabels(QPainter& painter, const std::vector<AxisLabel>& labels, const AxisFrame& frame) const;
+    void drawYLabels(QPainter& painter, const std::vector<AxisLabel>& labels, const AxisFrame& frame) const;
     void drawCurve(QPainter& painter, const QRectF& data, const ChartCurve& curve);
     void drawCursor(QPainter& painter, const Layout& layout) const;
     // The distinct x of every point the curves the cursor stops at draw, ascending.

@@ -1,6 +1,6 @@
 // prechodovka-cli tune and measure --tune: the tuning window's rows of a motor-sim measurement,
-// in the JSON as evaluateTunings gives them, in the table as the window words them, and limits
-// on the first row.
+// in the JSON as evaluateTunings gives them and SIMC's PID as CliTuneGolden.py works it out, in
+// the table as the window words them, and limits on the first row.
 #include "analysis/InputSteps.h"
 #include "analysis/TuningEvaluation.h"
 #include "appcore/MeasurementFile.h"
@@ -222,6 +222,65 @@ TEST_F(CliTune, JsonRowsAreEvaluateTuningsForTheSameInputs)
                 expectRow(rows[static_cast<int>(i)].toObject(), expected[i], c.periodMs.value_or(1.0));
             }
         }
+    }
+}
+
+// A JSON number against a value worked out elsewhere, to a relative tolerance.
+void expectNear(const QJsonValue &json, double expected, double relative, const char *name)
+{
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(json.isDouble()) << json.toVariant().toString().toStdString();
+    EXPECT_NEAR(json.toDouble(), expected, relative * std::abs(expected));
+}
+
+TEST_F(CliTune, SimcPidRowsAreThePublishedFormulasValues)
+{
+    // From CliTuneGolden.py beside this file, over the second-order models the command line
+    // prints for the file; in samples, the gain per unit step.
+    const struct {
+        const char *motor;
+        double kp, ti, td, ki, kd, ad, bd, kiH, gain, phaseDeg, ms, delay, crossover;
+    } golden[] = {
+        {"A", 0.5644009554749804, 2.4024176794163696, 6.658185697649863, 0.23493040378061691, 3.7578863694834315,
+         0.2103148222465614, 1.187018866265099, 0.5873260094515422, 3.5963108384019224, 58.504341246332146,
+         1.582042432877595, 3.426926736077214, 0.2979618358073389},
+        {"B", 4.230901937064774, 17.981333232563617, 3.1436346972653024, 0.23529411764655725, 13.300410130083801,
+         0.11169966960844498, 4.725903485158651, 0.5882352941163931, 4.182017326138253, 70.84214029552842,
+         1.4088271153394782, 5.032671850476721, 0.2456803531109621},
+    };
+    CliProcess cli;
+    const auto run = cli.run({QStringLiteral("tune"), file(), QStringLiteral("--json"), QStringLiteral("-"),
+                              QStringLiteral("--tc"), QStringLiteral("3"), QStringLiteral("--controller-period"),
+                              QStringLiteral("2,5"), QStringLiteral("--controller"), QStringLiteral("pid")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QJsonObject document = parsed(run.out);
+    // Closed forms to rounding; the margins to the sweep's and the program's own search.
+    constexpr double Exact = 1e-12;
+    constexpr double Swept = 1e-7;
+    for (const auto &g : golden) {
+        SCOPED_TRACE(g.motor);
+        const QJsonArray rows = identification(document, g.motor)[QStringLiteral("tuning")].toArray();
+        ASSERT_EQ(rows.size(), 1) << run.out;
+        const QJsonObject row = rows[0].toObject();
+        EXPECT_EQ(row[QStringLiteral("rule")].toString(), QStringLiteral("simc"));
+        EXPECT_EQ(row[QStringLiteral("model")].toString(), QStringLiteral("second_order"));
+        expectNear(row[QStringLiteral("Kp")], g.kp, Exact, "Kp");
+        expectNear(row[QStringLiteral("Ti")], g.ti, Exact, "Ti");
+        expectNear(row[QStringLiteral("Td")], g.td, Exact, "Td");
+        expectNear(row[QStringLiteral("Ki")], g.ki, Exact, "Ki");
+        expectNear(row[QStringLiteral("Kd")], g.kd, Exact, "Kd");
+        expectNear(row[QStringLiteral("N")], 10.0, Exact, "N");
+        const QJsonObject discrete = row[QStringLiteral("discrete")].toObject();
+        expectNear(discrete[QStringLiteral("h")], 2.5, Exact, "h");
+        expectNear(discrete[QStringLiteral("ad")], g.ad, Exact, "ad");
+        expectNear(discrete[QStringLiteral("bd")], g.bd, Exact, "bd");
+        expectNear(discrete[QStringLiteral("ki_h")], g.kiH, Exact, "ki_h");
+        const QJsonObject margins = row[QStringLiteral("margins")].toObject();
+        expectNear(margins[QStringLiteral("gain")], g.gain, Swept, "gain");
+        expectNear(margins[QStringLiteral("phase_deg")], g.phaseDeg, Swept, "phase_deg");
+        expectNear(margins[QStringLiteral("max_sensitivity")], g.ms, Swept, "max_sensitivity");
+        expectNear(margins[QStringLiteral("delay")], g.delay, Swept, "delay");
+        expectNear(margins[QStringLiteral("crossover")], g.crossover, Swept, "crossover");
     }
 }
 

@@ -21,14 +21,28 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QSlider>
 #include <QTimer>
 
 #include <array>
 #include <cstdio>
+#include <optional>
 
 namespace {
+
+// The part of the screen saved as the picture, the windows closed, and the tool's exit status
+// the saving's.
+void saveAreaAndExit(const QWidget &form, const QRect &area, const QString &output)
+{
+    const QPixmap picture = form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const bool saved = picture.save(output);
+    if (!saved)
+        std::fprintf(stderr, "could not save %s\n", qPrintable(output));
+    QApplication::closeAllWindows();
+    QApplication::exit(saved ? 0 : 1);
+}
 
 // The chart's context menu opened where the operator would right-click, its language submenu
 // opened too, and the part of the screen with the window and both menus saved. The menu runs
@@ -54,12 +68,7 @@ void saveWithContextMenu(TForm1 &form, const QString &output)
             if (qobject_cast<QMenu *>(widget) && widget->isVisible())
                 area |= widget->frameGeometry();
         }
-        const QPixmap picture = form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        const bool saved = picture.save(output);
-        if (!saved)
-            std::fprintf(stderr, "could not save %s\n", qPrintable(output));
-        QApplication::closeAllWindows();
-        QApplication::exit(saved ? 0 : 1);
+        saveAreaAndExit(form, area, output);
     });
     const QPoint at(form.Plot->width() * 3 / 5, form.Plot->height() / 3);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, form.Plot->mapToGlobal(at));
@@ -83,12 +92,7 @@ void saveWithIdentification(TForm1 &form, const QString &output)
         QRect area = form.frameGeometry();
         if (QWidget *window = form.Identify->identificationWindow())
             area |= window->frameGeometry();
-        const QPixmap picture = form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        const bool saved = picture.save(output);
-        if (!saved)
-            std::fprintf(stderr, "could not save %s\n", qPrintable(output));
-        QApplication::closeAllWindows();
-        QApplication::exit(saved ? 0 : 1);
+        saveAreaAndExit(form, area, output);
     });
 }
 
@@ -109,12 +113,7 @@ void saveWithTuning(TForm1 &form, const QString &output)
     window->referenceButton()->click();
     QTimer::singleShot(600, [&form, window, output] {
         const QRect area = form.frameGeometry() | window->frameGeometry();
-        const QPixmap picture = form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        const bool saved = picture.save(output);
-        if (!saved)
-            std::fprintf(stderr, "could not save %s\n", qPrintable(output));
-        QApplication::closeAllWindows();
-        QApplication::exit(saved ? 0 : 1);
+        saveAreaAndExit(form, area, output);
     });
 }
 
@@ -162,6 +161,52 @@ int saveHistory(TForm1 &form, const QString &output)
     return QApplication::exec();
 }
 
+// What the command line asks for: a picture of which window, against which port, saved where.
+struct Shot {
+    bool english = false;
+    bool contextMenu = false;
+    bool history = false;
+    bool identification = false;
+    bool tuning = false;
+    QString port;
+    QString output;
+    std::optional<QSize> size;
+};
+
+std::optional<Shot> parseShot(QStringList rest)
+{
+    Shot shot;
+    shot.english = rest.removeAll(QStringLiteral("--english")) > 0;
+    shot.contextMenu = rest.removeAll(QStringLiteral("--context-menu")) > 0;
+    shot.history = rest.removeAll(QStringLiteral("--history")) > 0;
+    shot.identification = rest.removeAll(QStringLiteral("--identification")) > 0;
+    shot.tuning = rest.removeAll(QStringLiteral("--tuning")) > 0;
+    // The window at its starting size, or at WIDTHxHEIGHT.
+    const QStringList size = rest.size() == 3 ? rest[2].split(QLatin1Char('x')) : QStringList();
+    if (rest.size() < 2 || rest.size() > 3 || rest[0].startsWith(QLatin1String("--"))
+        || (rest.size() == 3 && (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0)))
+        return std::nullopt;
+    shot.port = rest[0];
+    shot.output = rest[1];
+    if (!size.isEmpty())
+        shot.size = QSize(size[0].toInt(), size[1].toInt());
+    return shot;
+}
+
+// Once motor A's curve has all its points: the picture the shot asks for.
+void saveMeasured(TForm1 &form, const Shot &shot)
+{
+    form.repaint();
+    if (shot.contextMenu)
+        saveWithContextMenu(form, shot.output);
+    else if (shot.identification)
+        saveWithIdentification(form, shot.output);
+    else if (shot.tuning)
+        saveWithTuning(form, shot.output);
+    else
+        QApplication::exit(form.grab().save(shot.output) ? 0 : 1);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -176,47 +221,37 @@ int main(int argc, char *argv[])
         return savePortListShot(
             args[2], SysfsPortSources{args[3].toStdString(), args[4].toStdString(), [](const auto &) { return true; }});
     }
-    QStringList rest = args.mid(1);
-    const bool english = rest.removeAll(QStringLiteral("--english")) > 0;
-    const bool contextMenu = rest.removeAll(QStringLiteral("--context-menu")) > 0;
-    const bool history = rest.removeAll(QStringLiteral("--history")) > 0;
-    const bool identification = rest.removeAll(QStringLiteral("--identification")) > 0;
-    const bool tuning = rest.removeAll(QStringLiteral("--tuning")) > 0;
-    // What the picture sets (model shown, sample period, the port) stays out of the user's own
-    // settings.
-    QTemporaryDir settings;
-    if (identification || tuning || history)
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    // The window at its starting size, or at WIDTHxHEIGHT.
-    const QStringList size = rest.size() == 3 ? rest[2].split(QLatin1Char('x')) : QStringList();
-    if (rest.size() < 2 || rest.size() > 3 || rest[0].startsWith(QLatin1String("--"))
-        || (rest.size() == 3 && (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0))) {
+    const std::optional<Shot> shot = parseShot(args.mid(1));
+    if (!shot) {
         std::fprintf(stderr, "usage: prechodovka-screenshot [--english] [--context-menu | --identification | --tuning "
                              "| --history] PORT OUTPUT.png "
                              "[WIDTHxHEIGHT]\n"
                              "       prechodovka-screenshot --port-list OUTPUT.png [SYSFS_ROOT DEV_ROOT]\n");
         return 2;
     }
-    const QString port = rest[0];
-    const QString output = rest[1];
-    applyLanguage(english ? Language::English : Language::Czech);
+    // What the picture sets (model shown, sample period, the port) stays out of the user's own
+    // settings.
+    QTemporaryDir settings;
+    if (shot->identification || shot->tuning || shot->history)
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    applyLanguage(shot->english ? Language::English : Language::Czech);
 
     TForm1 form;
-    if (!size.isEmpty())
-        form.resize(size[0].toInt(), size[1].toInt());
+    if (shot->size)
+        form.resize(*shot->size);
     form.show();
     // Room on its right for the identification or tuning window.
-    if (identification || tuning)
+    if (shot->identification || shot->tuning)
         form.move(form.screen()->availableGeometry().topLeft());
-    form.PortSelect->setEditText(port);
+    form.PortSelect->setEditText(shot->port);
     form.OtevriB->click();
     if (!form.ComPort->isOpen()) {
-        std::fprintf(stderr, "could not open %s\n", qPrintable(port));
+        std::fprintf(stderr, "could not open %s\n", qPrintable(shot->port));
         return 1;
     }
     form.StartB->click();
-    if (history)
-        return saveHistory(form, output);
+    if (shot->history)
+        return saveHistory(form, shot->output);
     form.MotorA->setValue(100);
     form.MotorB->setValue(150);
     form.PrechodB->click();
@@ -226,21 +261,7 @@ int main(int argc, char *argv[])
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (form.ContainerA.rowCount() == 80) {
             poll.stop();
-            form.repaint();
-            if (contextMenu) {
-                saveWithContextMenu(form, output);
-                return;
-            }
-            if (identification) {
-                saveWithIdentification(form, output);
-                return;
-            }
-            if (tuning) {
-                saveWithTuning(form, output);
-                return;
-            }
-            const bool saved = form.grab().save(output);
-            QApplication::exit(saved ? 0 : 1);
+            saveMeasured(form, *shot);
         } else if (++waited > 500) {
             std::fprintf(stderr, "no measurement arrived\n");
             QApplication::exit(1);
