@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary bytes offered as a sample table file. Each gives a table or a
-// problem, never anything else; a table holds 2..100 pairs of byte values and a positive period
+// problem of a known kind, never anything else; a table holds 2..100 pairs of byte values and a positive period
 // if any, and reads back from its own export (with any of the three separators) as the same
 // pairs, trigger and period; a problem's line lies within the file.
 
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     const SampleTableProblem problem = std::get<SampleTableProblem>(read);
-    if (problem.kind < SampleTableError::TooLarge || problem.kind > SampleTableError::BadProperty)
+    if (problem.kind < SampleTableError::TooLarge || problem.kind > SampleTableError::SeveralMeasurements)
         fail("a problem of no known kind");
     const auto lines = 1 + std::count(bytes.begin(), bytes.end(), '\n');
     if (problem.line < 0 || problem.line > lines || (problem.line == 0) != (problem.kind == SampleTableError::TooLarge))
