@@ -317,8 +317,8 @@ const std::array<OptionSpec, 26> Options{{
     {nullptr, "motor", QT_TRANSLATE_NOOP("CliOptions", "Ladí jen motor A nebo B (výchozí oba)."), "A|B", false,
      Tuning | Sweep, true, motors},
     {nullptr, "rule",
-     QT_TRANSLATE_NOOP("CliOptions", "Pravidlo ladění: simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20 nebo all "
-                                     "(výchozí simc); lze opakovat nebo oddělit čárkou."),
+     QT_TRANSLATE_NOOP("CliOptions", "Pravidlo ladění: robust, simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20 "
+                                     "nebo all (výchozí simc); lze opakovat nebo oddělit čárkou."),
      QT_TRANSLATE_NOOP("CliOptions", "PRAVIDLO"), true, Tuning, true, tuningRules},
     {nullptr, "controller", QT_TRANSLATE_NOOP("CliOptions", "Regulátor pi nebo pid (výchozí oba, PI před PID)."),
      "pi|pid", false, Tuning, true, controllers},
@@ -345,8 +345,9 @@ const std::array<OptionSpec, 26> Options{{
          o.robust = true;
          return std::nullopt;
      }},
-    {nullptr, "ms", QT_TRANSLATE_NOOP("CliOptions", "S --robust: nejvyšší citlivost Ms, 1,2–2,0 (výchozí 1,4)."), "M",
-     false, Tune, true, maxSensitivity},
+    {nullptr, "ms",
+     QT_TRANSLATE_NOOP("CliOptions", "S --robust nebo --rule robust: nejvyšší citlivost Ms, 1,2–2,0 (výchozí 1,4)."),
+     "M", false, Tune, true, maxSensitivity},
     {nullptr, "schedule",
      QT_TRANSLATE_NOOP("CliOptions", "S --robust: uloží rozvrh zesílení jako CSV, nebo JSON, končí-li název .json; "
                                      "- je standardní výstup."),

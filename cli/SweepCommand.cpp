@@ -83,8 +83,11 @@ std::optional<QString> SweepCommand::checkOutputs() const
 
 // The file holds every step so far, written whole after each: whatever ends the sweep, what was
 // measured stays.
-void SweepCommand::measured(const Measurement &measurement, int index)
+void SweepCommand::measured(const Measurement &taken, int index)
 {
+    // The file keeps the period it was measured at, as measure's does.
+    Measurement measurement = taken;
+    measurement.setSamplePeriodMs(m_options.periodMs);
     m_measured.push_back(measurement);
     m_judged << judge(measurement, {}, m_options.periodMs);
     if (!m_options.quiet) {

@@ -419,10 +419,6 @@ One controller for every step, %1, %2, Ms ≤ %3
         <translation>Tunes only motor A or B (default both).</translation>
     </message>
     <message>
-        <source>Pravidlo ladění: simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20 nebo all (výchozí simc); lze opakovat nebo oddělit čárkou.</source>
-        <translation>Tuning rule: simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20 or all (default simc); may be repeated or separated by commas.</translation>
-    </message>
-    <message>
         <source>PRAVIDLO</source>
         <translation>RULE</translation>
     </message>
@@ -587,10 +583,6 @@ LC_MESSAGES, LANG. prechodovka-cli(1) describes them.</translation>
         <translation>tune: one controller with Ms ≤ --ms on every step&apos;s model (of a sweep&apos;s file), each step&apos;s own SIMC with its Ms on the others, and a gain schedule.</translation>
     </message>
     <message>
-        <source>S --robust: nejvyšší citlivost Ms, 1,2–2,0 (výchozí 1,4).</source>
-        <translation>With --robust: the largest sensitivity Ms, 1.2–2.0 (default 1.4).</translation>
-    </message>
-    <message>
         <source>S --robust: uloží rozvrh zesílení jako CSV, nebo JSON, končí-li název .json; - je standardní výstup.</source>
         <translation>With --robust: saves the gain schedule as CSV, or as JSON where the name ends in .json; - is standard output.</translation>
     </message>
@@ -601,6 +593,14 @@ LC_MESSAGES, LANG. prechodovka-cli(1) describes them.</translation>
     <message>
         <source>Na standardní výstup může jít jen jedno z --schedule a --json.</source>
         <translation>Only one of --schedule and --json may write to standard output.</translation>
+    </message>
+    <message>
+        <source>Pravidlo ladění: robust, simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20 nebo all (výchozí simc); lze opakovat nebo oddělit čárkou.</source>
+        <translation>Tuning rule: robust, simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20 or all (default simc); may be repeated or separated by commas.</translation>
+    </message>
+    <message>
+        <source>S --robust nebo --rule robust: nejvyšší citlivost Ms, 1,2–2,0 (výchozí 1,4).</source>
+        <translation>With --robust or --rule robust: the largest sensitivity Ms, 1.2–2.0 (default 1.4).</translation>
     </message>
 </context>
 <context>
@@ -1477,11 +1477,6 @@ Do you want to replace it?</translation>
         <translation>smp.</translation>
     </message>
     <message>
-        <source>dílky × s</source>
-        <extracomment>IAE&apos;s unit in the copied header: counts times seconds, or times samples.</extracomment>
-        <translation>counts × s</translation>
-    </message>
-    <message>
         <source>dílky × vz.</source>
         <translation>counts × samples</translation>
     </message>
@@ -1489,6 +1484,11 @@ Do you want to replace it?</translation>
         <source>%1 (%2)</source>
         <extracomment>A copied column&apos;s header: %1 its name, %2 the unit of its numbers.</extracomment>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>dílky × ms</source>
+        <extracomment>IAE&apos;s unit in the copied header: counts times milliseconds, or times samples, as its cells.</extracomment>
+        <translation>counts × ms</translation>
     </message>
 </context>
 <context>

@@ -50,8 +50,8 @@ QString TuningRowCells::copiedHeader(TuningTexts::Column column, std::optional<d
     else if (column == TuningTexts::Overshoot)
         unit = QStringLiteral("%");
     else if (column == TuningTexts::Iae)
-        //: IAE's unit in the copied header: counts times seconds, or times samples.
-        unit = periodMs ? tr("dílky × s") : tr("dílky × vz.");
+        //: IAE's unit in the copied header: counts times milliseconds, or times samples, as its cells.
+        unit = periodMs ? tr("dílky × ms") : tr("dílky × vz.");
     const QString name = TuningTexts::header(column);
     //: A copied column's header: %1 its name, %2 the unit of its numbers.
     return unit.isEmpty() ? name : tr("%1 (%2)").arg(name, unit);

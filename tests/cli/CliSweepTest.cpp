@@ -55,8 +55,11 @@ TEST(CliSweep, FindsTheDeadbandTheLimitAndAModelPerLevel)
     CliProcess cli;
     const auto run = cli.run({QStringLiteral("sweep"), path(sim), QStringLiteral("--levels"),
                               QStringLiteral("50,90,130,170,210"), QStringLiteral("--down"), QStringLiteral("--settle"),
-                              QStringLiteral("0.1"), QStringLiteral("-o"), csv, QStringLiteral("--json"), json});
+                              QStringLiteral("0.1"), QStringLiteral("--period"), QStringLiteral("10"),
+                              QStringLiteral("-o"), csv, QStringLiteral("--json"), json});
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Each step keeps the period it was measured at, so the file reads back in ms as well.
+    EXPECT_EQ(contents(csv).count("\n# period_ms=10\n"), 9);
     EXPECT_NE(run.err.find("Krok 1 z 9: A ?→50, B ?→50\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Krok 9 z 9: A 90→50, B 90→50\n"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("Pásmo necitlivosti: do 30,"), std::string::npos) << run.out;

@@ -551,7 +551,7 @@ TEST_F(TuningTest, CtrlCCopiesPlainNumbersWithTheUnitsInTheHeader)
     const QStringList lines = copied.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1 + 9);
     EXPECT_EQ(lines[0], QStringLiteral("Motor A, PI\tKp\tTi (ms)\tTd (ms)\tMs\tGM\tPM (°)\tPřekmit (%)\tUstálení (ms)\t"
-                                       "IAE (dílky × s)\tPoznámky"));
+                                       "IAE (dílky × ms)\tPoznámky"));
     // SIMC's PI at 100 ms a sample: Ti = 20 samples, shown "2,00 s", copied in ms like its column.
     const QStringList simc = lines[2].split(QLatin1Char('\t'));
     ASSERT_EQ(simc.size(), 11);
