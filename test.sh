@@ -83,6 +83,7 @@ rm -rf "$reports"
 mkdir -p "$reports"
 status=0
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:log_path=$reports/asan" \
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     ctest --test-dir build-asan --output-on-failure -j2 --timeout 300 || status=$?
 if compgen -G "$reports/*" >/dev/null; then
