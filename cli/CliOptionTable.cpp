@@ -230,7 +230,7 @@ constexpr unsigned Measuring = Measure;
 constexpr unsigned Files = Analyze | Tune;
 constexpr unsigned Tuning = Measure | Tune;
 
-const std::array<VerbSpec, 5> Verbs{{
+const std::array<VerbEntry, 5> Verbs{{
     {"ports", CliOptions::Command::Ports, Ports, ""},
     {"measure", CliOptions::Command::Measure, Measure, "port"},
     {"analyze", CliOptions::Command::Analyze, Analyze, "file"},
@@ -239,7 +239,7 @@ const std::array<VerbSpec, 5> Verbs{{
 }};
 
 // In the order --help lists them. Help and version are answered before any verb.
-const std::array<OptionSpec, 26> Options{{
+const std::array<OptionEntry, 26> Options{{
     {"h", "help", QT_TRANSLATE_NOOP("CliOptions", "Vypíše tuto nápovědu a skončí."), nullptr, false, AnyVerb, false,
      [](const QStringList &, const QString &, CliOptions &o) -> std::optional<QString> {
          o.command = CliOptions::Command::Help;
@@ -369,17 +369,17 @@ const std::array<OptionSpec, 26> Options{{
 
 } // namespace
 
-std::span<const VerbSpec> verbs()
+std::span<const VerbEntry> verbs()
 {
     return Verbs;
 }
 
-std::span<const OptionSpec> options()
+std::span<const OptionEntry> options()
 {
     return Options;
 }
 
-QStringList names(const OptionSpec &option)
+QStringList names(const OptionEntry &option)
 {
     QStringList list;
     for (const char *name : {option.shortName, option.longName}) {
@@ -389,7 +389,7 @@ QStringList names(const OptionSpec &option)
     return list;
 }
 
-QString flag(const OptionSpec &option)
+QString flag(const OptionEntry &option)
 {
     return option.shortName ? QStringLiteral("-") + QLatin1String(option.shortName)
                             : QStringLiteral("--") + QLatin1String(option.longName);

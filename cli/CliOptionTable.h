@@ -18,7 +18,7 @@ inline constexpr double MinSamplePeriodMs = 1e-3;
 
 enum Verb : unsigned { Ports = 1u, Measure = 2u, Analyze = 4u, Tune = 8u, Sweep = 16u, AnyVerb = 31u };
 
-struct VerbSpec {
+struct VerbEntry {
     const char *name;
     CliOptions::Command command;
     Verb verb;
@@ -26,7 +26,7 @@ struct VerbSpec {
     const char *argument;
 };
 
-struct OptionSpec {
+struct OptionEntry {
     const char *shortName;   // nullptr: none
     const char *longName;    // nullptr: none
     const char *description; // in the context "CliOptions", translated where shown
@@ -40,11 +40,11 @@ struct OptionSpec {
     std::optional<QString> (*apply)(const QStringList &values, const QString &flag, CliOptions &options);
 };
 
-std::span<const VerbSpec> verbs();
-std::span<const OptionSpec> options();
+std::span<const VerbEntry> verbs();
+std::span<const OptionEntry> options();
 
 // The option as messages write it: "-a", "--json".
-QString flag(const OptionSpec &option);
-QStringList names(const OptionSpec &option);
+QString flag(const OptionEntry &option);
+QStringList names(const OptionEntry &option);
 
 } // namespace CliTable

@@ -53,14 +53,14 @@ struct Parser {
             QCoreApplication::translate("CliOptions",
                                         "measure: sériový port, jak se píše do „COM port:“; analyze, tune: soubor CSV"),
             QCoreApplication::translate("CliOptions", "[PORT|SOUBOR]"));
-        for (const CliTable::OptionSpec &spec : CliTable::options()) {
-            const QString description = translated(spec.description);
-            if (!spec.valueName) {
-                options.emplace_back(CliTable::names(spec), description);
+        for (const CliTable::OptionEntry &entry : CliTable::options()) {
+            const QString description = translated(entry.description);
+            if (!entry.valueName) {
+                options.emplace_back(CliTable::names(entry), description);
             } else {
-                options.emplace_back(CliTable::names(spec), description,
-                                     spec.translatedValueName ? translated(spec.valueName)
-                                                              : QString::fromLatin1(spec.valueName));
+                options.emplace_back(CliTable::names(entry), description,
+                                     entry.translatedValueName ? translated(entry.valueName)
+                                                               : QString::fromLatin1(entry.valueName));
             }
         }
         for (const QCommandLineOption &option : options)
@@ -84,14 +84,15 @@ QStringList withBareJson(QStringList arguments)
 }
 
 // The verb and its one positional argument.
-std::optional<QString> takeVerb(QStringList positional, CliOptions &options, const CliTable::VerbSpec *&verb)
+std::optional<QString> takeVerb(QStringList positional, CliOptions &options, const CliTable::VerbEntry *&verb)
 {
     if (positional.isEmpty())
         return QCoreApplication::translate("CliOptions", "Chybí příkaz.");
     const QString name = positional.takeFirst();
     const auto &verbs = CliTable::verbs();
-    const auto found = std::find_if(verbs.begin(), verbs.end(),
-                                    [&](const CliTable::VerbSpec &spec) { return name == QLatin1String(spec.name); });
+    const auto found = std::find_if(verbs.begin(), verbs.end(), [&](const CliTable::VerbEntry &entry) {
+        return name == QLatin1String(entry.name);
+    });
     if (found == verbs.end())
         return QCoreApplication::translate("CliOptions", "Neznámý příkaz: %1").arg(name);
     verb = &*found;
@@ -109,14 +110,14 @@ std::optional<QString> takeVerb(QStringList positional, CliOptions &options, con
 }
 
 // Every option given is one the verb takes; measure takes the tuning's only with --tune.
-std::optional<QString> checkTaken(const QCommandLineParser &parser, const CliTable::VerbSpec &verb)
+std::optional<QString> checkTaken(const QCommandLineParser &parser, const CliTable::VerbEntry &verb)
 {
-    const auto &specs = CliTable::options();
+    const auto &entries = CliTable::options();
     for (const QString &given : parser.optionNames()) {
-        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const CliTable::OptionSpec &option) {
+        const auto entry = std::find_if(entries.begin(), entries.end(), [&](const CliTable::OptionEntry &option) {
             return CliTable::names(option).contains(given);
         });
-        if (spec == specs.end() || !(spec->verbs & verb.verb))
+        if (entry == entries.end() || !(entry->verbs & verb.verb))
             return QCoreApplication::translate("CliOptions", "Příkaz %1 nebere volbu %2")
                 .arg(QLatin1String(verb.name),
                      given.size() == 1 ? QStringLiteral("-") + given : QStringLiteral("--") + given);
@@ -126,9 +127,9 @@ std::optional<QString> checkTaken(const QCommandLineParser &parser, const CliTab
 
 std::optional<QString> checkMeasure(const QCommandLineParser &parser, const Parser &command, const CliOptions &options)
 {
-    const auto &specs = CliTable::options();
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const QString flag = CliTable::flag(specs[i]);
+    const auto &entries = CliTable::options();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const QString flag = CliTable::flag(entries[i]);
         if (options.command == CliOptions::Command::Measure
             && (flag == QLatin1String("--a") || flag == QLatin1String("--b")) && !parser.isSet(command.options[i]))
             return QCoreApplication::translate("CliOptions", "Chybí volba %1.").arg(flag);
@@ -194,18 +195,18 @@ namespace {
 // Each option given, in the table's order, into the options; the tuning's only where tuned.
 std::optional<QString> applyOptions(const QCommandLineParser &parser, const Parser &command, CliOptions &options)
 {
-    const auto &specs = CliTable::options();
+    const auto &entries = CliTable::options();
     options.tune = options.command == CliOptions::Command::Tune || parser.isSet(QStringLiteral("tune"));
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         const QCommandLineOption &option = command.options[i];
         if (!parser.isSet(option))
             continue;
         // A sweep picks its motors with --motor without tuning them.
-        if (specs[i].tuningOnly && !options.tune && options.command != CliOptions::Command::Sweep)
+        if (entries[i].tuningOnly && !options.tune && options.command != CliOptions::Command::Sweep)
             return QCoreApplication::translate("CliOptions", "Volba %1 platí jen s --tune.")
-                .arg(CliTable::flag(specs[i]));
-        const QStringList values = specs[i].valueName ? parser.values(option) : QStringList();
-        if (auto error = specs[i].apply(values, CliTable::flag(specs[i]), options))
+                .arg(CliTable::flag(entries[i]));
+        const QStringList values = entries[i].valueName ? parser.values(option) : QStringList();
+        if (auto error = entries[i].apply(values, CliTable::flag(entries[i]), options))
             return error;
     }
     return std::nullopt;
@@ -226,7 +227,7 @@ std::variant<CliOptions, QString> parseCliArguments(const QStringList &arguments
                                                                : CliOptions::Command::Version;
         return options;
     }
-    const CliTable::VerbSpec *verb = nullptr;
+    const CliTable::VerbEntry *verb = nullptr;
     if (auto error = takeVerb(parser.positionalArguments(), options, verb))
         return *error;
     if (auto error = checkTaken(parser, *verb))
