@@ -37,19 +37,6 @@ std::size_t shownSamples(const LoopPrediction &p)
     return std::min(n, loadStart + 2 * std::max<std::size_t>(settled - loadStart, 1));
 }
 
-struct Extent {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -std::numeric_limits<double>::infinity();
-
-    void add(const std::vector<PlotPoint> &points)
-    {
-        for (const PlotPoint &point : points) {
-            low = std::min(low, point.value);
-            high = std::max(high, point.value);
-        }
-    }
-};
-
 } // namespace
 
 PredictionPlot predictionPlot(std::span<const std::int32_t> measured, const LoopPrediction *prediction)
@@ -74,10 +61,10 @@ PredictionPlot predictionPlot(std::span<const std::int32_t> measured, const Loop
         plot.load = p.load;
         plot.end = std::max(plot.end, end);
     }
-    Extent extent;
+    PlotExtent extent;
     for (const auto *points : {&plot.measured, &plot.setpoint, &plot.output})
         extent.add(*points);
-    Extent controller;
+    PlotExtent controller;
     controller.add(plot.controllerOutput);
     plot.time = roundAxis(0.0, plot.end);
     plot.value = roundAxis(extent.low, extent.high);

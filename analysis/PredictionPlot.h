@@ -3,6 +3,8 @@
 #include "analysis/AxisRange.h"
 #include "analysis/LoopPrediction.h"
 
+#include <limits>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +24,20 @@
 struct PlotPoint {
     double t = 0.0;
     double value = 0.0;
+};
+
+// The least and greatest value of some series, for an axis to hold them.
+struct PlotExtent {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+
+    void add(const std::vector<PlotPoint> &points)
+    {
+        for (const PlotPoint &point : points) {
+            low = std::min(low, point.value);
+            high = std::max(high, point.value);
+        }
+    }
 };
 
 struct PredictionPlot {

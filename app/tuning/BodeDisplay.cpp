@@ -44,20 +44,6 @@ FrequencyRange crossingRange(const ProcessModel &plant, const PidGains &gains, d
     return {*low / 100.0, *high * 3.0};
 }
 
-// The least and greatest value of some series.
-struct Extent {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -std::numeric_limits<double>::infinity();
-
-    void add(const std::vector<PlotPoint> &points)
-    {
-        for (const PlotPoint &point : points) {
-            low = std::min(low, point.value);
-            high = std::max(high, point.value);
-        }
-    }
-};
-
 void addMarks(BodeDisplay &bode, const LoopMargins &margins, double scale)
 {
     if (margins.crossover) {
@@ -91,11 +77,11 @@ BodeDisplay bodeDisplay(const ProcessModel &plant, const PidGains &gains, double
     bode.unity = {{bode.fromFrequency, 0.0}, {bode.toFrequency, 0.0}};
     bode.minus180 = {{bode.fromFrequency, -180.0}, {bode.toFrequency, -180.0}};
     addMarks(bode, margins, scale);
-    Extent magnitude;
+    PlotExtent magnitude;
     magnitude.add(bode.magnitude);
     magnitude.add(bode.unity);
     bode.magnitudeRange = roundAxis(magnitude.low, magnitude.high, 5, 20.0);
-    Extent phase;
+    PlotExtent phase;
     phase.add(bode.phase);
     phase.add(bode.minus180);
     bode.phaseRange = roundAxis(std::max(phase.low, MinPhase), phase.high, 5, 90.0);
