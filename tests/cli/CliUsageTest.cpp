@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,22 @@ TEST(CliUsage, HelpAndVersionAnswerWithZero)
     const auto version = again.run({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("prechodovka-cli ", 0), 0u) << version.out;
+}
+
+// A script runs it from any folder: a file there named as one of its libraries is not loaded
+// (the loader stopped at it with "file too short", status 127, while the program had a run path).
+TEST(CliUsage, StartsFromAFolderHoldingAFileNamedAsItsLibrary)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char *name : {"libQt6Core.so.6", "libnlopt.so.0", "libstdc++.so.6"})
+        ASSERT_TRUE(writeFile(folder.filePath(QLatin1String(name)), "not a library\n"));
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    process.start(QStringLiteral(PRECHODOVKA_CLI), {QStringLiteral("--version")});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "prechodovka-cli " PRECHODOVKA_VERSION "\n");
 }
 
 } // namespace
