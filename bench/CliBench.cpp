@@ -1,7 +1,8 @@
 // prechodovka-cli from outside, as a script starts it: the whole `measure` against motor-sim at
 // line speed, next to the line's floor plus what the program takes to start and end anyway;
 // how soon after its start the first byte of the trigger is on the line; and `analyze` of one
-// saved measurement, start to exit.
+// saved measurement, start to exit, beside what any program on Qt Core pays to start and end: the
+// bench itself started as `cli_bench floor`, which makes its QCoreApplication and returns.
 //   cli_bench RUNS MOTOR_SIM PRECHODOVKA_CLI
 #include "motor-sim/MotorSimProcess.h"
 
@@ -125,10 +126,13 @@ double worst(const std::vector<double> &v)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    if (argc == 2 && std::string(argv[1]) == "floor")
+        return 0;
     if (argc != 4)
         fail("usage: cli_bench RUNS MOTOR_SIM PRECHODOVKA_CLI");
     const int runs = std::atoi(argv[1]);
     const std::string cli = argv[3];
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
     QTemporaryDir folder;
     if (!folder.isValid())
         fail("no temporary folder");
@@ -146,6 +150,7 @@ int main(int argc, char *argv[])
     std::vector<double> total;
     std::vector<double> firstByte;
     std::vector<double> analyze;
+    std::vector<double> qtFloor;
     // A measurement of the simulator's, saved as the window saves it, for analyze.
     if (runOnce({cli, "measure", port, "--a", "100", "--b", "150", "-q", "-o", saved}, 0) < 0)
         fail("no measurement to analyze");
@@ -154,9 +159,11 @@ int main(int argc, char *argv[])
         total.push_back(runOnce({cli, "measure", port, "--a", "100", "--b", "150", "-q"}, 0));
         firstByte.push_back(firstByteOnce(cli));
         analyze.push_back(runOnce({cli, "analyze", saved, "-q"}, 0));
+        qtFloor.push_back(runOnce({self, "floor"}, 0));
         std::fprintf(stderr,
-                     "cli_bench run %d: --version %.2f ms, measure %.2f ms, first byte %.2f ms, analyze %.2f ms\n", i,
-                     startup.back(), total.back(), firstByte.back(), analyze.back());
+                     "cli_bench run %d: --version %.2f ms, measure %.2f ms, first byte %.2f ms, analyze %.2f ms, "
+                     "Qt Core floor %.2f ms\n",
+                     i, startup.back(), total.back(), firstByte.back(), analyze.back(), qtFloor.back());
     }
     sim.terminate();
     sim.waitForExit();
@@ -174,7 +181,8 @@ int main(int argc, char *argv[])
                 "%.1f) | window: about 20 ms to its first frame offscreen | | ≤ 30 ms |\n",
                 runs, median(firstByte), worst(firstByte));
     std::printf("| prechodovka-cli analyze: process start → exit for one saved measurement (median of %d; max) | "
-                "%.1f ms (max %.1f) | of which start and exit %.1f ms (--version) | | ≤ 6 ms |\n",
-                runs, median(analyze), worst(analyze), median(startup));
+                "%.1f ms (max %.1f) | of which start and exit %.1f ms (--version), of which %.1f ms any program on Qt "
+                "Core pays (its libraries loaded, a QCoreApplication made, exit) | | ≤ 6 ms |\n",
+                runs, median(analyze), worst(analyze), median(startup), median(qtFloor));
     return 0;
 }

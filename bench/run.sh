@@ -34,7 +34,7 @@ run() { "$@" 2>>"$log"; }
 echo "| measure | Přechodovka | reference | ratio | goal |"
 echo "|---|---|---|---|---|"
 QT_QPA_PLATFORM=offscreen run "$bin/end_to_end" offscreen 10 "$sim"
-run "$bin/cli_bench" 10 "$sim" "$build/cli/prechodovka-cli"
+run "$bin/cli_bench" 30 "$sim" "$build/cli/prechodovka-cli"
 run "$bin/sweep_bench" 3 "$sim" "$build/cli/prechodovka-cli"
 QT_QPA_PLATFORM=xcb run "${xvfb[@]}" "$bin/end_to_end" Xvfb 10 "$sim"
 run "$bin/decoder_bench"
