@@ -49,6 +49,8 @@ TEST(DiscretePlant, ExactAtTheSamplingInstants)
         {"first order, L = 1.75 periods of 0.4", firstOrder(-1.5, 2.0, 0.7), 0.4},
         {"first order, L on a sample", firstOrder(1.0, 5.0, 3.0), 1.0},
         {"first order, L within the first period", firstOrder(1.0, 0.8, 0.3), 1.0},
+        // 0.59 / 0.01 is 58.99... in doubles, though 0.59 - 58 * 0.01 is a whole period.
+        {"first order, L = 59 periods of 0.01", firstOrder(1.0, 0.5, 0.59), 0.01},
         {"underdamped, L = 1.6", secondOrder(2.0, 0.3, 0.25, 1.6), 1.0},
         {"underdamped, no dead time", secondOrder(1.0, 0.05, 1.3, 0.0), 0.5},
         {"critically damped, L = 0.9", secondOrder(1.0, 1.0, 0.4, 0.9), 1.0},
