@@ -42,10 +42,15 @@ DiscretePlant::DiscretePlant(const ProcessModel &model, double h)
         b(1) = model.gain * wn * wn;
     }
     const double L = std::max(model.deadTime, 0.0);
-    const double whole = std::floor(L / h);
+    double whole = std::floor(L / h);
     double f = L - whole * h;
-    if (f >= h) // rounding of L / h
-        f = 0.0;
+    // L / h rounds to either side of a whole number (0.59 / 0.01 gives 58.99...): the fraction
+    // decides, so a period is never lost nor gained.
+    if (f >= h) {
+        whole += 1.0;
+        f -= h;
+    }
+    f = std::clamp(f, 0.0, h);
     const auto d = static_cast<std::size_t>(whole);
 
     const Eigen::Matrix3d full = holdExponential(a, b, h);

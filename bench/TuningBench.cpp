@@ -1,7 +1,8 @@
 // Tuning: every rule for both motors of a motor-sim measurement with its margins and predicted loop,
 // the time that takes, how close the margins come to a dense sweep, and how close the predicted
-// loop at a small period comes to a continuous simulation of the same controller.
+// loop at a small period comes to the same sampled loop simulated apart, and to the continuous one.
 #include "analysis/TuningEvaluation.h"
+#include "LoopReference.h"
 #include "MedianReporter.h"
 #include "SimulatorMeasurement.h"
 
@@ -79,75 +80,122 @@ double relative(std::optional<double> a, std::optional<double> b)
     return std::abs(*a - *b) / std::abs(*b);
 }
 
-// The same controller in continuous time on the same model: RK4 at dt with the delayed input
-// interpolated from its history, derivative on the measurement through its filter, the output held
-// to the range with integration stopped as the prediction stops it. Samples at every `every` steps.
-std::vector<double> continuousLoop(const ProcessModel &m, const PidGains &g, const LoopSetup &s, double dt,
-                                   std::size_t samples, std::size_t every)
+std::optional<double> overshootOf(const std::vector<double> &y)
 {
-    const double K = m.gain;
-    const double u0 = s.initialInput.value_or(std::clamp(s.initialValue / K, s.outputMin, s.outputMax));
-    const double r = s.initialValue + s.setpointStep;
-    const double n = tuning::DerivativeFilter;
-    std::vector<double> history{0.0}; // u - u0 at each step boundary
-    auto delayed = [&](double t, double now) {
-        const double back = t - m.deadTime;
-        if (back <= 0.0)
-            return 0.0;
-        const double pos = back / dt;
-        const auto k = static_cast<std::size_t>(pos);
-        if (k + 1 >= history.size())
-            return now;
-        const double f = pos - static_cast<double>(k);
-        return history[k] + f * (history[k + 1] - history[k]);
-    };
-    using State = std::array<double, 4>; // plant x0, x1, integral, derivative filter
-    auto control = [&](const State &x) {
-        const double y = s.initialValue + x[0];
-        const double e = r - y;
-        const double d = g.td > 0.0 ? -g.kp * n * (y - x[3]) : 0.0;
-        const double v = g.kp * e + x[2] + d;
-        return std::array{v, std::clamp(v, s.outputMin, s.outputMax), e, y};
-    };
-    auto deriv = [&](double t, const State &x) {
-        const auto [v, u, e, y] = control(x);
-        const double in = delayed(t, u - u0);
-        State dx{};
-        if (m.kind == ProcessModel::Kind::FirstOrder) {
-            dx[0] = (K * in - x[0]) / m.timeConstant;
-        } else {
-            const double wn = m.naturalFrequency;
-            dx[0] = x[1];
-            dx[1] = wn * wn * (K * in - x[0]) - 2.0 * m.damping * wn * x[1];
-        }
-        const double di = g.kp / g.ti * e;
-        const bool held = (v > s.outputMax && di > 0.0) || (v < s.outputMin && di < 0.0);
-        dx[2] = held ? 0.0 : di;
-        dx[3] = g.td > 0.0 ? n / g.td * (y - x[3]) : 0.0;
-        return dx;
-    };
-    State x{0.0, 0.0, u0, s.initialValue};
-    std::vector<double> out;
-    double t = 0.0;
-    for (std::size_t step = 0; out.size() < samples; ++step) {
-        if (step % every == 0)
-            out.push_back(s.initialValue + x[0]);
-        auto add = [](const State &a, const State &b, double h) {
-            State c;
-            for (std::size_t i = 0; i < 4; ++i)
-                c[i] = a[i] + h * b[i];
-            return c;
-        };
-        const State k1 = deriv(t, x);
-        const State k2 = deriv(t + dt / 2, add(x, k1, dt / 2));
-        const State k3 = deriv(t + dt / 2, add(x, k2, dt / 2));
-        const State k4 = deriv(t + dt, add(x, k3, dt));
-        for (std::size_t i = 0; i < 4; ++i)
-            x[i] += dt / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
-        t += dt;
-        history.push_back(control(x)[1] - u0);
+    const StepFigures f = stepFigures(y);
+    return f.shape ? std::optional(f.shape->overshoot) : std::nullopt;
+}
+
+// How far the predicted loop lies from loops simulated apart, over the rows whose loops settle:
+// overshoot differences in points, the largest over the rows and the row it is on.
+struct PredictionGaps {
+    int compared = 0;
+    double sampled = 0.0; // at h = 0.01 theta against the same sampled loop
+    std::string sampledRow;
+    double sampledRobust = 0.0; // the same, rows with Ms <= 2
+    double sampledIae = 0.0;    // relative
+    double continuous = 0.0;    // at h = 0.01 theta against the continuous loop
+    std::string continuousRow;
+    double holdPart = 0.0; // of it on that row: the hold alone, then the PID's difference equations
+    double equationsPart = 0.0;
+    double halfPeriod = 0.0; // against the continuous loop with the hold as a dead time h/2
+    std::string halfPeriodRow;
+    double finer = 0.0; // at h = 0.001 theta against the continuous loop
+    std::string finerRow;
+};
+
+void keepWorst(double gap, const std::string &label, double &worst, std::string &row)
+{
+    if (gap >= worst) {
+        worst = gap;
+        row = label;
     }
-    return out;
+}
+
+void compareSampled(const std::string &label, const LoopPrediction &p, double overshoot,
+                    const std::vector<double> &sampled, double ms, PredictionGaps &gaps)
+{
+    const double gap = std::abs(p.shape->overshoot - overshoot);
+    keepWorst(gap, label, gaps.sampled, gaps.sampledRow);
+    if (ms <= 2.0)
+        gaps.sampledRobust = std::max(gaps.sampledRobust, gap);
+    double iae = 0.0;
+    for (double y : sampled)
+        iae += std::abs(p.setpoint - y) * p.period;
+    gaps.sampledIae = std::max(gaps.sampledIae, std::abs(p.iae - iae) / iae);
+}
+
+// The row's loop at h = 0.01 theta (and 0.001 theta) as predicted and as simulated apart.
+void comparePrediction(const std::string &label, const ProcessModel &plant, const PidGains &g, double ms, double theta,
+                       PredictionGaps &gaps)
+{
+    using loopreference::Controller;
+    using loopreference::simulate;
+    LoopSetup setup;
+    setup.initialValue = plant.initialValue;
+    setup.setpointStep = plant.gain * InputStep;
+    setup.initialInput = 0.0;
+    setup.maxSamples = 2000000;
+    const double h = 0.01 * theta;
+    const std::optional<LoopPrediction> p = predictLoop(plant, g, h, setup);
+    if (!p || !p->shape || !p->notes.empty())
+        return;
+    const std::size_t n = p->loadStart;
+    const std::vector<double> sampled = simulate(plant, g, setup, h, n, Controller::Firmware);
+    ProcessModel half = plant;
+    half.deadTime += h / 2.0;
+    const std::optional<double> os = overshootOf(sampled);
+    const std::optional<double> oc = overshootOf(simulate(plant, g, setup, h, n, Controller::Continuous));
+    const std::optional<double> oh = overshootOf(simulate(plant, g, setup, h, n, Controller::Held));
+    const std::optional<double> ohalf = overshootOf(simulate(half, g, setup, h, n, Controller::Continuous));
+    if (!os || !oc || !oh || !ohalf)
+        return;
+    ++gaps.compared;
+    const double po = p->shape->overshoot;
+    compareSampled(label, *p, *os, sampled, ms, gaps);
+    // The motors have no dead time of their own: the same once more with one of whole periods and
+    // a fraction, so that the hold's split period is compared too.
+    ProcessModel delayed = plant;
+    delayed.deadTime += 2.37 * h;
+    const std::optional<LoopPrediction> pd = predictLoop(delayed, g, h, setup);
+    if (pd && pd->shape && pd->notes.empty()) {
+        const std::vector<double> sd = simulate(delayed, g, setup, h, pd->loadStart, Controller::Firmware);
+        if (const std::optional<double> osd = overshootOf(sd))
+            compareSampled(label + " (L + 2.37 h)", *pd, *osd, sd, ms, gaps);
+    }
+    if (std::abs(po - *oc) >= gaps.continuous) {
+        keepWorst(std::abs(po - *oc), label, gaps.continuous, gaps.continuousRow);
+        gaps.holdPart = *oh - *oc;
+        gaps.equationsPart = po - *oh;
+    }
+    keepWorst(std::abs(po - *ohalf), label, gaps.halfPeriod, gaps.halfPeriodRow);
+
+    const std::optional<LoopPrediction> q = predictLoop(plant, g, 0.001 * theta, setup);
+    if (!q || !q->shape || !q->notes.empty())
+        return;
+    const std::optional<double> qc =
+        overshootOf(simulate(plant, g, setup, 0.001 * theta, q->loadStart, Controller::Continuous));
+    if (qc)
+        keepWorst(std::abs(q->shape->overshoot - *qc), label, gaps.finer, gaps.finerRow);
+}
+
+void printPredictionGaps(const PredictionGaps &g)
+{
+    std::printf("| predicted loop at h = 0.01 θ against the same sampled loop simulated apart (the plant by RK4, ten "
+                "steps in each part of a period the dead time's fraction splits; the firmware's PID as the manual "
+                "states it, its output held), %d settling rows, each also with 2.37 h more dead time: largest "
+                "overshoot difference (%s) | %.1e points | "
+                "IAE within %.1e %% | | ≤ 0.2 points |\n",
+                g.compared, g.sampledRow.c_str(), g.sampled, 100.0 * g.sampledIae);
+    std::printf("| the same, rows with Ms ≤ 2 | %.1e points | | | ≤ 0.05 points |\n", g.sampledRobust);
+    std::printf("| that sampled loop against the continuous loop (RK4 at h/10, the same PID never sampled) at h = 0.01 "
+                "θ, the sampling's own difference: largest overshoot difference (%s) | %.3f points | of it the hold "
+                "%+.3f, the PID's difference equations %+.3f; against the hold taken as a dead time h/2 (as the "
+                "margins take it) at most %.3f (%s) | | falls as h: next row |\n",
+                g.continuousRow.c_str(), g.continuous, g.holdPart, g.equationsPart, g.halfPeriod,
+                g.halfPeriodRow.c_str());
+    std::printf("| the same at h = 0.001 θ (%s) | %.3f points | %.2f of the figure at 0.01 θ | | ≤ 0.2 points |\n",
+                g.finerRow.c_str(), g.finer, g.continuous > 0.0 ? g.finer / g.continuous : NAN);
 }
 
 } // namespace
@@ -162,9 +210,9 @@ int main(int argc, char **argv)
                 reporter.at("BM_TuneBothMotors").nsPerIteration / 1e6);
 
     const MeasurementIdentification &id = measured();
-    double worstMargin = 0.0, worstOvershoot = 0.0, worstRobust = 0.0, worstHeld = 0.0;
-    std::string worstMarginRow, worstOvershootRow, worstHeldRow;
-    int compared = 0;
+    double worstMargin = 0.0;
+    std::string worstMarginRow;
+    PredictionGaps gaps;
     for (const auto &[name, curve] : {std::pair{"A", &id.a}, std::pair{"B", &id.b}}) {
         std::optional<ProcessModel> plant = curve->model;
         plant->gain /= InputStep;
@@ -195,50 +243,15 @@ int main(int argc, char **argv)
                 }
             }
 
-            // The predicted loop at h = 0.01 theta against the continuous one, for the loops that settle.
-            if (!p.notes.empty())
-                continue;
-            const double h = 0.01 * row.tuning.deadTime;
-            LoopSetup setup;
-            setup.initialValue = plant->initialValue;
-            setup.setpointStep = plant->gain * InputStep;
-            setup.initialInput = 0.0;
-            setup.maxSamples = 2000000;
-            const std::optional<LoopPrediction> fine = predictLoop(*plant, g, h, setup);
-            if (!fine || !fine->shape)
-                continue;
-            const std::vector<double> reference = continuousLoop(*plant, g, setup, h / 10.0, fine->loadStart, 10);
-            const StepFigures rf = stepFigures(reference);
-            if (!rf.shape)
-                continue;
-            ++compared;
-            const double e = std::abs(fine->shape->overshoot - rf.shape->overshoot);
-            if (lm.maxSensitivity <= 2.0)
-                worstRobust = std::max(worstRobust, e);
-            if (e >= worstOvershoot) {
-                worstOvershoot = e;
-                worstOvershootRow = label;
-            }
-            // The same loop with the hold taken as the dead time's extra h/2, as the margins take it:
-            // what is left is the discretisation's own error.
-            ProcessModel held = *plant;
-            held.deadTime += h / 2.0;
-            const StepFigures hf = stepFigures(continuousLoop(held, g, setup, h / 10.0, fine->loadStart, 10));
-            if (hf.shape && std::abs(fine->shape->overshoot - hf.shape->overshoot) >= worstHeld) {
-                worstHeld = std::abs(fine->shape->overshoot - hf.shape->overshoot);
-                worstHeldRow = label;
-            }
+            // The predicted loop at small periods against the loops simulated apart, for the loops
+            // that settle.
+            if (p.notes.empty())
+                comparePrediction(label, *plant, g, lm.maxSensitivity, row.tuning.deadTime, gaps);
         }
     }
     std::printf("| margins (GM, PM, Ms) of all rows against a sweep of 2,000 points a decade: largest relative "
                 "difference (%s) | %.4f %% | | | ≤ 0.1 %% |\n",
                 worstMarginRow.c_str(), 100.0 * worstMargin);
-    std::printf("| predicted loop at h = 0.01 θ against a continuous simulation (RK4 at h/10) of the same controller, "
-                "%d settling rows: largest overshoot difference (%s) | %.3f points | | | ≤ 0.2 points |\n",
-                compared, worstOvershootRow.c_str(), worstOvershoot);
-    std::printf("| the same, rows with Ms ≤ 2 | %.3f points | | | ≤ 0.2 points |\n", worstRobust);
-    std::printf("| the same against the continuous loop with the hold as a dead time of h/2 (as the margins take "
-                "it), every row (%s) | %.3f points | | | ≤ 0.2 points |\n",
-                worstHeldRow.c_str(), worstHeld);
+    printPredictionGaps(gaps);
     return 0;
 }

@@ -49,6 +49,8 @@ TEST(DiscretePlant, ExactAtTheSamplingInstants)
         {"first order, L = 1.75 periods of 0.4", firstOrder(-1.5, 2.0, 0.7), 0.4},
         {"first order, L on a sample", firstOrder(1.0, 5.0, 3.0), 1.0},
         {"first order, L within the first period", firstOrder(1.0, 0.8, 0.3), 1.0},
+        // 0.59 / 0.01 is 58.99... in doubles, though 0.59 - 58 * 0.01 is a whole period.
+        {"first order, L = 59 periods of 0.01", firstOrder(1.0, 0.5, 0.59), 0.01},
         {"underdamped, L = 1.6", secondOrder(2.0, 0.3, 0.25, 1.6), 1.0},
         {"underdamped, no dead time", secondOrder(1.0, 0.05, 1.3, 0.0), 0.5},
         {"critically damped, L = 0.9", secondOrder(1.0, 1.0, 0.4, 0.9), 1.0},
@@ -148,6 +150,52 @@ TEST(LoopPrediction, ConvergesToTheContinuousLoop)
         ASSERT_TRUE(p && p->shape);
         EXPECT_NEAR(p->shape->overshoot, 4.1, 0.05);
         EXPECT_NEAR(p->iae / 100.0, 2.17, 0.01);
+    }
+}
+
+// The figures a user reads, against loop_prediction_reference.py (beside this file): the same
+// loop worked in closed form piece by piece in python3, no matrix exponential, e.g.
+//   loop_prediction_reference.py 1.5 4 0.9 1.6 4 0 0.011 150 -inf inf
+// The plant 1.5 e^(-0.9 s) / (4 s + 1), its dead time 81.8 periods at h = 0.011 (0.01 theta)
+// and 1.5 at h = 0.6 (0.5 theta); the PID's kick asks for 450 of the byte's 255.
+TEST(LoopPrediction, FiguresAgainstAnIndependentReference)
+{
+    struct Figures {
+        std::size_t samples; // of the set-point phase
+        double overshoot, iae, loadPeak, loadIae;
+    };
+    struct Case {
+        std::string name;
+        PidGains gains;
+        double h;
+        bool limited;
+        Figures expected;
+    };
+    const std::vector<Case> cases{
+        {"PI at 0.01 theta", {1.6, 4.0, 0.0}, 0.011, false, {1604, 7.06840998, 288.203246, 4.67859933, 24.9979662}},
+        {"PI at 0.5 theta", {1.6, 4.0, 0.0}, 0.6, false, {48, 19.4240332, 392.143566, 5.23937167, 25.0024326}},
+        {"PID held at 0.01 theta", {3.0, 3.0, 0.5}, 0.011, true, {2442, 3.9002712, 310.290256, 3.24438747, 10.0056254}},
+        {"PID held at 0.5 theta", {3.0, 3.0, 0.5}, 0.6, true, {124, 10.3238858, 447.01391, 4.06747484, 14.0232309}},
+    };
+    const ProcessModel m = firstOrder(1.5, 4.0, 0.9);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopSetup setup;
+        setup.setpointStep = 150.0;
+        if (!c.limited) {
+            setup.outputMin = -Inf;
+            setup.outputMax = Inf;
+        }
+        const std::optional<LoopPrediction> p = predictLoop(m, c.gains, c.h, setup);
+        ASSERT_TRUE(p && p->shape);
+        EXPECT_TRUE(p->notes.empty());
+        EXPECT_EQ(p->saturated, c.limited);
+        const Figures &e = c.expected;
+        EXPECT_EQ(p->loadStart, e.samples);
+        EXPECT_NEAR(p->shape->overshoot, e.overshoot, 1e-6);
+        EXPECT_NEAR(p->iae, e.iae, 1e-6 * e.iae);
+        EXPECT_NEAR(p->loadPeak, e.loadPeak, 1e-6 * e.loadPeak);
+        EXPECT_NEAR(p->loadIae, e.loadIae, 1e-6 * e.loadIae);
     }
 }
 
