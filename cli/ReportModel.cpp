@@ -29,11 +29,6 @@ TuningTexts::Column tuningColumn(Quantity quantity)
 
 } // namespace
 
-QString motorName(Motor motor)
-{
-    return QString(QLatin1Char(motorLetter(motor)));
-}
-
 NumberFormat::Shown shown(const MeasuredValues &values, Motor motor, Quantity quantity, std::optional<double> periodMs)
 {
     using Unit = NumberFormat::Unit;
