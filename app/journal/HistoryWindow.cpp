@@ -305,8 +305,8 @@ QString HistoryWindow::showMeasurement(int column, int row)
     } else {
         const MeasurementFigures figures = measurementFigures(*file.measurement);
         const Measurement::Curves drawn = file.measurement->drawn();
-        const std::array<const StepFigures *, 2> motorFigures{&figures.a, &figures.b};
-        const std::array<std::span<const std::int32_t>, 2> motorCurves{drawn.a, drawn.b};
+        const std::array<const StepFigures *, BothMotors.size()> motorFigures{&figures.a, &figures.b};
+        const std::array<std::span<const std::int32_t>, BothMotors.size()> motorCurves{drawn.a, drawn.b};
         for (Motor motor : BothMotors) {
             const QStringList texts = MeasurementTexts::row(*motorFigures[motorIndex(motor)], m_periodMs);
             for (int figure = 0; figure < MeasurementTexts::ColumnCount; ++figure) {

@@ -229,6 +229,9 @@ TEST_F(MeasurementFilesTest, ReferenceIsDrawnDarkerDashedAndBehindWithTheDiffere
     EXPECT_EQ(form->Readout->differenceCell(Motor::B, 0)->text(), QStringLiteral("+80"));
     EXPECT_EQ(form->Readout->differenceCell(Motor::A, 0)->text(), QStringLiteral("0"));
     EXPECT_TRUE(form->Readout->differenceCell(Motor::B, 0)->isVisibleTo(form->Readout));
+    EXPECT_EQ(form->Readout->differenceCell(Motor::B, 0)->accessibleDescription(),
+              QStringLiteral("Počátek, motor B, rozdíl od reference"));
+    EXPECT_EQ(form->Readout->cell(Motor::B, 0)->accessibleDescription(), QStringLiteral("Počátek, motor B"));
 
     // A reference from a file, and then none.
     const QString path = write(QStringLiteral("ref.csv"),
