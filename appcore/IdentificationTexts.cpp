@@ -30,32 +30,128 @@ QString gainText(double gain, double inputStep)
     return significant(gain / inputStep, inputStep == 1.0 ? 0 : 2);
 }
 
+// A value of an enumeration with its stable id, as the command line's JSON writes it, and its
+// text, translated where it is shown.
+template <typename Enum>
+struct Row {
+    Enum value;
+    const char *id;
+    const char *text;
+};
+
+// In the enumeration's order.
+constexpr std::array<Row<IdentificationMethod>, IdentificationMethodCount> Methods{{
+    //: Least-squares fit of a first-order model with dead time.
+    {IdentificationMethod::FirstOrderFit, "first_order_fit",
+     QT_TRANSLATE_NOOP("IdentificationTexts", "MNČ: 1. řád se zpožděním")},
+    //: Least-squares fit of a second-order model with dead time.
+    {IdentificationMethod::SecondOrderFit, "second_order_fit",
+     QT_TRANSLATE_NOOP("IdentificationTexts", "MNČ: 2. řád se zpožděním")},
+    {IdentificationMethod::Smith, "smith", QT_TRANSLATE_NOOP("IdentificationTexts", "Smith (28,3 %, 63,2 %)")},
+    {IdentificationMethod::SundaresanKrishnaswamy, "sundaresan_krishnaswamy",
+     QT_TRANSLATE_NOOP("IdentificationTexts", "Sundaresan–Krishnaswamy (35,3 %, 85,3 %)")},
+    {IdentificationMethod::Broida, "broida", QT_TRANSLATE_NOOP("IdentificationTexts", "Broida (28 %, 40 %)")},
+    {IdentificationMethod::Kupfmuller, "kupfmuller", QT_TRANSLATE_NOOP("IdentificationTexts", "Küpfmüller (Tu, Tg)")},
+    {IdentificationMethod::Strejc, "strejc", QT_TRANSLATE_NOOP("IdentificationTexts", "Strejc")},
+    {IdentificationMethod::OvershootPeak, "overshoot_peak",
+     QT_TRANSLATE_NOOP("IdentificationTexts", "Překmit a doba vrcholu")},
+}};
+
+constexpr std::array<Row<ProcessModel::Kind>, 3> Models{{
+    {ProcessModel::Kind::FirstOrder, "first_order", QT_TRANSLATE_NOOP("IdentificationTexts", "1. řád")},
+    {ProcessModel::Kind::SecondOrder, "second_order", QT_TRANSLATE_NOOP("IdentificationTexts", "2. řád")},
+    //: The integrating model K·e^(−Ls)/s in the command line's table of models.
+    {ProcessModel::Kind::Integrating, "integrating", QT_TRANSLATE_NOOP("IdentificationTexts", "integrační")},
+}};
+
+constexpr std::array<Row<IdentificationNote>, 11> Notes{{
+    {IdentificationNote::StepTooSmall, "step_too_small",
+     QT_TRANSLATE_NOOP("IdentificationTexts", "Skok je menší než 2 dílky: křivku nelze identifikovat.")},
+    {IdentificationNote::TooFewSamples, "too_few_samples",
+     QT_TRANSLATE_NOOP("IdentificationTexts", "Příliš málo vzorků pro proložení modelu.")},
+    {IdentificationNote::Clipped, "clipped",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Křivka dosahuje meze 0 nebo 255: může být oříznutá a hodnoty zkreslené.")},
+    {IdentificationNote::Unsettled, "unsettled",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Křivka se do konce neustálila: poslední desetina se mění o více než 2 % skoku.")},
+    {IdentificationNote::BroidaOutOfRange, "broida_out_of_range",
+     QT_TRANSLATE_NOOP("IdentificationTexts", "Broida: L/T je 0,25 nebo více, mimo rozsah platnosti metody.")},
+    {IdentificationNote::DeadTimeClipped, "dead_time_clipped",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Některá metoda dala záporné dopravní zpoždění: odezva nemůže začít před skokem, "
+                       "uvedeno je 0.")},
+    {IdentificationNote::FitAtBound, "fit_at_bound",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Proložení skončilo na mezi parametru: hodnota, která je jen mezí, je vynechána (–).")},
+    {IdentificationNote::Integrating, "integrating",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Křivka je rampa: zvolen integrační model K·e^(−Ls)/s, K je přírůstek za jednotku času.")},
+    {IdentificationNote::FasterThanSampling, "faster_than_sampling",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Soustava je rychlejší než vzorkování: z 10 % na 90 % skoku dojde za jeden vzorek, "
+                       "její časové konstanty nejsou vidět.")},
+    {IdentificationNote::MovingAtTrigger, "moving_at_trigger",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Křivka se při spuštění ještě pohybovala (nejdřív jde proti směru skoku): zesílení a "
+                       "časy jsou zkreslené.")},
+    {IdentificationNote::NotFromRest, "not_from_rest",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Křivka nezačíná z klidu: motor po zastavení ještě nedoběhl, změřený skok je menší než "
+                       "poslaný.")},
+}};
+
+template <typename Enum, std::size_t Size>
+const Row<Enum> *rowOf(const std::array<Row<Enum>, Size> &table, Enum value)
+{
+    const auto at = std::find_if(table.begin(), table.end(), [&](const Row<Enum> &row) { return row.value == value; });
+    return at == table.end() ? nullptr : &*at;
+}
+
+template <typename Enum, std::size_t Size>
+QString textOf(const std::array<Row<Enum>, Size> &table, Enum value)
+{
+    const Row<Enum> *row = rowOf(table, value);
+    return row ? IdentificationTexts::tr(row->text) : QString();
+}
+
+template <typename Enum, std::size_t Size>
+QString idOf(const std::array<Row<Enum>, Size> &table, Enum value)
+{
+    const Row<Enum> *row = rowOf(table, value);
+    return row ? QString::fromLatin1(row->id) : QString();
+}
+
 } // namespace
 
 QString IdentificationTexts::methodName(IdentificationMethod method)
 {
-    using M = IdentificationMethod;
-    switch (method) {
-    case M::FirstOrderFit:
-        //: Least-squares fit of a first-order model with dead time.
-        return tr("MNČ: 1. řád se zpožděním");
-    case M::SecondOrderFit:
-        //: Least-squares fit of a second-order model with dead time.
-        return tr("MNČ: 2. řád se zpožděním");
-    case M::Smith:
-        return tr("Smith (28,3 %, 63,2 %)");
-    case M::SundaresanKrishnaswamy:
-        return tr("Sundaresan–Krishnaswamy (35,3 %, 85,3 %)");
-    case M::Broida:
-        return tr("Broida (28 %, 40 %)");
-    case M::Kupfmuller:
-        return tr("Küpfmüller (Tu, Tg)");
-    case M::Strejc:
-        return tr("Strejc");
-    case M::OvershootPeak:
-        return tr("Překmit a doba vrcholu");
-    }
-    return {};
+    return textOf(Methods, method);
+}
+
+QString IdentificationTexts::methodId(IdentificationMethod method)
+{
+    return idOf(Methods, method);
+}
+
+QString IdentificationTexts::modelName(ProcessModel::Kind kind)
+{
+    return textOf(Models, kind);
+}
+
+QString IdentificationTexts::modelId(ProcessModel::Kind kind)
+{
+    return idOf(Models, kind);
+}
+
+QString IdentificationTexts::note(IdentificationNote note)
+{
+    return textOf(Notes, note);
+}
+
+QString IdentificationTexts::noteId(IdentificationNote note)
+{
+    return idOf(Notes, note);
 }
 
 QString IdentificationTexts::header(Column column)
@@ -105,71 +201,6 @@ QString IdentificationTexts::definition(Column column, std::optional<double> per
         break;
     }
     return {};
-}
-
-namespace {
-
-// Each note's id, for the command line and its JSON, and its text.
-struct NoteEntry {
-    IdentificationNote note;
-    const char *id;
-    const char *text;
-};
-constexpr std::array<NoteEntry, 11> Notes{{
-    {IdentificationNote::StepTooSmall, "step_too_small",
-     QT_TRANSLATE_NOOP("IdentificationTexts", "Skok je menší než 2 dílky: křivku nelze identifikovat.")},
-    {IdentificationNote::TooFewSamples, "too_few_samples",
-     QT_TRANSLATE_NOOP("IdentificationTexts", "Příliš málo vzorků pro proložení modelu.")},
-    {IdentificationNote::Clipped, "clipped",
-     QT_TRANSLATE_NOOP("IdentificationTexts",
-                       "Křivka dosahuje meze 0 nebo 255: může být oříznutá a hodnoty zkreslené.")},
-    {IdentificationNote::Unsettled, "unsettled",
-     QT_TRANSLATE_NOOP("IdentificationTexts",
-                       "Křivka se do konce neustálila: poslední desetina se mění o více než 2 % skoku.")},
-    {IdentificationNote::BroidaOutOfRange, "broida_out_of_range",
-     QT_TRANSLATE_NOOP("IdentificationTexts", "Broida: L/T je 0,25 nebo více, mimo rozsah platnosti metody.")},
-    {IdentificationNote::DeadTimeClipped, "dead_time_clipped",
-     QT_TRANSLATE_NOOP("IdentificationTexts",
-                       "Některá metoda dala záporné dopravní zpoždění: odezva nemůže začít před skokem, "
-                       "uvedeno je 0.")},
-    {IdentificationNote::FitAtBound, "fit_at_bound",
-     QT_TRANSLATE_NOOP("IdentificationTexts",
-                       "Proložení skončilo na mezi parametru: hodnota, která je jen mezí, je vynechána (–).")},
-    {IdentificationNote::Integrating, "integrating",
-     QT_TRANSLATE_NOOP("IdentificationTexts",
-                       "Křivka je rampa: zvolen integrační model K·e^(−Ls)/s, K je přírůstek za jednotku času.")},
-    {IdentificationNote::FasterThanSampling, "faster_than_sampling",
-     QT_TRANSLATE_NOOP("IdentificationTexts",
-                       "Soustava je rychlejší než vzorkování: z 10 % na 90 % skoku dojde za jeden vzorek, "
-                       "její časové konstanty nejsou vidět.")},
-    {IdentificationNote::MovingAtTrigger, "moving_at_trigger",
-     QT_TRANSLATE_NOOP("IdentificationTexts",
-                       "Křivka se při spuštění ještě pohybovala (nejdřív jde proti směru skoku): zesílení a "
-                       "časy jsou zkreslené.")},
-    {IdentificationNote::NotFromRest, "not_from_rest",
-     QT_TRANSLATE_NOOP("IdentificationTexts",
-                       "Křivka nezačíná z klidu: motor po zastavení ještě nedoběhl, změřený skok je menší než "
-                       "poslaný.")},
-}};
-
-const NoteEntry *entryOf(IdentificationNote note)
-{
-    const auto at = std::find_if(Notes.begin(), Notes.end(), [&](const NoteEntry &e) { return e.note == note; });
-    return at == Notes.end() ? nullptr : &*at;
-}
-
-} // namespace
-
-QString IdentificationTexts::note(IdentificationNote note)
-{
-    const NoteEntry *entry = entryOf(note);
-    return entry ? tr(entry->text) : QString();
-}
-
-QString IdentificationTexts::noteId(IdentificationNote note)
-{
-    const NoteEntry *entry = entryOf(note);
-    return entry ? QString::fromLatin1(entry->id) : QString();
 }
 
 QString IdentificationTexts::time(double samples, std::optional<double> periodMs)

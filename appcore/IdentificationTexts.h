@@ -18,6 +18,12 @@ public:
     enum Column { Gain, TimeConstant, DeadTime, Order, Damping, NaturalFrequency, Rms, ColumnCount };
 
     static QString methodName(IdentificationMethod method);
+    // The method's stable id, as the command line's JSON writes it: "first_order_fit", "smith"…
+    static QString methodId(IdentificationMethod method);
+    // The model's kind as the command line's table of models names it ("1. řád") and its stable id
+    // in the JSON ("first_order").
+    static QString modelName(ProcessModel::Kind kind);
+    static QString modelId(ProcessModel::Kind kind);
     static QString header(Column column);
     // How the column's value is defined, for its tooltip.
     static QString definition(Column column, std::optional<double> periodMs);

@@ -29,11 +29,6 @@ TuningTexts::Column tuningColumn(Quantity quantity)
 
 } // namespace
 
-QString motorName(Motor motor)
-{
-    return QString(QLatin1Char(motorLetter(motor)));
-}
-
 NumberFormat::Shown shown(const MeasuredValues &values, Motor motor, Quantity quantity, std::optional<double> periodMs)
 {
     using Unit = NumberFormat::Unit;
@@ -78,40 +73,12 @@ QString noteCode(IdentificationNote note)
 
 QString methodCode(IdentificationMethod method)
 {
-    switch (method) {
-    case IdentificationMethod::FirstOrderFit:
-        return QStringLiteral("first_order_fit");
-    case IdentificationMethod::SecondOrderFit:
-        return QStringLiteral("second_order_fit");
-    case IdentificationMethod::Smith:
-        return QStringLiteral("smith");
-    case IdentificationMethod::SundaresanKrishnaswamy:
-        return QStringLiteral("sundaresan_krishnaswamy");
-    case IdentificationMethod::Broida:
-        return QStringLiteral("broida");
-    case IdentificationMethod::Kupfmuller:
-        return QStringLiteral("kupfmuller");
-    case IdentificationMethod::Strejc:
-        return QStringLiteral("strejc");
-    case IdentificationMethod::OvershootPeak:
-        return QStringLiteral("overshoot_peak");
-    }
-    return {};
+    return IdentificationTexts::methodId(method);
 }
 
 QJsonValue modelCode(std::optional<ProcessModel::Kind> kind)
 {
-    if (!kind)
-        return QJsonValue(QJsonValue::Null);
-    switch (*kind) {
-    case ProcessModel::Kind::FirstOrder:
-        return QStringLiteral("first_order");
-    case ProcessModel::Kind::SecondOrder:
-        return QStringLiteral("second_order");
-    case ProcessModel::Kind::Integrating:
-        break;
-    }
-    return QStringLiteral("integrating");
+    return kind ? QJsonValue(IdentificationTexts::modelId(*kind)) : QJsonValue(QJsonValue::Null);
 }
 
 QString noteCode(std::string_view id)

@@ -4,6 +4,7 @@
 #include "analysis/LoopPrediction.h"
 #include "analysis/Quantities.h"
 #include "analysis/TuningRules.h"
+#include "appcore/MotorName.h"
 #include "appcore/NumberFormat.h"
 
 #include <QJsonValue>
@@ -22,7 +23,8 @@ inline constexpr Quantity FigureColumns[] = {Quantity::Initial, Quantity::Final,
 inline constexpr Quantity ModelColumns[] = {Quantity::Gain,    Quantity::TimeConstant,     Quantity::DeadTime,
                                             Quantity::Damping, Quantity::NaturalFrequency, Quantity::Rms};
 
-QString motorName(Motor motor);
+// The motor as the table and the JSON name it, as the window does.
+using ::motorName;
 
 // A value as the window shows it: the read-out's times for the step's figures, the
 // identification's for the model's, the tuning window's for a tuning row's; times in ms with the

@@ -110,18 +110,7 @@ QString figuresTable(const JudgedMeasurement &judged, std::optional<double> peri
 
 QString modelName(std::optional<ProcessModel::Kind> kind)
 {
-    if (!kind)
-        return QStringLiteral("–");
-    switch (*kind) {
-    case ProcessModel::Kind::FirstOrder:
-        return QCoreApplication::translate("Report", "1. řád");
-    case ProcessModel::Kind::SecondOrder:
-        return QCoreApplication::translate("Report", "2. řád");
-    case ProcessModel::Kind::Integrating:
-        break;
-    }
-    //: The integrating model K·e^(−Ls)/s in the command line's table of models.
-    return QCoreApplication::translate("Report", "integrační");
+    return kind ? IdentificationTexts::modelName(*kind) : QStringLiteral("–");
 }
 
 QString modelsTable(const JudgedMeasurement &judged, std::optional<double> periodMs)

@@ -719,6 +719,19 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
         <translation>Overshoot and peak time</translation>
     </message>
     <message>
+        <source>1. řád</source>
+        <translation>1st order</translation>
+    </message>
+    <message>
+        <source>2. řád</source>
+        <translation>2nd order</translation>
+    </message>
+    <message>
+        <source>integrační</source>
+        <extracomment>The integrating model K·e^(−Ls)/s in the command line&apos;s table of models.</extracomment>
+        <translation>integrating</translation>
+    </message>
+    <message>
         <source>K</source>
         <translation>K</translation>
     </message>
@@ -1319,14 +1332,6 @@ Do you want to replace it?</translation>
         <translation>Model</translation>
     </message>
     <message>
-        <source>1. řád</source>
-        <translation>1st order</translation>
-    </message>
-    <message>
-        <source>2. řád</source>
-        <translation>2nd order</translation>
-    </message>
-    <message>
         <source>Pravidlo</source>
         <translation>Rule</translation>
     </message>
@@ -1340,11 +1345,6 @@ Do you want to replace it?</translation>
         <extracomment>The set-points each motor stepped from and to, the time, the pairs</extracomment>
         <translation>%1: A %2 → %3, B %4 → %5, %6, %7 pairs
 </translation>
-    </message>
-    <message>
-        <source>integrační</source>
-        <extracomment>The integrating model K·e^(−Ls)/s in the command line&apos;s table of models.</extracomment>
-        <translation>integrating</translation>
     </message>
 </context>
 <context>

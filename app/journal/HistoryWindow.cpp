@@ -2,6 +2,7 @@
 
 #include "analysis/StepFigures.h"
 #include "appcore/MeasurementTexts.h"
+#include "appcore/MotorName.h"
 #include "appcore/SamplePeriod.h"
 #include "appcore/Settings.h"
 #include "chart/Chart.h"
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -33,6 +35,12 @@ QString setpointsText(const JournalListModel::Entry &entry)
     if (!entry.name.setpoints)
         return HistoryWindow::tr("bez spuštění");
     return QStringLiteral("A%1 B%2").arg(entry.name.setpoints->a).arg(entry.name.setpoints->b);
+}
+
+// The figures' table's row of a motor's figure: motor A's figures, then motor B's.
+int figureRow(Motor motor, int figure)
+{
+    return static_cast<int>(motorIndex(motor)) * MeasurementTexts::ColumnCount + figure;
 }
 
 // The legend's sample of a line: heavy for the wider pen, light for the thinner.
@@ -271,14 +279,13 @@ void HistoryWindow::startFigures(int columns)
 {
     m_figures->clear();
     m_figures->setColumnCount(columns);
-    m_figures->setRowCount(2 * MeasurementTexts::ColumnCount);
-    for (int motor = 0; motor < 2; ++motor)
+    m_figures->setRowCount(static_cast<int>(BothMotors.size()) * MeasurementTexts::ColumnCount);
+    for (Motor motor : BothMotors)
         for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
             m_figures->setVerticalHeaderItem(
-                motor * MeasurementTexts::ColumnCount + column,
-                new QTableWidgetItem(
-                    QStringLiteral("%1 %2").arg(MeasurementTexts::header(static_cast<MeasurementTexts::Column>(column)),
-                                                motor == 0 ? QStringLiteral("A") : QStringLiteral("B"))));
+                figureRow(motor, column),
+                new QTableWidgetItem(QStringLiteral("%1 %2").arg(
+                    MeasurementTexts::header(static_cast<MeasurementTexts::Column>(column)), motorName(motor))));
 }
 
 // The measurement of the list's row as the figures' column and two curves; its legend line.
@@ -298,15 +305,16 @@ QString HistoryWindow::showMeasurement(int column, int row)
     } else {
         const MeasurementFigures figures = measurementFigures(*file.measurement);
         const Measurement::Curves drawn = file.measurement->drawn();
-        for (int motor = 0; motor < 2; ++motor) {
-            const QStringList texts = MeasurementTexts::row(motor == 0 ? figures.a : figures.b, m_periodMs);
+        const std::array<const StepFigures *, BothMotors.size()> motorFigures{&figures.a, &figures.b};
+        const std::array<std::span<const std::int32_t>, BothMotors.size()> motorCurves{drawn.a, drawn.b};
+        for (Motor motor : BothMotors) {
+            const QStringList texts = MeasurementTexts::row(*motorFigures[motorIndex(motor)], m_periodMs);
             for (int figure = 0; figure < MeasurementTexts::ColumnCount; ++figure) {
                 auto *item = new QTableWidgetItem(texts.value(figure));
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                m_figures->setItem(motor * MeasurementTexts::ColumnCount + figure, column, item);
+                m_figures->setItem(figureRow(motor, figure), column, item);
             }
-            addCurve(motor == 0 ? drawn.a : drawn.b, style, motor == 0,
-                     QStringLiteral("%1 %2").arg(name, motor == 0 ? QStringLiteral("A") : QStringLiteral("B")));
+            addCurve(motorCurves[motorIndex(motor)], style, motor, QStringLiteral("%1 %2").arg(name, motorName(motor)));
         }
     }
     return QStringLiteral("<span style=\"color:%1\">%2 A %3 B</span> %4")
@@ -314,7 +322,7 @@ QString HistoryWindow::showMeasurement(int column, int row)
              name.toHtmlEscaped());
 }
 
-void HistoryWindow::addCurve(std::span<const std::int32_t> samples, const CurveStyle &style, bool motorA,
+void HistoryWindow::addCurve(std::span<const std::int32_t> samples, const CurveStyle &style, Motor motor,
                              const QString &name)
 {
     auto container = std::make_unique<DataContainer>();
@@ -323,7 +331,7 @@ void HistoryWindow::addCurve(std::span<const std::int32_t> samples, const CurveS
     loadSamples(curve, *container, samples);
     curve.setColor(style.colour);
     curve.setPenWidth(style.penWidth);
-    curve.setPenStyle(motorA ? style.motorA : style.motorB);
+    curve.setPenStyle(motor == Motor::A ? style.motorA : style.motorB);
     curve.setName(name);
     m_containers.push_back(std::move(container));
 }

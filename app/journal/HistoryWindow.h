@@ -3,6 +3,7 @@
 #include "chart/ChartAxis.h"
 #include "chart/DataContainer.h"
 #include "journal/JournalListModel.h"
+#include "link/Motor.h"
 
 #include <QColor>
 #include <QWidget>
@@ -75,7 +76,7 @@ private:
     void showChecked();
     void startFigures(int columns);
     QString showMeasurement(int column, int row);
-    void addCurve(std::span<const std::int32_t> samples, const CurveStyle &style, bool motorA, const QString &name);
+    void addCurve(std::span<const std::int32_t> samples, const CurveStyle &style, Motor motor, const QString &name);
     void moveToTrash();
     int currentRow() const;
 

@@ -2,6 +2,7 @@
 
 #include "analysis/StepFigures.h"
 #include "appcore/MeasurementTexts.h"
+#include "appcore/MotorName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,17 @@ namespace {
 constexpr int FiguresPerMotor = 3;
 constexpr std::array<MeasurementTexts::Column, FiguresPerMotor> ListedFigures{
     MeasurementTexts::Rise, MeasurementTexts::Overshoot, MeasurementTexts::Settling};
+
+// The motor and the figure of a column after the set-points: motor A's figures, then motor B's.
+Motor figureMotor(int figure)
+{
+    return BothMotors[static_cast<std::size_t>(figure / FiguresPerMotor)];
+}
+
+MeasurementTexts::Column listedFigure(int figure)
+{
+    return ListedFigures[static_cast<std::size_t>(figure % FiguresPerMotor)];
+}
 
 // Newest first; of two in the same second, the later one (its suffix the higher) first; names
 // that give no date last, by name.
@@ -149,7 +161,7 @@ int JournalListModel::rowCount(const QModelIndex &parent) const
 
 int JournalListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : FirstFigure + 2 * FiguresPerMotor;
+    return parent.isValid() ? 0 : FirstFigure + static_cast<int>(BothMotors.size()) * FiguresPerMotor;
 }
 
 QVariant JournalListModel::data(const QModelIndex &index, int role) const
@@ -184,8 +196,8 @@ QVariant JournalListModel::data(const QModelIndex &index, int role) const
         return column == FirstFigure ? tr("nečitelný: %1").arg(read.reason) : QString();
     const MeasurementFigures figures = measurementFigures(*read.measurement);
     const int figure = column - FirstFigure;
-    const QStringList row = MeasurementTexts::row(figure < FiguresPerMotor ? figures.a : figures.b, m_periodMs);
-    return row.value(ListedFigures[static_cast<std::size_t>(figure % FiguresPerMotor)]);
+    const QStringList row = MeasurementTexts::row(figureMotor(figure) == Motor::A ? figures.a : figures.b, m_periodMs);
+    return row.value(listedFigure(figure));
 }
 
 void JournalListModel::setSamplePeriod(std::optional<double> periodMs)
@@ -246,7 +258,5 @@ QVariant JournalListModel::headerData(int section, Qt::Orientation orientation, 
         break;
     }
     const int figure = section - FirstFigure;
-    return QStringLiteral("%1 %2").arg(
-        MeasurementTexts::header(ListedFigures[static_cast<std::size_t>(figure % FiguresPerMotor)]),
-        figure < FiguresPerMotor ? QStringLiteral("A") : QStringLiteral("B"));
+    return QStringLiteral("%1 %2").arg(MeasurementTexts::header(listedFigure(figure)), motorName(figureMotor(figure)));
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/StepFigures.h"
 #include "appcore/MeasurementTexts.h"
+#include "appcore/MotorName.h"
 #include "display/CurveColours.h"
 
 #include <QEvent>
@@ -90,52 +91,52 @@ MeasurementPanel::MeasurementPanel(std::function<int()> pairsReceived, int pairs
     // The table keeps to its left; what is left over stays black on the right.
     layout->setColumnStretch(MeasurementTexts::ColumnCount + 1, 1);
 
-    const std::array<QColor, Motors> colours{CurveColours::MotorA, CurveColours::MotorB};
+    const std::array<QColor, BothMotors.size()> colours{CurveColours::MotorA, CurveColours::MotorB};
     for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
         m_headers.push_back(createCell(this, HeaderColour, Qt::AlignRight));
         layout->addWidget(m_headers.back(), 1, column + 1);
     }
-    for (int motor = 0; motor < Motors; ++motor) {
-        const auto m = static_cast<std::size_t>(motor);
+    for (Motor motor : BothMotors) {
+        const std::size_t m = motorIndex(motor);
         m_motors[m] = createCell(this, colours[m], Qt::AlignLeft);
-        m_motors[m]->setText(motor == 0 ? QStringLiteral("A") : QStringLiteral("B"));
-        layout->addWidget(m_motors[m], motor + 2, 0);
+        m_motors[m]->setText(motorName(motor));
+        layout->addWidget(m_motors[m], static_cast<int>(m) + 2, 0);
         for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
             m_cells[m].push_back(createCell(this, colours[m], Qt::AlignRight));
-            layout->addWidget(m_cells[m].back(), motor + 2, column + 1);
+            layout->addWidget(m_cells[m].back(), static_cast<int>(m) + 2, column + 1);
         }
     }
-    for (int motor = 0; motor < Motors; ++motor) {
-        const auto m = static_cast<std::size_t>(motor);
+    for (Motor motor : BothMotors) {
+        const std::size_t m = motorIndex(motor);
         m_differenceMotors[m] = createCell(this, colours[m], Qt::AlignLeft);
-        m_differenceMotors[m]->setText(motor == 0 ? QStringLiteral("ΔA") : QStringLiteral("ΔB"));
+        m_differenceMotors[m]->setText(QStringLiteral("Δ") + motorName(motor));
         m_differenceMotors[m]->hide();
-        layout->addWidget(m_differenceMotors[m], motor + 4, 0);
+        layout->addWidget(m_differenceMotors[m], static_cast<int>(m) + 4, 0);
         for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
             m_differences[m].push_back(createCell(this, colours[m], Qt::AlignRight));
             m_differences[m].back()->hide();
-            layout->addWidget(m_differences[m].back(), motor + 4, column + 1);
+            layout->addWidget(m_differences[m].back(), static_cast<int>(m) + 4, column + 1);
         }
     }
     retranslate();
     hide();
 }
 
-QLabel *MeasurementPanel::cell(int motor, int column) const
+QLabel *MeasurementPanel::cell(Motor motor, int column) const
 {
-    return m_cells.at(static_cast<std::size_t>(motor)).at(static_cast<std::size_t>(column));
+    return m_cells.at(motorIndex(motor)).at(static_cast<std::size_t>(column));
 }
 
-QLabel *MeasurementPanel::differenceCell(int motor, int column) const
+QLabel *MeasurementPanel::differenceCell(Motor motor, int column) const
 {
-    return m_differences.at(static_cast<std::size_t>(motor)).at(static_cast<std::size_t>(column));
+    return m_differences.at(motorIndex(motor)).at(static_cast<std::size_t>(column));
 }
 
 void MeasurementPanel::setReference(const std::optional<Measurement> &reference)
 {
     m_reference = reference;
-    for (int motor = 0; motor < Motors; ++motor) {
-        m_differenceMotors[static_cast<std::size_t>(motor)]->setVisible(reference.has_value());
+    for (Motor motor : BothMotors) {
+        m_differenceMotors[motorIndex(motor)]->setVisible(reference.has_value());
         for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
             differenceCell(motor, column)->setVisible(reference.has_value());
     }
@@ -215,18 +216,15 @@ void MeasurementPanel::retranslate()
         const auto c = static_cast<MeasurementTexts::Column>(column);
         header(column)->setText(MeasurementTexts::header(c));
         header(column)->setToolTip(MeasurementTexts::definition(c));
-        for (int motor = 0; motor < Motors; ++motor) {
+        for (Motor motor : BothMotors) {
             //: what a screen reader says of a figure's cell, e.g. "Náběh, motor A"
             cell(motor, column)
-                ->setAccessibleDescription(
-                    tr("%1, motor %2")
-                        .arg(MeasurementTexts::header(c), m_motors[static_cast<std::size_t>(motor)]->text()));
+                ->setAccessibleDescription(tr("%1, motor %2").arg(MeasurementTexts::header(c), motorName(motor)));
             cell(motor, column)->setToolTip(MeasurementTexts::definition(c));
             //: what a screen reader says of a difference's cell, e.g. "Náběh, motor A, rozdíl od reference"
             differenceCell(motor, column)
                 ->setAccessibleDescription(
-                    tr("%1, motor %2, rozdíl od reference")
-                        .arg(MeasurementTexts::header(c), m_motors[static_cast<std::size_t>(motor)]->text()));
+                    tr("%1, motor %2, rozdíl od reference").arg(MeasurementTexts::header(c), motorName(motor)));
         }
     }
     showProgress();
@@ -345,18 +343,17 @@ void MeasurementPanel::showFigures()
 {
     const bool drawn = m_measurement.pairs().size() > 0;
     const MeasurementFigures figures = measurementFigures(m_measurement);
-    const std::array<const StepFigures *, Motors> motors{&figures.a, &figures.b};
-    for (int motor = 0; motor < Motors; ++motor) {
-        const QStringList row = drawn ? MeasurementTexts::row(*motors[static_cast<std::size_t>(motor)], m_periodMs)
-                                      : QStringList();
+    const std::array<const StepFigures *, BothMotors.size()> motors{&figures.a, &figures.b};
+    for (Motor motor : BothMotors) {
+        const QStringList row = drawn ? MeasurementTexts::row(*motors[motorIndex(motor)], m_periodMs) : QStringList();
         for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
             cell(motor, column)->setText(row.value(column));
     }
     if (m_reference) {
         const MeasurementFigures reference = measurementFigures(*m_reference);
-        const std::array<const StepFigures *, Motors> references{&reference.a, &reference.b};
-        for (int motor = 0; motor < Motors; ++motor) {
-            const auto m = static_cast<std::size_t>(motor);
+        const std::array<const StepFigures *, BothMotors.size()> references{&reference.a, &reference.b};
+        for (Motor motor : BothMotors) {
+            const std::size_t m = motorIndex(motor);
             const QStringList row = drawn ? MeasurementTexts::difference(*motors[m], *references[m], m_periodMs)
                                           : QStringList();
             for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)

@@ -2,6 +2,7 @@
 
 #include "link/Measurement.h"
 #include "link/MeasurementProgress.h"
+#include "link/Motor.h"
 
 #include <QFrame>
 
@@ -22,7 +23,6 @@ class MeasurementPanel : public QFrame {
 public:
     // Progress is repainted at most this often while pairs arrive.
     static constexpr int PollMs = 50;
-    static constexpr int Motors = 2;
 
     // `pairsReceived` is the receiver's count; `pairsShown` completes a measurement.
     MeasurementPanel(std::function<int()> pairsReceived, int pairsShown, QWidget *parent);
@@ -45,12 +45,12 @@ public:
     // Two more rows, "ΔA" and "ΔB": how the figures drawn differ from the reference's; none
     // without a reference.
     void setReference(const std::optional<Measurement> &reference);
-    // The difference in `column` of motor 0 (A) or 1 (B).
-    QLabel *differenceCell(int motor, int column) const;
+    // The difference in `column` of the motor.
+    QLabel *differenceCell(Motor motor, int column) const;
 
     QLabel *status() const { return m_status; }
-    // The figure in `column` (MeasurementTexts::Column) of motor 0 (A) or 1 (B).
-    QLabel *cell(int motor, int column) const;
+    // The figure in `column` (MeasurementTexts::Column) of the motor.
+    QLabel *cell(Motor motor, int column) const;
     QLabel *header(int column) const;
     MeasurementProgress::Phase phase() const { return m_progress.phase(); }
     // The poll timer exists only while a measurement waits for its pairs.
@@ -76,11 +76,11 @@ private:
     MeasurementProgress m_progress;
     QTimer *m_poll = nullptr;
     QLabel *m_status;
-    std::array<QLabel *, Motors> m_motors{};
+    std::array<QLabel *, BothMotors.size()> m_motors{};
     std::vector<QLabel *> m_headers;
-    std::array<std::vector<QLabel *>, Motors> m_cells;
-    std::array<QLabel *, Motors> m_differenceMotors{};
-    std::array<std::vector<QLabel *>, Motors> m_differences;
+    std::array<std::vector<QLabel *>, BothMotors.size()> m_cells;
+    std::array<QLabel *, BothMotors.size()> m_differenceMotors{};
+    std::array<std::vector<QLabel *>, BothMotors.size()> m_differences;
     std::optional<Measurement> m_reference;
     Measurement m_measurement;
     std::optional<double> m_periodMs;

@@ -1,9 +1,7 @@
 // prechodovka-cli tune and measure --tune: the tuning window's rows of a motor-sim measurement,
-// in the JSON as evaluateTunings gives them and SIMC's PID as CliTuneGolden.py works it out, in
-// the table as the window words them, and limits on the first row.
-#include "analysis/InputSteps.h"
-#include "analysis/TuningEvaluation.h"
-#include "appcore/MeasurementFile.h"
+// in the JSON as CliTuneGolden.py works them out from the published rules, in the table as the
+// window words them, and limits on the first row.
+#include "analysis/TuningRules.h"
 #include "cli/Expectation.h"
 #include "CliProcess.h"
 #include "CliRun.h"
@@ -22,8 +20,10 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <set>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -47,97 +47,118 @@ std::set<QString> keys(std::initializer_list<const char *> names)
     return set;
 }
 
-// A JSON number against the value it should hold; null where there is none.
-void expectNumber(const QJsonValue &json, std::optional<double> expected, const char *name)
+// A JSON number against a value worked out elsewhere, to a relative tolerance; null where there is
+// none.
+void expectNear(const QJsonValue &json, std::optional<double> expected, double relative, const char *name)
 {
     SCOPED_TRACE(name);
-    if (!expected || !std::isfinite(*expected)) {
+    if (!expected) {
         EXPECT_TRUE(json.isNull()) << json.toVariant().toString().toStdString();
         return;
     }
-    ASSERT_TRUE(json.isDouble());
-    EXPECT_NEAR(json.toDouble(), *expected, 1e-12 * std::max(1.0, std::abs(*expected)));
+    ASSERT_TRUE(json.isDouble()) << json.toVariant().toString().toStdString();
+    EXPECT_NEAR(json.toDouble(), *expected, relative * std::abs(*expected));
 }
 
-std::optional<double> times(std::optional<double> value, double factor)
-{
-    return value ? std::optional(*value * factor) : std::nullopt;
-}
+// Closed forms to rounding; the margins to the sweep's and the program's own search.
+constexpr double Exact = 1e-12;
+constexpr double Swept = 1e-7;
+constexpr double Filter = 10.0; // N
+constexpr ControllerType PI = ControllerType::PI;
+constexpr ControllerType PID = ControllerType::PID;
 
-// One row of the JSON against evaluateTunings' row: every key there, each value scaled as the
-// document's time unit says.
-void expectRow(const QJsonObject &json, const TuningEvaluation &row, double scale)
+// The notes a rule itself gives (the manual's list); the verdict's and the prediction's follow.
+const std::set<QString> RuleNotes{
+    QStringLiteral("no_model"),           QStringLiteral("no_dead_time"),       QStringLiteral("no_gain"),
+    QStringLiteral("outside_range"),      QStringLiteral("overshooting_plant"), QStringLiteral("bad_closed_loop_time"),
+    QStringLiteral("per_unit_step"),      QStringLiteral("short_dead_time"),    QStringLiteral("not_for_integrating"),
+    QStringLiteral("no_phase_crossover"), QStringLiteral("bad_target"),         QStringLiteral("target_not_met")};
+
+// One rule's row as CliTuneGolden.py works it out from the published formula: gains per unit step,
+// times in samples, and the rule's notes as they follow from the model (space-separated).
+struct GoldenRow {
+    const char *motor;
+    const char *rule;
+    ControllerType controller;
+    double kp, ti, td;
+    const char *notes;
+};
+
+// The JSON's row against the golden one: times scaled to the document's unit, Ki and Kd as the
+// ideal form defines them, the discrete PID at h samples as the firmware runs it (ad = Td/(Td+N h),
+// bd = Kp Td N/(Td+N h), ki_h = Kp h/Ti; none for a continuous controller).
+void expectGoldenRow(const QJsonObject &json, const GoldenRow &g, double scale, double h)
 {
+    SCOPED_TRACE(std::string(g.motor) + " " + g.rule + (g.controller == PID ? " PID" : " PI"));
     EXPECT_EQ(keys(json), keys({"rule", "controller", "model", "Kp", "Ti", "Td", "Ki", "Kd", "N", "discrete", "margins",
                                 "predicted", "notes"}));
-    EXPECT_EQ(json[QStringLiteral("rule")].toString().toStdString(), tuningRuleKey(row.tuning.rule));
-    const bool pid = row.tuning.controller == ControllerType::PID;
+    const bool pid = g.controller == PID;
+    EXPECT_EQ(json[QStringLiteral("rule")].toString(), QLatin1String(g.rule));
     EXPECT_EQ(json[QStringLiteral("controller")].toString(), pid ? QStringLiteral("PID") : QStringLiteral("PI"));
-    EXPECT_EQ(json[QStringLiteral("model")].toString(), !row.tuning.modelKind ? QString()
-                                                        : *row.tuning.modelKind == ProcessModel::Kind::FirstOrder
-                                                            ? QStringLiteral("first_order")
-                                                            : QStringLiteral("second_order"));
-
-    const std::optional<PidGains> &g = row.tuning.gains;
-    expectNumber(json[QStringLiteral("Kp")], g ? std::optional(g->kp) : std::nullopt, "Kp");
-    expectNumber(json[QStringLiteral("Ti")], g ? std::optional(g->ti * scale) : std::nullopt, "Ti");
-    expectNumber(json[QStringLiteral("Td")], g && pid ? std::optional(g->td * scale) : std::nullopt, "Td");
-    expectNumber(json[QStringLiteral("Ki")], g ? std::optional(g->kp / g->ti / scale) : std::nullopt, "Ki");
-    expectNumber(json[QStringLiteral("Kd")], g && pid ? std::optional(g->kp * g->td * scale) : std::nullopt, "Kd");
-    expectNumber(json[QStringLiteral("N")], g && pid ? std::optional(10.0) : std::nullopt, "N");
+    // SIMC's PID alone takes the second-order fit.
+    EXPECT_EQ(json[QStringLiteral("model")].toString(), pid && std::string_view(g.rule) == "simc"
+                                                            ? QStringLiteral("second_order")
+                                                            : QStringLiteral("first_order"));
+    const auto derivative = [&](double value) { return pid ? std::optional(value) : std::nullopt; };
+    expectNear(json[QStringLiteral("Kp")], g.kp, Exact, "Kp");
+    expectNear(json[QStringLiteral("Ti")], g.ti * scale, Exact, "Ti");
+    expectNear(json[QStringLiteral("Td")], derivative(g.td * scale), Exact, "Td");
+    expectNear(json[QStringLiteral("Ki")], g.kp / (g.ti * scale), Exact, "Ki");
+    expectNear(json[QStringLiteral("Kd")], derivative(g.kp * g.td * scale), Exact, "Kd");
+    expectNear(json[QStringLiteral("N")], derivative(Filter), Exact, "N");
 
     const QJsonValue discrete = json[QStringLiteral("discrete")];
-    if (row.discrete) {
+    if (h > 0.0) {
         EXPECT_EQ(keys(discrete.toObject()), keys({"h", "ad", "bd", "ki_h"}));
-        expectNumber(discrete[QStringLiteral("h")], row.discrete->period * scale, "h");
-        expectNumber(discrete[QStringLiteral("ad")], row.discrete->ad, "ad");
-        expectNumber(discrete[QStringLiteral("bd")], row.discrete->bd, "bd");
-        expectNumber(discrete[QStringLiteral("ki_h")], row.discrete->kiH, "ki_h");
+        expectNear(discrete[QStringLiteral("h")], h * scale, Exact, "h");
+        // A PI's are 0, as exactly.
+        expectNear(discrete[QStringLiteral("ad")], g.td / (g.td + Filter * h), Exact, "ad");
+        expectNear(discrete[QStringLiteral("bd")], g.kp * g.td * Filter / (g.td + Filter * h), Exact, "bd");
+        expectNear(discrete[QStringLiteral("ki_h")], g.kp * h / g.ti, Exact, "ki_h");
     } else {
         EXPECT_TRUE(discrete.isNull());
     }
 
-    const QJsonValue margins = json[QStringLiteral("margins")];
-    if (const auto &m = row.margins) {
-        EXPECT_EQ(keys(margins.toObject()), keys({"gain", "phase_deg", "max_sensitivity", "delay", "crossover"}));
-        expectNumber(margins[QStringLiteral("gain")], m->gainMargin, "gain");
-        expectNumber(margins[QStringLiteral("phase_deg")], times(m->phaseMargin, 180.0 / std::numbers::pi),
-                     "phase_deg");
-        expectNumber(margins[QStringLiteral("max_sensitivity")], row.maxSensitivity(), "max_sensitivity");
-        expectNumber(margins[QStringLiteral("delay")], times(row.delayMargin(), scale), "delay");
-        expectNumber(margins[QStringLiteral("crossover")], times(m->crossover, 1.0 / scale), "crossover");
-    } else {
-        EXPECT_TRUE(margins.isNull());
-    }
-
-    const QJsonValue predicted = json[QStringLiteral("predicted")];
-    if (const auto &p = row.prediction) {
-        EXPECT_EQ(keys(predicted.toObject()),
-                  keys({"overshoot", "rise", "settling", "iae", "output_peak", "load_peak", "load_iae"}));
-        const auto &shape = p->shape;
-        expectNumber(predicted[QStringLiteral("overshoot")], row.overshoot(), "overshoot");
-        expectNumber(predicted[QStringLiteral("rise")],
-                     shape && !row.unstable() ? std::optional(shape->riseTime * scale) : std::nullopt, "rise");
-        expectNumber(predicted[QStringLiteral("settling")], times(row.settlingTime(), scale), "settling");
-        expectNumber(predicted[QStringLiteral("iae")], times(row.iae(), scale), "iae");
-        expectNumber(predicted[QStringLiteral("output_peak")], p->outputPeak, "output_peak");
-        expectNumber(predicted[QStringLiteral("load_peak")], p->loadPeak, "load_peak");
-        expectNumber(predicted[QStringLiteral("load_iae")], p->loadIae * scale, "load_iae");
-    } else {
-        EXPECT_TRUE(predicted.isNull());
-    }
-
-    // As many notes as the rule and the prediction give, the rule's first.
+    std::set<std::string> ruleNotes;
+    for (const QJsonValue &note : json[QStringLiteral("notes")].toArray())
+        if (RuleNotes.contains(note.toString()))
+            ruleNotes.insert(note.toString().toStdString());
+    std::set<std::string> expected;
+    for (const QString &note : QString::fromLatin1(g.notes).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        expected.insert(note.toStdString());
+    EXPECT_EQ(ruleNotes, expected);
     const QJsonArray notes = json[QStringLiteral("notes")].toArray();
-    const std::size_t predictionNotes =
-        row.prediction ? row.prediction->notes.size() + (row.prediction->saturated ? 1 : 0) : 0;
-    EXPECT_EQ(static_cast<std::size_t>(notes.size()), row.tuning.notes.size() + row.notes.size() + predictionNotes);
-    if (row.tuning.has(TuningNote::OvershootingPlant)) {
-        EXPECT_TRUE(notes.contains(QStringLiteral("overshooting_plant")));
-    }
-    if (row.prediction && row.prediction->saturated) {
+    if (notes.contains(QStringLiteral("saturated"))) {
         EXPECT_EQ(notes.last().toString(), QStringLiteral("saturated"));
     }
+}
+
+// The JSON's rows of both motors, in order, against the golden rows.
+void expectGoldenRows(const QJsonObject &document, std::span<const GoldenRow> golden, std::size_t skipped, double scale,
+                      double h)
+{
+    for (const char *motor : {"A", "B"}) {
+        const QJsonArray rows = identification(document, motor)[QStringLiteral("tuning")].toArray();
+        std::vector<const GoldenRow *> own;
+        for (const GoldenRow &g : golden)
+            if (std::string_view(g.motor) == motor)
+                own.push_back(&g);
+        ASSERT_EQ(static_cast<std::size_t>(rows.size()), skipped + own.size()) << motor;
+        for (std::size_t i = 0; i < skipped; ++i)
+            EXPECT_EQ(rows[static_cast<int>(i)][QStringLiteral("rule")].toString(), QStringLiteral("robust"));
+        for (std::size_t i = 0; i < own.size(); ++i)
+            expectGoldenRow(rows[static_cast<int>(skipped + i)].toObject(), *own[i], scale, h);
+    }
+}
+
+// A value of the ms document against the same value of the samples one: `factor` times it (1 for
+// what has no time in it), null where the other is null.
+void expectScaled(const QJsonObject &ms, const QJsonObject &samples, const char *key, double factor)
+{
+    SCOPED_TRACE(key);
+    const QJsonValue other = samples[QLatin1String(key)];
+    expectNear(ms[QLatin1String(key)], other.isNull() ? std::nullopt : std::optional(other.toDouble() * factor), Exact,
+               key);
 }
 
 // motor-sim's step from rest to 100 and 150, saved as the window's "Uložit data…" saves it.
@@ -162,39 +183,95 @@ protected:
 
 QTemporaryDir *CliTune::folder = nullptr;
 
-TEST_F(CliTune, JsonRowsAreEvaluateTuningsForTheSameInputs)
+TEST_F(CliTune, JsonRowsHoldTheRulesPublishedValuesInTheDocumentsUnit)
 {
-    // The file read back as the command line reads it: no set-point, so gains in counts.
-    const MeasurementFile::Read read = MeasurementFile::read(file());
-    ASSERT_TRUE(read.measurement) << read.error.toStdString();
-    const MeasurementIdentification id = identifyMeasurement(*read.measurement);
-    const InputSteps steps = inputSteps(*read.measurement);
-    ASSERT_FALSE(steps.a);
-
+    // From CliTuneGolden.py, over the models the command line prints for the file (no set-point:
+    // gains per unit step). Controller period h = 1 sample, tauC = theta of each rule; motor A
+    // overshoots (37 %), so each rule from its first-order model notes it; its r = theta/T = 2,6
+    // lies outside the reaction-curve rules' 0,1 to 1, motor B's 0,25 inside; IMC's PI wants
+    // lambda > 1,7 theta; both second-order fits' L is under 0,05 samples.
+    static const GoldenRow all[] = {
+        {"A", "simc", PI, 0.2073245372288355, 1.5864541721623775, 0.0, "per_unit_step overshooting_plant"},
+        {"A", "simc", PID, 2.3712136807095945, 2.4024176794163696, 6.658185697649863, "per_unit_step short_dead_time"},
+        {"A", "amigo", PI, 0.22149444654199843, 2.106603303087594, 0.0, "per_unit_step overshooting_plant"},
+        {"A", "amigo", PID, 0.39986668625287014, 2.792561490788574, 1.1515394678298028,
+         "per_unit_step overshooting_plant"},
+        {"A", "lambda", PI, 0.2073245372288355, 1.5864541721623775, 0.0, "per_unit_step overshooting_plant"},
+        {"A", "lambda", PID, 0.6318903875499776, 3.6264345084663843, 0.8924289982634609,
+         "per_unit_step overshooting_plant"},
+        {"A", "imc", PI, 0.9478355813249664, 3.6264345084663843, 0.0, "per_unit_step outside_range overshooting_plant"},
+        {"A", "imc", PID, 0.6318903875499776, 3.6264345084663843, 0.8924289982634609,
+         "per_unit_step overshooting_plant"},
+        {"A", "zn", PI, 0.37318416701190393, 13.586269039784685, 0.0, "per_unit_step outside_range overshooting_plant"},
+        {"A", "zn", PID, 0.4975788893492052, 8.159921345216027, 2.0399803363040068,
+         "per_unit_step outside_range overshooting_plant"},
+        {"A", "cohen-coon", PI, 0.4620485848231198, 2.5461538201359795, 0.0,
+         "per_unit_step outside_range overshooting_plant"},
+        {"A", "cohen-coon", PID, 0.8194586860438757, 5.763823597667485, 1.010923673043673,
+         "per_unit_step outside_range overshooting_plant"},
+        {"A", "chr0", PI, 0.14512717606018485, 1.903745006594853, 0.0,
+         "per_unit_step outside_range overshooting_plant"},
+        {"A", "chr0", PID, 0.2487894446746026, 1.5864541721623775, 2.0399803363040068,
+         "per_unit_step outside_range overshooting_plant"},
+        {"A", "chr20", PI, 0.2487894446746026, 1.5864541721623775, 0.0,
+         "per_unit_step outside_range overshooting_plant"},
+        {"A", "chr20", PID, 0.39391662073478745, 2.2210358410273283, 1.9175815161257663,
+         "per_unit_step outside_range overshooting_plant"},
+        {"B", "simc", PI, 2.0059603231572836, 15.58869147143171, 0.0, "per_unit_step"},
+        {"B", "simc", PID, 28.052397322993656, 8.060621672122279, 2.0150414383878448, "per_unit_step short_dead_time"},
+        {"B", "amigo", PI, 0.9099181414794391, 12.814513022220218, 0.0, "per_unit_step"},
+        {"B", "amigo", PID, 2.008370280403246, 10.068830598198842, 1.832879259546815, "per_unit_step"},
+        {"B", "lambda", PI, 2.0059603231572836, 15.58869147143171, 0.0, "per_unit_step"},
+        {"B", "lambda", PID, 3.012957080145863, 17.56068818891225, 1.7505491858166382, "per_unit_step"},
+        {"B", "imc", PI, 4.519435620218794, 17.56068818891225, 0.0, "per_unit_step outside_range"},
+        {"B", "imc", PID, 3.012957080145863, 17.56068818891225, 1.7505491858166382, "per_unit_step"},
+        {"B", "zn", PI, 3.6107285816831105, 13.133498138420382, 0.0, "per_unit_step"},
+        {"B", "zn", PID, 4.81430477557748, 7.887986869922152, 1.971996717480538, "per_unit_step"},
+        {"B", "cohen-coon", PI, 3.6953144106671485, 8.628217084002053, 0.0, "per_unit_step"},
+        {"B", "cohen-coon", PID, 5.602985015371536, 8.79889567431001, 1.3711076094216659, "per_unit_step"},
+        {"B", "chr0", PI, 1.4041722262100984, 18.706429765718052, 0.0, "per_unit_step"},
+        {"B", "chr0", PID, 2.40715238778874, 15.58869147143171, 1.971996717480538, "per_unit_step"},
+        {"B", "chr20", PI, 2.40715238778874, 15.58869147143171, 0.0, "per_unit_step"},
+        {"B", "chr20", PID, 3.8113246139988384, 21.824168060004393, 1.8536769144317056, "per_unit_step"},
+    };
+    // Without a sample period, --tc and --controller-period are in samples: tauC 3, h 2,5.
+    static const GoldenRow simc[] = {
+        {"A", "simc", PI, 0.21606135553642813, 1.5864541721623775, 0.0, "per_unit_step overshooting_plant"},
+        {"A", "simc", PID, 0.5644009554749804, 2.4024176794163696, 6.658185697649863, "per_unit_step short_dead_time"},
+        {"B", "simc", PI, 2.0565378466208033, 15.58869147143171, 0.0, "per_unit_step"},
+        {"B", "simc", PID, 4.230901937064774, 17.981333232563617, 3.1436346972653024, "per_unit_step short_dead_time"},
+    };
+    // With one, in ms: lambda 4 samples, h = 0 a continuous controller (theta = L), nothing
+    // discrete, no prediction; 4 < 1,7 theta for the PI.
+    static const GoldenRow imc[] = {
+        {"A", "imc", PI, 0.9001346606176924, 3.3764345084663843, 0.0, "per_unit_step outside_range overshooting_plant"},
+        {"A", "imc", PID, 0.6218567997364131, 3.3764345084663843, 0.8410415678128883,
+         "per_unit_step overshooting_plant"},
+        {"B", "imc", PI, 4.392716732230013, 17.31068818891225, 0.0, "per_unit_step outside_range"},
+        {"B", "imc", PID, 3.0707579532930436, 17.31068818891225, 1.5506995014106968, "per_unit_step"},
+    };
     const struct {
         QStringList options;
-        std::vector<TuningRule> rules;
-        double h;                   // samples
-        std::optional<double> tauC; // samples
-        std::optional<double> periodMs;
+        std::span<const GoldenRow> golden;
+        std::size_t robustRows; // the robust rule's, first, pinned by CliRobustTest
+        double h;               // samples
+        double scale;           // the document's time unit in samples
     } cases[] = {
         {{QStringLiteral("--rule"), QStringLiteral("all"), QStringLiteral("--period"), QStringLiteral("10")},
-         {AllTuningRules.begin(), AllTuningRules.end()},
+         all,
+         2,
          1.0,
-         std::nullopt,
          10.0},
-        // Without a sample period, --tc and --controller-period are in samples.
         {{QStringLiteral("--tc"), QStringLiteral("3"), QStringLiteral("--controller-period"), QStringLiteral("2,5")},
-         {TuningRule::Simc},
+         simc,
+         0,
          2.5,
-         3.0,
-         std::nullopt},
-        // With one, in ms; h = 0 is a continuous controller: nothing discrete, no prediction.
+         1.0},
         {{QStringLiteral("--rule"), QStringLiteral("imc"), QStringLiteral("--period"), QStringLiteral("10"),
           QStringLiteral("--tc"), QStringLiteral("40"), QStringLiteral("--controller-period"), QStringLiteral("0")},
-         {TuningRule::Imc},
+         imc,
+         0,
          0.0,
-         4.0,
          10.0},
     };
     for (const auto &c : cases) {
@@ -204,43 +281,97 @@ TEST_F(CliTune, JsonRowsAreEvaluateTuningsForTheSameInputs)
             QStringList{QStringLiteral("tune"), file(), QStringLiteral("--json"), QStringLiteral("-")} + c.options);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const QJsonObject document = parsed(run.out);
-
-        EvaluationOptions options;
-        options.tuning.period = c.h;
-        options.tuning.closedLoopTime = c.tauC;
-        const std::array controllers{ControllerType::PI, ControllerType::PID};
-        for (const auto &[motor, curve, step] :
-             {std::tuple{Motor::A, &id.a, steps.a}, std::tuple{Motor::B, &id.b, steps.b}}) {
-            SCOPED_TRACE(motorLetter(motor));
-            setMeasured(options, *read.measurement, motor, step);
-            const std::vector<TuningEvaluation> expected = evaluateTunings(*curve, step, c.rules, controllers, options);
-            const char letter[2]{motorLetter(motor), '\0'};
-            const QJsonArray rows = identification(document, letter)[QStringLiteral("tuning")].toArray();
-            ASSERT_EQ(static_cast<std::size_t>(rows.size()), expected.size()) << run.out;
-            for (std::size_t i = 0; i < expected.size(); ++i) {
-                SCOPED_TRACE(i);
-                expectRow(rows[static_cast<int>(i)].toObject(), expected[i], c.periodMs.value_or(1.0));
-            }
+        expectGoldenRows(document, c.golden, c.robustRows, c.scale, c.h);
+        if (c.h == 0.0) {
+            for (const char *motor : {"A", "B"})
+                for (const QJsonValue &row : identification(document, motor)[QStringLiteral("tuning")].toArray())
+                    EXPECT_TRUE(row[QStringLiteral("predicted")].isNull()) << motor;
         }
     }
 }
 
-// A JSON number against a value worked out elsewhere, to a relative tolerance.
-void expectNear(const QJsonValue &json, double expected, double relative, const char *name)
+TEST_F(CliTune, MarginsAndPredictionsAreInTheDocumentsTimeUnit)
 {
-    SCOPED_TRACE(name);
-    ASSERT_TRUE(json.isDouble()) << json.toVariant().toString().toStdString();
-    EXPECT_NEAR(json.toDouble(), expected, relative * std::abs(expected));
+    // The same rows in ms and in samples: a time is 10 times the other (10 ms a sample), a
+    // frequency a tenth of it, the rest the same.
+    const auto tuned = [&](QStringList options) {
+        CliProcess cli;
+        const auto run = cli.run(QStringList{QStringLiteral("tune"), file(), QStringLiteral("--json"),
+                                             QStringLiteral("-"), QStringLiteral("--rule"), QStringLiteral("all")}
+                                 + options);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return parsed(run.out);
+    };
+    const QJsonObject ms = tuned({QStringLiteral("--period"), QStringLiteral("10")});
+    const QJsonObject samples = tuned({});
+    EXPECT_EQ(ms[QStringLiteral("time_unit")].toString(), QStringLiteral("ms"));
+    EXPECT_EQ(samples[QStringLiteral("time_unit")].toString(), QStringLiteral("samples"));
+    for (const char *motor : {"A", "B"}) {
+        const QJsonArray msRows = identification(ms, motor)[QStringLiteral("tuning")].toArray();
+        const QJsonArray sampleRows = identification(samples, motor)[QStringLiteral("tuning")].toArray();
+        ASSERT_EQ(msRows.size(), 18);
+        ASSERT_EQ(sampleRows.size(), 18);
+        for (int i = 0; i < msRows.size(); ++i) {
+            SCOPED_TRACE(std::string(motor) + " row " + std::to_string(i));
+            const QJsonObject m = msRows[i][QStringLiteral("margins")].toObject();
+            const QJsonObject s = sampleRows[i][QStringLiteral("margins")].toObject();
+            EXPECT_EQ(keys(m), keys({"gain", "phase_deg", "max_sensitivity", "delay", "crossover"}));
+            for (const auto &[key, factor] :
+                 {std::pair{"gain", 1.0}, std::pair{"phase_deg", 1.0}, std::pair{"max_sensitivity", 1.0},
+                  std::pair{"delay", 10.0}, std::pair{"crossover", 0.1}})
+                expectScaled(m, s, key, factor);
+            const QJsonObject p = msRows[i][QStringLiteral("predicted")].toObject();
+            const QJsonObject q = sampleRows[i][QStringLiteral("predicted")].toObject();
+            EXPECT_EQ(keys(p), keys({"overshoot", "rise", "settling", "iae", "output_peak", "load_peak", "load_iae"}));
+            for (const auto &[key, factor] :
+                 {std::pair{"overshoot", 1.0}, std::pair{"rise", 10.0}, std::pair{"settling", 10.0},
+                  std::pair{"iae", 10.0}, std::pair{"output_peak", 1.0}, std::pair{"load_peak", 1.0},
+                  std::pair{"load_iae", 10.0}})
+                expectScaled(p, q, key, factor);
+        }
+    }
+}
+
+// SIMC's PID row as CliTuneGolden.py works it out, with its margins by a sweep of L(jw).
+struct SimcPidGolden {
+    const char *motor;
+    double kp, ti, td, ki, kd, ad, bd, kiH, gain, phaseDeg, ms, delay, crossover;
+};
+
+void expectSimcPidRows(const QJsonObject &document, std::span<const SimcPidGolden> golden, double h)
+{
+    for (const SimcPidGolden &g : golden) {
+        SCOPED_TRACE(g.motor);
+        const QJsonArray rows = identification(document, g.motor)[QStringLiteral("tuning")].toArray();
+        ASSERT_EQ(rows.size(), 1);
+        const QJsonObject row = rows[0].toObject();
+        EXPECT_EQ(row[QStringLiteral("rule")].toString(), QStringLiteral("simc"));
+        EXPECT_EQ(row[QStringLiteral("model")].toString(), QStringLiteral("second_order"));
+        expectNear(row[QStringLiteral("Kp")], g.kp, Exact, "Kp");
+        expectNear(row[QStringLiteral("Ti")], g.ti, Exact, "Ti");
+        expectNear(row[QStringLiteral("Td")], g.td, Exact, "Td");
+        expectNear(row[QStringLiteral("Ki")], g.ki, Exact, "Ki");
+        expectNear(row[QStringLiteral("Kd")], g.kd, Exact, "Kd");
+        expectNear(row[QStringLiteral("N")], Filter, Exact, "N");
+        const QJsonObject discrete = row[QStringLiteral("discrete")].toObject();
+        expectNear(discrete[QStringLiteral("h")], h, Exact, "h");
+        expectNear(discrete[QStringLiteral("ad")], g.ad, Exact, "ad");
+        expectNear(discrete[QStringLiteral("bd")], g.bd, Exact, "bd");
+        expectNear(discrete[QStringLiteral("ki_h")], g.kiH, Exact, "ki_h");
+        const QJsonObject margins = row[QStringLiteral("margins")].toObject();
+        expectNear(margins[QStringLiteral("gain")], g.gain, Swept, "gain");
+        expectNear(margins[QStringLiteral("phase_deg")], g.phaseDeg, Swept, "phase_deg");
+        expectNear(margins[QStringLiteral("max_sensitivity")], g.ms, Swept, "max_sensitivity");
+        expectNear(margins[QStringLiteral("delay")], g.delay, Swept, "delay");
+        expectNear(margins[QStringLiteral("crossover")], g.crossover, Swept, "crossover");
+    }
 }
 
 TEST_F(CliTune, SimcPidRowsAreThePublishedFormulasValues)
 {
     // From CliTuneGolden.py beside this file, over the second-order models the command line
     // prints for the file; in samples, the gain per unit step.
-    const struct {
-        const char *motor;
-        double kp, ti, td, ki, kd, ad, bd, kiH, gain, phaseDeg, ms, delay, crossover;
-    } golden[] = {
+    static const SimcPidGolden golden[] = {
         {"A", 0.5644009554749804, 2.4024176794163696, 6.658185697649863, 0.23493040378061691, 3.7578863694834315,
          0.2103148222465614, 1.187018866265099, 0.5873260094515422, 3.5963108384019224, 58.504341246332146,
          1.582042432877595, 3.426926736077214, 0.2979618358073389},
@@ -253,35 +384,7 @@ TEST_F(CliTune, SimcPidRowsAreThePublishedFormulasValues)
                               QStringLiteral("--tc"), QStringLiteral("3"), QStringLiteral("--controller-period"),
                               QStringLiteral("2,5"), QStringLiteral("--controller"), QStringLiteral("pid")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const QJsonObject document = parsed(run.out);
-    // Closed forms to rounding; the margins to the sweep's and the program's own search.
-    constexpr double Exact = 1e-12;
-    constexpr double Swept = 1e-7;
-    for (const auto &g : golden) {
-        SCOPED_TRACE(g.motor);
-        const QJsonArray rows = identification(document, g.motor)[QStringLiteral("tuning")].toArray();
-        ASSERT_EQ(rows.size(), 1) << run.out;
-        const QJsonObject row = rows[0].toObject();
-        EXPECT_EQ(row[QStringLiteral("rule")].toString(), QStringLiteral("simc"));
-        EXPECT_EQ(row[QStringLiteral("model")].toString(), QStringLiteral("second_order"));
-        expectNear(row[QStringLiteral("Kp")], g.kp, Exact, "Kp");
-        expectNear(row[QStringLiteral("Ti")], g.ti, Exact, "Ti");
-        expectNear(row[QStringLiteral("Td")], g.td, Exact, "Td");
-        expectNear(row[QStringLiteral("Ki")], g.ki, Exact, "Ki");
-        expectNear(row[QStringLiteral("Kd")], g.kd, Exact, "Kd");
-        expectNear(row[QStringLiteral("N")], 10.0, Exact, "N");
-        const QJsonObject discrete = row[QStringLiteral("discrete")].toObject();
-        expectNear(discrete[QStringLiteral("h")], 2.5, Exact, "h");
-        expectNear(discrete[QStringLiteral("ad")], g.ad, Exact, "ad");
-        expectNear(discrete[QStringLiteral("bd")], g.bd, Exact, "bd");
-        expectNear(discrete[QStringLiteral("ki_h")], g.kiH, Exact, "ki_h");
-        const QJsonObject margins = row[QStringLiteral("margins")].toObject();
-        expectNear(margins[QStringLiteral("gain")], g.gain, Swept, "gain");
-        expectNear(margins[QStringLiteral("phase_deg")], g.phaseDeg, Swept, "phase_deg");
-        expectNear(margins[QStringLiteral("max_sensitivity")], g.ms, Swept, "max_sensitivity");
-        expectNear(margins[QStringLiteral("delay")], g.delay, Swept, "delay");
-        expectNear(margins[QStringLiteral("crossover")], g.crossover, Swept, "crossover");
-    }
+    expectSimcPidRows(parsed(run.out), golden, 2.5);
 }
 
 TEST_F(CliTune, RulesControllersAndMotorsAsAskedInTheirOrder)
@@ -443,27 +546,21 @@ TEST(CliTuneMeasure, MeasureTunesEachMeasurementPerSetPointCount)
                               QStringLiteral("-"), QStringLiteral("--expect"), QStringLiteral("A.Kp=2.37±0.01")});
     EXPECT_TRUE(controller.stop());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-
-    // The simulator's model stepped from rest by the set-points: gains per set-point count.
-    const Measurement measured =
-        simulatorMeasurement(100, 150, Measurement::Trigger{Setpoints{100, 150}, std::chrono::system_clock::now()});
-    const MeasurementIdentification id = identifyMeasurement(measured);
-    const InputSteps steps = inputSteps(measured);
-    ASSERT_TRUE(steps.a && steps.b);
-    const std::array controllers{ControllerType::PID};
-    const std::array rules{TuningRule::Simc};
     const QJsonObject document = parsed(run.out);
     EXPECT_TRUE(
         document[QStringLiteral("measurements")][0][QStringLiteral("expectations")][0][QStringLiteral("ok")].toBool());
-    for (const auto &[motor, curve, step] : {std::tuple{"A", &id.a, steps.a}, std::tuple{"B", &id.b, steps.b}}) {
-        SCOPED_TRACE(motor);
-        EvaluationOptions options;
-        setMeasured(options, measured, motor[0] == 'A' ? Motor::A : Motor::B, step);
-        const std::vector<TuningEvaluation> expected = evaluateTunings(*curve, step, rules, controllers, options);
-        const QJsonArray rows = identification(document, motor)[QStringLiteral("tuning")].toArray();
-        ASSERT_EQ(rows.size(), 1) << run.out;
-        expectRow(rows[0].toObject(), expected[0], 1.0);
-    }
+    // From CliTuneGolden.py: the step from rest by the set-points, so the second-order fits' gains
+    // per set-point count (0,99985 and 1,00026, not the per-unit-step 1 of a file); h = 1 sample,
+    // tauC = theta.
+    static const SimcPidGolden golden[] = {
+        {"A", 2.371573851714676, 2.4024176794163696, 6.658185697649863, 0.987161338360952, 15.790379100407051,
+         0.399694529674333, 9.479050952490438, 0.987161338360952, 1.9679703181141144, 29.59437989996454,
+         2.7423714359307585, 0.5535241889588999, 0.9331468789320855},
+        {"B", 28.0451568481332, 8.060621672122279, 2.0150414383878448, 3.479279637342066, 56.51215319507504,
+         0.16770990335079686, 47.03450544458358, 3.479279637342066, 2.1580005363828745, 38.865527886548676,
+         2.2147324837748696, 0.6219288230192552, 1.0906898057126162},
+    };
+    expectSimcPidRows(document, golden, 1.0);
 }
 
 TEST(CliTuneLimits, AnEndlessGainMarginKeepsALowerLimitAndNoValueKeepsNone)

@@ -76,14 +76,15 @@ TEST_F(WindowTest, TheCommandLineSendsAndReadsAsTheWindowDoes)
     ASSERT_EQ(analyzed.exitCode, 0) << analyzed.err;
 
     const auto expectReadoutCells = [&](const std::string &table) {
-        for (int motor = 0; motor < 2; ++motor) {
+        for (Motor motor : BothMotors) {
             QStringList cells;
             for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
                 cells << form->Readout->cell(motor, column)->text();
             SCOPED_TRACE(cells.join(QLatin1Char('|')).toStdString());
             // The table's row of this motor, cells apart by two spaces or more, the motor's name first.
-            const QString line = QString::fromStdString(table).section(QLatin1Char('\n'), motor + 2, motor + 2);
-            EXPECT_EQ(line.split(QRegularExpression(QStringLiteral("\\s{2,}"))).mid(1), cells) << table;
+            const int line = static_cast<int>(motorIndex(motor)) + 2;
+            const QString row = QString::fromStdString(table).section(QLatin1Char('\n'), line, line);
+            EXPECT_EQ(row.split(QRegularExpression(QStringLiteral("\\s{2,}"))).mid(1), cells) << table;
         }
     };
     expectReadoutCells(run.out);
@@ -91,7 +92,7 @@ TEST_F(WindowTest, TheCommandLineSendsAndReadsAsTheWindowDoes)
 
     // With the sample period both give times, in the same words: "450 ms", not "450,0 ms".
     form->Period->setValue(10.0);
-    ASSERT_TRUE(form->Readout->cell(0, MeasurementTexts::Settling)->text().endsWith(QStringLiteral(" ms")));
+    ASSERT_TRUE(form->Readout->cell(Motor::A, MeasurementTexts::Settling)->text().endsWith(QStringLiteral(" ms")));
     CliProcess timed;
     const auto inMs =
         timed.run({QStringLiteral("analyze"), saved.fileName(), QStringLiteral("--period"), QStringLiteral("10")});

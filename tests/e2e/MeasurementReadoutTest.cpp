@@ -53,7 +53,7 @@ TEST_F(ReadoutTest, ProgressCountsUpToDoneAndTheFiguresFollowTheModel)
 {
     EXPECT_FALSE(form->Readout->isVisible()) << "nothing to read out before the first measurement";
     EXPECT_EQ(statusText(), "");
-    EXPECT_EQ(form->Readout->cell(0, MeasurementTexts::Final)->text().toStdString(), "");
+    EXPECT_EQ(form->Readout->cell(Motor::A, MeasurementTexts::Final)->text().toStdString(), "");
 
     SimulatedController controller({});
     ASSERT_FALSE(controller.path().empty());
@@ -78,28 +78,28 @@ TEST_F(ReadoutTest, ProgressCountsUpToDoneAndTheFiguresFollowTheModel)
 
     // Motor A rings about 37.2 % over its step (zeta 0.3); motor B (zeta 1.2) does not overshoot.
     using Column = MeasurementTexts::Column;
-    const auto cell = [&](int motor, Column column) { return form->Readout->cell(motor, column)->text(); };
+    const auto cell = [&](Motor motor, Column column) { return form->Readout->cell(motor, column)->text(); };
     static const QRegularExpression percent(QStringLiteral("^(\\d+) %$"));
-    const auto a = percent.match(cell(0, MeasurementTexts::Overshoot));
-    const auto b = percent.match(cell(1, MeasurementTexts::Overshoot));
-    ASSERT_TRUE(a.hasMatch()) << cell(0, MeasurementTexts::Overshoot).toStdString();
-    ASSERT_TRUE(b.hasMatch()) << cell(1, MeasurementTexts::Overshoot).toStdString();
+    const auto a = percent.match(cell(Motor::A, MeasurementTexts::Overshoot));
+    const auto b = percent.match(cell(Motor::B, MeasurementTexts::Overshoot));
+    ASSERT_TRUE(a.hasMatch()) << cell(Motor::A, MeasurementTexts::Overshoot).toStdString();
+    ASSERT_TRUE(b.hasMatch()) << cell(Motor::B, MeasurementTexts::Overshoot).toStdString();
     EXPECT_NEAR(a.captured(1).toInt(), 37.2, 1.0);
     EXPECT_EQ(b.captured(1).toInt(), 0);
-    for (int motor : {0, 1}) {
+    for (Motor motor : BothMotors) {
         EXPECT_EQ(cell(motor, MeasurementTexts::Initial).toStdString(), "0");
         EXPECT_TRUE(cell(motor, MeasurementTexts::Rise).endsWith(QStringLiteral(" vz.")));
         EXPECT_TRUE(cell(motor, MeasurementTexts::Settling).contains(QLatin1Char(',')))
             << "a decimal comma: " << cell(motor, MeasurementTexts::Settling).toStdString();
     }
     EXPECT_EQ(form->Readout->header(MeasurementTexts::Final)->text().toStdString(), "Konec");
-    EXPECT_FALSE(form->Readout->cell(0, MeasurementTexts::Rise)->toolTip().isEmpty());
+    EXPECT_FALSE(form->Readout->cell(Motor::A, MeasurementTexts::Rise)->toolTip().isEmpty());
 
     // A screen reader gets the figure as shown, and which figure of which motor it is.
     QAccessibleInterface *accessible =
-        QAccessible::queryAccessibleInterface(form->Readout->cell(0, MeasurementTexts::Overshoot));
+        QAccessible::queryAccessibleInterface(form->Readout->cell(Motor::A, MeasurementTexts::Overshoot));
     ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->text(QAccessible::Name), cell(0, MeasurementTexts::Overshoot));
+    EXPECT_EQ(accessible->text(QAccessible::Name), cell(Motor::A, MeasurementTexts::Overshoot));
     EXPECT_EQ(accessible->text(QAccessible::Description).toStdString(), "Překmit, motor A");
     EXPECT_EQ(takeErrorBox().toStdString(), "");
 }

@@ -58,7 +58,7 @@ void expectReadoutFits(TForm1 &form)
 {
     const QString family = QFontInfo(form.font()).family();
     ASSERT_TRUE(form.Readout->isVisible());
-    for (int motor = 0; motor < MeasurementPanel::Motors; ++motor) {
+    for (Motor motor : BothMotors) {
         for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
             for (QLabel *cell : {form.Readout->cell(motor, column), form.Readout->header(column),
                                  form.Readout->differenceCell(motor, column)}) {
@@ -117,14 +117,15 @@ TEST_F(WindowTest, TextsFitTheirControlsInTheFontThereIs)
     // own font or larger.
     showWidestReadout(*form);
     expectReadoutFits(*form);
-    EXPECT_EQ(form->Readout->cell(0, MeasurementTexts::Overshoot)->text().toStdString(), "65 %");
-    EXPECT_EQ(form->Readout->cell(1, MeasurementTexts::Overshoot)->text().toStdString(), "155 %");
+    EXPECT_EQ(form->Readout->cell(Motor::A, MeasurementTexts::Overshoot)->text().toStdString(), "65 %");
+    EXPECT_EQ(form->Readout->cell(Motor::B, MeasurementTexts::Overshoot)->text().toStdString(), "155 %");
 
     // With a reference, its differences too: signed, as wide as the figures or wider.
     showWidestDifferences(*form);
-    ASSERT_TRUE(form->Readout->differenceCell(0, MeasurementTexts::Settling)->isVisible());
-    EXPECT_TRUE(form->Readout->differenceCell(0, MeasurementTexts::Settling)->text().startsWith(QLatin1Char('-')))
-        << form->Readout->differenceCell(0, MeasurementTexts::Settling)->text().toStdString();
+    ASSERT_TRUE(form->Readout->differenceCell(Motor::A, MeasurementTexts::Settling)->isVisible());
+    EXPECT_TRUE(
+        form->Readout->differenceCell(Motor::A, MeasurementTexts::Settling)->text().startsWith(QLatin1Char('-')))
+        << form->Readout->differenceCell(Motor::A, MeasurementTexts::Settling)->text().toStdString();
     expectReadoutFits(*form);
 }
 
@@ -168,7 +169,8 @@ TEST_F(WindowTest, EnglishTextsFitTooAndCzechComesBackLaidOutAsBefore)
     expectReadoutFits(*form);
     // The differences' minus signs are painted too ("-77.0 smp.", never "77.0 smp." cut at its left).
     showWidestDifferences(*form);
-    EXPECT_TRUE(form->Readout->differenceCell(0, MeasurementTexts::Settling)->text().startsWith(QLatin1Char('-')));
+    EXPECT_TRUE(
+        form->Readout->differenceCell(Motor::A, MeasurementTexts::Settling)->text().startsWith(QLatin1Char('-')));
     expectReadoutFits(*form);
     form->Reference->clear();
     // Times in ms instead of samples: other widths, the headers the same.

@@ -170,6 +170,35 @@ TEST_F(HistoryTest, CheckedMeasurementsAreDrawnTogetherInDistinctColoursWithFigu
     EXPECT_EQ(chart->curveCount(), 4);
 }
 
+TEST_F(HistoryTest, EachMotorsColumnsRowsAndCurvesBearItsLetter)
+{
+    HistoryWindow *history = openHistory();
+    const QStringList listed{QStringLiteral("Náběh A"), QStringLiteral("Překmit A"), QStringLiteral("Ustálení A"),
+                             QStringLiteral("Náběh B"), QStringLiteral("Překmit B"), QStringLiteral("Ustálení B")};
+    for (int i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(
+            history->list()->headerData(JournalListModel::FirstFigure + i, Qt::Horizontal, Qt::DisplayRole).toString(),
+            listed[i]);
+    // Motor B's rise under its own header: 120/90 rises by 4 and by 2 a sample, A's 10-90 % in
+    // 24 samples, B's in 36.
+    EXPECT_EQ(cell(history, 1, JournalListModel::FirstFigure), QStringLiteral("24,0 vz."));
+    EXPECT_EQ(cell(history, 1, JournalListModel::FirstFigure + 3), QStringLiteral("36,0 vz."));
+
+    check(history, 1);
+    const QStringList rows{QStringLiteral("Počátek A"), QStringLiteral("Konec A"),    QStringLiteral("Náběh A"),
+                           QStringLiteral("Překmit A"), QStringLiteral("Ustálení A"), QStringLiteral("Počátek B"),
+                           QStringLiteral("Konec B"),   QStringLiteral("Náběh B"),    QStringLiteral("Překmit B"),
+                           QStringLiteral("Ustálení B")};
+    ASSERT_EQ(history->figures()->rowCount(), rows.size());
+    for (int row = 0; row < rows.size(); ++row)
+        EXPECT_EQ(history->figures()->verticalHeaderItem(row)->text(), rows[row]);
+    EXPECT_EQ(history->figures()->item(MeasurementTexts::ColumnCount + MeasurementTexts::Final, 0)->text(),
+              QStringLiteral("90"));
+    ASSERT_EQ(history->chart()->curveCount(), 2);
+    EXPECT_EQ(history->chart()->curve(0).name(), QStringLiteral("2026-12-15 06:12:33 A100 B150 A"));
+    EXPECT_EQ(history->chart()->curve(1).name(), QStringLiteral("2026-12-15 06:12:33 A100 B150 B"));
+}
+
 TEST_F(HistoryTest, EachCheckedMeasurementKeepsAStyleOfItsOwn)
 {
     // 20 measurements, a minute apart.

@@ -237,7 +237,7 @@ TEST_F(IdentificationTest, ThePeriodTurnsSamplesIntoTimeEverywhereAndIsRemembere
     IdentificationWindow *window = identify().identificationWindow();
     QLineEdit *field = window->periodField();
     EXPECT_TRUE(field->text().isEmpty());
-    const QString riseInSamples = form->Readout->cell(0, MeasurementTexts::Rise)->text();
+    const QString riseInSamples = form->Readout->cell(Motor::A, MeasurementTexts::Rise)->text();
     EXPECT_TRUE(riseInSamples.endsWith(QStringLiteral(" vz."))) << riseInSamples.toStdString();
 
     field->setFocus();
@@ -245,9 +245,9 @@ TEST_F(IdentificationTest, ThePeriodTurnsSamplesIntoTimeEverywhereAndIsRemembere
     EXPECT_EQ(form->Period->value(), 2.5);
     EXPECT_EQ(Settings().samplePeriod(), 2.5);
     const MeasurementIdentification id = identify().identification();
-    EXPECT_EQ(form->Readout->cell(0, MeasurementTexts::Rise)->text(),
+    EXPECT_EQ(form->Readout->cell(Motor::A, MeasurementTexts::Rise)->text(),
               MeasurementTexts::samples(measurementFigures(simulated(100, 150)).a.shape->riseTime, 2.5));
-    EXPECT_TRUE(form->Readout->cell(0, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" ms")));
+    EXPECT_TRUE(form->Readout->cell(Motor::A, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" ms")));
     EXPECT_EQ(window->table(0)->item(0, IdentificationTexts::TimeConstant)->text(),
               IdentificationTexts::time(*id.a[IdentificationMethod::FirstOrderFit].timeConstant, 2.5));
     EXPECT_TRUE(window->table(0)->item(1, IdentificationTexts::NaturalFrequency)->text().endsWith(" rad/s"));
@@ -257,7 +257,7 @@ TEST_F(IdentificationTest, ThePeriodTurnsSamplesIntoTimeEverywhereAndIsRemembere
     form = std::make_unique<TForm1>();
     form->show();
     form->showMeasurement(simulated(100, 150));
-    EXPECT_TRUE(form->Readout->cell(0, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" ms")));
+    EXPECT_TRUE(form->Readout->cell(Motor::A, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" ms")));
     identify().windowAction()->trigger();
     window = identify().identificationWindow();
     EXPECT_EQ(window->periodField()->text(), QStringLiteral("2,5"));
@@ -266,7 +266,7 @@ TEST_F(IdentificationTest, ThePeriodTurnsSamplesIntoTimeEverywhereAndIsRemembere
     window->periodField()->selectAll();
     QTest::keyClick(window->periodField(), Qt::Key_Delete);
     EXPECT_EQ(form->Period->value(), std::nullopt);
-    EXPECT_TRUE(form->Readout->cell(0, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" vz.")));
+    EXPECT_TRUE(form->Readout->cell(Motor::A, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" vz.")));
     EXPECT_EQ(Settings().samplePeriod(), std::nullopt);
 }
 
@@ -301,7 +301,8 @@ TEST_F(IdentificationTest, ThePeriodFieldRefusesWhatIsNotAPeriodAndKeepsTheLastG
         EXPECT_EQ(field->text(), QString::fromUtf8(c.text)) << "the operator's text stays to be corrected";
         EXPECT_EQ(form->Period->value(), c.inForce);
         EXPECT_EQ(Settings().samplePeriod(), c.inForce);
-        EXPECT_EQ(form->Readout->cell(0, MeasurementTexts::Rise)->text(), MeasurementTexts::samples(rise, c.inForce));
+        EXPECT_EQ(form->Readout->cell(Motor::A, MeasurementTexts::Rise)->text(),
+                  MeasurementTexts::samples(rise, c.inForce));
         EXPECT_EQ(field->property("refused").toBool(), refused);
         EXPECT_EQ(field->styleSheet().contains(QStringLiteral("border")), refused);
         EXPECT_EQ(field->toolTip().contains(QStringLiteral("nejvýše")), refused) << field->toolTip().toStdString();

@@ -189,14 +189,14 @@ TEST_F(LanguageTest, EnglishFromTheChartMenuReachesEveryOpenWindowAndCzechBrings
     // The read-out, with numbers as English writes them.
     EXPECT_EQ(form->Readout->status()->text(), QStringLiteral("Done"));
     EXPECT_EQ(form->Readout->header(MeasurementTexts::Rise)->text(), QStringLiteral("Rise"));
-    const QString rise = form->Readout->cell(0, MeasurementTexts::Rise)->text();
+    const QString rise = form->Readout->cell(Motor::A, MeasurementTexts::Rise)->text();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d smp\\.$")).match(rise).hasMatch()) << rise.toStdString();
 
     choose(QStringLiteral("Čeština"));
     EXPECT_EQ(appliedLanguage(), Language::Czech);
     EXPECT_EQ(settingsLanguage(), Language::Czech);
     EXPECT_EQ(textsOf(*form), czech);
-    EXPECT_EQ(form->Readout->cell(0, MeasurementTexts::Rise)->text(),
+    EXPECT_EQ(form->Readout->cell(Motor::A, MeasurementTexts::Rise)->text(),
               rise.section(QLatin1Char(' '), 0, 0).replace(QLatin1Char('.'), QLatin1Char(',')) + " vz.");
     EXPECT_TRUE(other.Languages->languageAction(Language::Czech)->isChecked());
     EXPECT_EQ(other.OtevriB->text(), QStringLiteral("Otevřít port"));

@@ -101,7 +101,7 @@ TEST_F(MeasurementFilesTest, OpenedFileIsDrawnAsIfMeasuredAndSavesBackByteForByt
             expectedA.push_back(rising(i));
         EXPECT_EQ(column(form->ContainerA), expectedA);
         EXPECT_EQ(form->Readout->status()->text(), QStringLiteral("Otevřeno: ") + name);
-        EXPECT_EQ(form->Readout->cell(0, 1)->text(), QStringLiteral("200"));
+        EXPECT_EQ(form->Readout->cell(Motor::A, 1)->text(), QStringLiteral("200"));
         // Already a file: the journal does not copy it.
         form->Journal->measurementEnded();
         EXPECT_EQ(QDir(journal).entryList(QDir::Files), journalBefore);
@@ -226,9 +226,12 @@ TEST_F(MeasurementFilesTest, ReferenceIsDrawnDarkerDashedAndBehindWithTheDiffere
     EXPECT_EQ(darkRed, 0);
     EXPECT_GT(fullestRow, form->Plot->width() / 3) << darkGreen;
     EXPECT_LT(fullestRow, (form->Plot->width() - 40) * 4 / 5) << darkGreen;
-    EXPECT_EQ(form->Readout->differenceCell(1, 0)->text(), QStringLiteral("+80"));
-    EXPECT_EQ(form->Readout->differenceCell(0, 0)->text(), QStringLiteral("0"));
-    EXPECT_TRUE(form->Readout->differenceCell(1, 0)->isVisibleTo(form->Readout));
+    EXPECT_EQ(form->Readout->differenceCell(Motor::B, 0)->text(), QStringLiteral("+80"));
+    EXPECT_EQ(form->Readout->differenceCell(Motor::A, 0)->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form->Readout->differenceCell(Motor::B, 0)->isVisibleTo(form->Readout));
+    EXPECT_EQ(form->Readout->differenceCell(Motor::B, 0)->accessibleDescription(),
+              QStringLiteral("Počátek, motor B, rozdíl od reference"));
+    EXPECT_EQ(form->Readout->cell(Motor::B, 0)->accessibleDescription(), QStringLiteral("Počátek, motor B"));
 
     // A reference from a file, and then none.
     const QString path = write(QStringLiteral("ref.csv"),
@@ -236,11 +239,11 @@ TEST_F(MeasurementFilesTest, ReferenceIsDrawnDarkerDashedAndBehindWithTheDiffere
     form->Opening->setFileAsker([path](const QString &, const QString &) { return path; });
     form->Opening->openReferenceAction()->trigger();
     EXPECT_GT(pixelsOf(form->Plot, CurveColours::ReferenceA), form->Plot->width() / 3);
-    EXPECT_EQ(form->Readout->differenceCell(1, 0)->text(), QStringLiteral("+150"));
+    EXPECT_EQ(form->Readout->differenceCell(Motor::B, 0)->text(), QStringLiteral("+150"));
     ASSERT_TRUE(form->Reference->clearAction()->isEnabled());
     form->Reference->clearAction()->trigger();
     EXPECT_EQ(pixelsOf(form->Plot, CurveColours::ReferenceA) + pixelsOf(form->Plot, CurveColours::ReferenceB), 0);
-    EXPECT_FALSE(form->Readout->differenceCell(1, 0)->isVisibleTo(form->Readout));
+    EXPECT_FALSE(form->Readout->differenceCell(Motor::B, 0)->isVisibleTo(form->Readout));
 }
 
 TEST_F(MeasurementFilesTest, CommandsAreInTheChartsMenuWithTheirShortcuts)

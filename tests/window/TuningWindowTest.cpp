@@ -700,7 +700,7 @@ TEST_F(TuningTest, ThePredictionBecomesTheMainChartsReferenceAndTheReadoutCompar
     ASSERT_NE(window, nullptr);
     window->motorBox()->setCurrentIndex(1);
     const LoopPrediction prediction = *window->evaluations()[0].prediction;
-    EXPECT_FALSE(form->Readout->differenceCell(0, 0)->isVisibleTo(form->Readout));
+    EXPECT_FALSE(form->Readout->differenceCell(Motor::A, 0)->isVisibleTo(form->Readout));
 
     window->referenceButton()->click();
     const std::optional<Measurement> &reference = form->Reference->reference();
@@ -712,10 +712,10 @@ TEST_F(TuningTest, ThePredictionBecomesTheMainChartsReferenceAndTheReadoutCompar
         EXPECT_EQ(reference->pairs().a[k], m.pairs().a[k]) << k;
     }
     EXPECT_EQ(reference->trigger(), m.trigger());
-    EXPECT_TRUE(form->Readout->differenceCell(1, 0)->isVisibleTo(form->Readout)) << "the Δ rows";
+    EXPECT_TRUE(form->Readout->differenceCell(Motor::B, 0)->isVisibleTo(form->Readout)) << "the Δ rows";
 
     form->showMeasurement(simulated(100, 150));
-    EXPECT_TRUE(form->Readout->differenceCell(1, 0)->isVisibleTo(form->Readout));
+    EXPECT_TRUE(form->Readout->differenceCell(Motor::B, 0)->isVisibleTo(form->Readout));
     EXPECT_TRUE(form->Reference->reference() == reference);
 }
 

@@ -207,6 +207,67 @@ void saveMeasured(TForm1 &form, const Shot &shot)
         QApplication::exit(form.grab().save(shot.output) ? 0 : 1);
 }
 
+// With --port-list: the port list opened, on this machine or on a made-up one, whose nodes are
+// plain files (it lists only the UARTs that answer); none for any other shot.
+std::optional<int> portListShot(const QStringList &args)
+{
+    if (args.size() < 3 || args[1] != QLatin1String("--port-list") || (args.size() != 3 && args.size() != 5))
+        return std::nullopt;
+    if (args.size() == 3)
+        return savePortListShot(args[2], std::nullopt);
+    return savePortListShot(
+        args[2], SysfsPortSources{args[3].toStdString(), args[4].toStdString(), [](const auto &) { return true; }});
+}
+
+void printUsage()
+{
+    std::fprintf(stderr, "usage: prechodovka-screenshot [--english] [--context-menu | --identification | --tuning "
+                         "| --history] PORT OUTPUT.png "
+                         "[WIDTHxHEIGHT]\n"
+                         "       prechodovka-screenshot --port-list OUTPUT.png [SYSFS_ROOT DEV_ROOT]\n");
+}
+
+// The window shown at the shot's size, its port opened and the motors started; false when the
+// port does not open.
+bool openPort(TForm1 &form, const Shot &shot)
+{
+    if (shot.size)
+        form.resize(*shot.size);
+    form.show();
+    // Room on its right for the identification or tuning window.
+    if (shot.identification || shot.tuning)
+        form.move(form.screen()->availableGeometry().topLeft());
+    form.PortSelect->setEditText(shot.port);
+    form.OtevriB->click();
+    if (!form.ComPort->isOpen()) {
+        std::fprintf(stderr, "could not open %s\n", qPrintable(shot.port));
+        return false;
+    }
+    form.StartB->click();
+    return true;
+}
+
+// One step from rest to 100 and 150, and the picture once motor A's curve has all its points.
+int measureAndSave(TForm1 &form, const Shot &shot)
+{
+    form.MotorA->setValue(100);
+    form.MotorB->setValue(150);
+    form.PrechodB->click();
+    QTimer poll;
+    int waited = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (form.ContainerA.rowCount() == 80) {
+            poll.stop();
+            saveMeasured(form, shot);
+        } else if (++waited > 500) {
+            std::fprintf(stderr, "no measurement arrived\n");
+            QApplication::exit(1);
+        }
+    });
+    poll.start(10);
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -214,19 +275,11 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     setUpApplication();
     const QStringList args = QApplication::arguments();
-    if (args.size() >= 3 && args[1] == QLatin1String("--port-list") && (args.size() == 3 || args.size() == 5)) {
-        if (args.size() == 3)
-            return savePortListShot(args[2], std::nullopt);
-        // A made-up machine lists only the UARTs that answer: its nodes are plain files.
-        return savePortListShot(
-            args[2], SysfsPortSources{args[3].toStdString(), args[4].toStdString(), [](const auto &) { return true; }});
-    }
+    if (const std::optional<int> status = portListShot(args))
+        return *status;
     const std::optional<Shot> shot = parseShot(args.mid(1));
     if (!shot) {
-        std::fprintf(stderr, "usage: prechodovka-screenshot [--english] [--context-menu | --identification | --tuning "
-                             "| --history] PORT OUTPUT.png "
-                             "[WIDTHxHEIGHT]\n"
-                             "       prechodovka-screenshot --port-list OUTPUT.png [SYSFS_ROOT DEV_ROOT]\n");
+        printUsage();
         return 2;
     }
     // What the picture sets (model shown, sample period, the port) stays out of the user's own
@@ -237,36 +290,7 @@ int main(int argc, char *argv[])
     applyLanguage(shot->english ? Language::English : Language::Czech);
 
     TForm1 form;
-    if (shot->size)
-        form.resize(*shot->size);
-    form.show();
-    // Room on its right for the identification or tuning window.
-    if (shot->identification || shot->tuning)
-        form.move(form.screen()->availableGeometry().topLeft());
-    form.PortSelect->setEditText(shot->port);
-    form.OtevriB->click();
-    if (!form.ComPort->isOpen()) {
-        std::fprintf(stderr, "could not open %s\n", qPrintable(shot->port));
+    if (!openPort(form, *shot))
         return 1;
-    }
-    form.StartB->click();
-    if (shot->history)
-        return saveHistory(form, shot->output);
-    form.MotorA->setValue(100);
-    form.MotorB->setValue(150);
-    form.PrechodB->click();
-
-    QTimer poll;
-    int waited = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (form.ContainerA.rowCount() == 80) {
-            poll.stop();
-            saveMeasured(form, *shot);
-        } else if (++waited > 500) {
-            std::fprintf(stderr, "no measurement arrived\n");
-            QApplication::exit(1);
-        }
-    });
-    poll.start(10);
-    return application.exec();
+    return shot->history ? saveHistory(form, shot->output) : measureAndSave(form, *shot);
 }
