@@ -1134,6 +1134,13 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>MeasurementRun</name>
+    <message>
+        <source>Mezitím bylo spuštěno jiné měření na stejném portu.</source>
+        <translation>Another measurement was started on the same port meanwhile.</translation>
+    </message>
+</context>
+<context>
     <name>MeasurementTexts</name>
     <message>
         <source>Měření… %1/%2</source>
