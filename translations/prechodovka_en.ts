@@ -66,6 +66,27 @@
         <source>Motor B dolů</source>
         <translation>Motor B down</translation>
     </message>
+    <message>
+        <source>vodorovně žádaná hodnota, svisle ustálený výstup</source>
+        <extracomment>the x and y of the characteristic&apos;s chart</extracomment>
+        <translation>set-point across, steady output up</translation>
+    </message>
+    <message>
+        <source>A nahoru</source>
+        <translation>A up</translation>
+    </message>
+    <message>
+        <source>A dolů</source>
+        <translation>A down</translation>
+    </message>
+    <message>
+        <source>B nahoru</source>
+        <translation>B up</translation>
+    </message>
+    <message>
+        <source>B dolů</source>
+        <translation>B down</translation>
+    </message>
 </context>
 <context>
     <name>ChartTexts</name>
@@ -1345,10 +1366,6 @@ Do you want to replace it?</translation>
         <translation>Local gain</translation>
     </message>
     <message>
-        <source>Model: K na jednotku, T nebo ζ a ωn, L</source>
-        <translation>Model: K per unit, T or ζ and ωn, L</translation>
-    </message>
-    <message>
         <source>nejméně %1</source>
         <extracomment>the motor did not move at any level: the deadband reaches at least this, the highest level</extracomment>
         <translation>at least %1</translation>
@@ -1375,6 +1392,14 @@ Do you want to replace it?</translation>
         <source>1. řád: K %1, T %2, L %3</source>
         <extracomment>a first-order model: gain per set-point count, time constant, dead time</extracomment>
         <translation>1st order: K %1, T %2, L %3</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Model kroku: K na jednotku žádané hodnoty, T nebo ζ a ωn, L</source>
+        <translation>The step's model: K per set-point unit, T or ζ and ωn, L</translation>
     </message>
 </context>
 <context>

@@ -25,14 +25,16 @@ CharacteristicPlot::CharacteristicPlot(QWidget *parent)
     : m_chart(new Chart(parent))
 {
     m_chart->setBorderStyle(Chart::BorderStyle::Single);
-    m_chart->setMinimumSize(240, 150);
+    m_chart->setMinimumSize(240, 120);
     for (ChartAxis *axis : {&m_chart->xAxis(), &m_chart->yAxis()}) {
-        // Counts of a set-point and of an output share one scale: the full byte.
+        // Counts of a set-point and of an output share one scale: the full byte and a margin.
         axis->setAutoScale(false);
-        axis->setRange(0, 255);
-        axis->setMajorTicks(6);
+        axis->setRange(0, 280);
+        axis->setMajorTicks(7);
         axis->setShowGrid(true);
     }
+    // The chart is low in a small window: fewer labels up its side.
+    m_chart->yAxis().setMajorTicks(4);
     for (int i = 0; i < Curves; ++i) {
         ChartCurve &curve = m_chart->addCurve();
         curve.setContainer(&m_data[static_cast<std::size_t>(i)]);
@@ -55,6 +57,21 @@ void CharacteristicPlot::retranslate()
     m_chart->curve(1).setName(PlotTexts::tr("Motor A dolů"));
     m_chart->curve(2).setName(PlotTexts::tr("Motor B nahoru"));
     m_chart->curve(3).setName(PlotTexts::tr("Motor B dolů"));
+}
+
+QString CharacteristicPlot::legend()
+{
+    const auto swatch = [](const QColor &colour, const char *line, const QString &text) {
+        return QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
+            .arg(colour.name(), QString::fromUtf8(line), text.toHtmlEscaped());
+    };
+    //: the x and y of the characteristic's chart
+    const QString axes = PlotTexts::tr("vodorovně žádaná hodnota, svisle ustálený výstup");
+    return QStringLiteral("%1 &nbsp; %2 &nbsp; %3 &nbsp; %4; %5")
+        .arg(swatch(CurveColours::MotorA, "━", PlotTexts::tr("A nahoru")),
+             swatch(CurveColours::MotorA, "╍", PlotTexts::tr("A dolů")),
+             swatch(CurveColours::MotorB, "━", PlotTexts::tr("B nahoru")),
+             swatch(CurveColours::MotorB, "╍", PlotTexts::tr("B dolů")), axes.toHtmlEscaped());
 }
 
 void CharacteristicPlot::clear()

@@ -3,6 +3,8 @@
 #include "chart/DataContainer.h"
 #include "range/SweepSteps.h"
 
+#include <QString>
+
 #include <array>
 #include <vector>
 
@@ -20,6 +22,8 @@ public:
     void show(const std::vector<SweepSteps::MotorRange> &ranges);
     void clear();
     void retranslate();
+    // What each line is, in its colour and dash, as rich text.
+    static QString legend();
 
 private:
     // A up, A down, B up, B down.

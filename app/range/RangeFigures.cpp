@@ -47,8 +47,9 @@ void RangeFigures::setHeaders(QTableWidget &summary, QTableWidget &levels)
     summary.setHorizontalHeaderLabels(
         {tr("Motor"), tr("Pásmo necitlivosti"), tr("Omezení výstupu"), tr("od žádané"), tr("Hystereze")});
     levels.setColumnCount(6);
-    levels.setHorizontalHeaderLabels({tr("Motor"), tr("Krok"), tr("Větev"), tr("Ustálený výstup"),
-                                      tr("Místní zesílení"), tr("Model: K na jednotku, T nebo ζ a ωn, L")});
+    levels.setHorizontalHeaderLabels(
+        {tr("Motor"), tr("Krok"), tr("Větev"), tr("Ustálený výstup"), tr("Místní zesílení"), tr("Model")});
+    levels.horizontalHeaderItem(5)->setToolTip(tr("Model kroku: K na jednotku žádané hodnoty, T nebo ζ a ωn, L"));
     for (QTableWidget *table : {&summary, &levels}) {
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         table->horizontalHeader()->setStretchLastSection(true);

@@ -14,6 +14,8 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,15 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Both motors' rows in view without scrolling, and room for a horizontal scroll bar when narrow.
+void fitTwoRows(QTableWidget &table)
+{
+    table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.setFixedHeight(table.horizontalHeader()->sizeHint().height()
+                         + 2 * table.verticalHeader()->defaultSectionSize()
+                         + table.horizontalScrollBar()->sizeHint().height() + 2 * table.frameWidth());
+}
 
 QString chooseWithDialog(QWidget *parent, const QString &suggested)
 {
@@ -53,8 +64,7 @@ RangeWindow::RangeWindow(ControllerSession &session, QWidget *parent)
         setTabOrder(order[i - 1], order[i]);
     retranslate();
     showState();
-    // Fits a 640×512 screen with its frame; the tables scroll inside.
-    resize(600, 460);
+    resize(sizeHint());
 }
 
 QWidget *RangeWindow::buildSettings()
@@ -105,7 +115,15 @@ QWidget *RangeWindow::buildResults()
 {
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
-    splitter->addWidget(m_plot.chart());
+    auto *plot = new QWidget(splitter);
+    auto *plotLayout = new QVBoxLayout(plot);
+    plotLayout->setContentsMargins(0, 0, 0, 0);
+    m_plot.chart()->setParent(plot);
+    plotLayout->addWidget(m_plot.chart(), 1);
+    m_legend = new QLabel(plot);
+    m_legend->setWordWrap(true);
+    plotLayout->addWidget(m_legend);
+    splitter->addWidget(plot);
     auto *tables = new QWidget(splitter);
     auto *layout = new QVBoxLayout(tables);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -120,9 +138,11 @@ QWidget *RangeWindow::buildResults()
     for (QTableWidget *table : {m_summary, m_levelRows}) {
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table->setTabKeyNavigation(false);
+        table->setWordWrap(false);
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     }
     layout->addWidget(m_summaryLabel);
-    layout->addWidget(m_summary, 1);
+    layout->addWidget(m_summary);
     layout->addWidget(m_levelRowsLabel);
     layout->addWidget(m_levelRows, 2);
     splitter->addWidget(tables);
@@ -152,7 +172,9 @@ void RangeWindow::retranslate()
     m_summary->setAccessibleName(tr("Rozsah motorů"));
     m_levelRows->setAccessibleName(tr("Kroky"));
     RangeFigures::setHeaders(*m_summary, *m_levelRows);
+    fitTwoRows(*m_summary);
     m_plot.retranslate();
+    m_legend->setText(CharacteristicPlot::legend());
     if (!m_steps.measurements().empty() && !running())
         RangeFigures::show(*m_summary, *m_levelRows, m_steps.ranges(), m_steps.periodMs());
 }

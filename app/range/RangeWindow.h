@@ -48,6 +48,9 @@ public:
     QTableWidget *levelsTable() const { return m_levelRows; }
     Chart *chart() const { return m_plot.chart(); }
 
+    // Room for the chart and the tables' columns, within a 640×512 screen with its frame.
+    QSize sizeHint() const override { return {600, 460}; }
+
 signals:
     // The sweep began or ended.
     void runningChanged(bool running);
@@ -80,6 +83,7 @@ private:
     QPushButton *m_saveButton;
     QProgressBar *m_progress;
     QLabel *m_status;
+    QLabel *m_legend;
     QLabel *m_summaryLabel;
     QTableWidget *m_summary;
     QLabel *m_levelRowsLabel;
