@@ -2,6 +2,8 @@
 
 #include "analysis/Identification.h"
 
+#include <algorithm>
+
 void SweepSteps::clear()
 {
     m_measurements.clear();
