@@ -10,6 +10,7 @@
 #include "journal/MeasurementHistory.h"
 #include "journal/MeasurementJournal.h"
 #include "journal/MeasurementOpening.h"
+#include "range/RangeWindow.h"
 #include "readout/MeasurementPanel.h"
 #include "readout/ReferenceCurves.h"
 #include "serial/SerialPort.h"
@@ -24,6 +25,7 @@
 #include "widgets/SliderValueBox.h"
 #include "widgets/TabOrder.h"
 #include "widgets/TrackBarEvents.h"
+#include "widgets/WindowCommand.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QAction>
@@ -90,6 +92,8 @@ TForm1::TForm1(QWidget *parent)
     createComponents(createScrollingClient());
     createMeasurementParts();
     createJournalParts();
+    RangeAction = windowCommand(this, this, Plot, QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(RangeAction, &QAction::triggered, this, &TForm1::openRangeWindow);
     auto *separator = new QAction(this);
     separator->setSeparator(true);
     Plot->addAction(separator);
@@ -253,6 +257,7 @@ void TForm1::retranslateUi()
     Opening->retranslate();
     History->retranslate();
     Reference->retranslate();
+    RangeAction->setText(tr("Pracovní rozsah…"));
 }
 
 void TForm1::fitTexts()
@@ -450,6 +455,14 @@ void TForm1::showOpenedMeasurement(const Measurement &measurement, const QString
     Identify->setMeasurement(measurement);
     Tuning->setMeasurement(measurement);
     Reference->setDrawn(measurement);
+}
+
+void TForm1::openRangeWindow()
+{
+    const bool first = !Range;
+    if (first)
+        Range = new RangeWindow(*m_session, this);
+    showBeside(*Range, *this, first);
 }
 
 void ShowStepResponse()

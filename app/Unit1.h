@@ -23,6 +23,8 @@ class ReferenceCurves;
 class MeasurementPanel;
 class PlantIdentification;
 class ControllerTuning;
+class RangeWindow;
+class QAction;
 class SamplePeriodSetting;
 class QCheckBox;
 class QLabel;
@@ -81,6 +83,11 @@ public:
     MeasurementHistory *History;
     // The reference curves behind the live ones.
     ReferenceCurves *Reference;
+    // "Pracovní rozsah…" (Ctrl+P): the staircase sweep on this window's port, in a window made
+    // on first use (null until then).
+    QAction *RangeAction;
+    RangeWindow *Range = nullptr;
+    void openRangeWindow();
 
     void OtevriBClick(QObject *Sender);
     void ZavriBClick(QObject *Sender);

@@ -5,10 +5,10 @@
 #include "link/SampleStore.h"
 #include "serial/SerialPort.h"
 #include "session/ControllerSession.h"
+#include "session/MeasurementRun.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <chrono>
 #include <optional>
@@ -24,7 +24,7 @@
 class MeasureRun : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds LateQuiet{200};
+    static constexpr std::chrono::milliseconds LateQuiet = MeasurementRun::LateQuiet;
 
     struct Plan {
         QString port;
@@ -60,26 +60,11 @@ signals:
     void finished(MeasureRun::Outcome outcome, const QString &error);
 
 private:
-    void trigger();
-    // Sends `from` and apply, then triggers once the motors have had `settle`.
-    void approach();
-    // Stop and rest, or `from` and settle, before the next measurement.
-    void prepareNext();
-    void received();
-    void complete();
-    void end(Outcome outcome, const QString &error);
+    void ended(MeasurementRun::Outcome outcome, const QString &error);
 
     Plan m_plan;
     SerialPort m_port;
     SampleStore m_store;
     ControllerSession m_link;
-    QTimer m_deadline;
-    QTimer m_quiet;
-    QTimer m_rest;
-    int m_done = 0;
-    // The set-points in force before the next trigger, where the run knows them.
-    std::optional<Setpoints> m_before;
-    // From a trigger until its measurement is given: each is given once.
-    bool m_waiting = false;
-    bool m_ended = false;
+    MeasurementRun m_run;
 };

@@ -5,12 +5,13 @@
 #include "link/SampleStore.h"
 #include "serial/SerialPort.h"
 #include "session/ControllerSession.h"
+#include "session/MeasurementRun.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 // A staircase on a port: each step a measurement triggered as "Přechodovka" triggers one, from
@@ -22,7 +23,7 @@ class SweepRun : public QObject {
     Q_OBJECT
 public:
     // After the drawn pairs, late ones are kept until the line has been quiet this long.
-    static constexpr std::chrono::milliseconds LateQuiet{200};
+    static constexpr std::chrono::milliseconds LateQuiet = MeasurementRun::LateQuiet;
 
     struct Plan {
         QString port;
@@ -47,19 +48,11 @@ signals:
     void finished(SweepRun::Outcome outcome, const QString &error);
 
 private:
-    void trigger();
-    void received();
-    void complete();
-    void end(Outcome outcome, const QString &error);
+    void ended(MeasurementRun::Outcome outcome, const QString &error);
 
     Plan m_plan;
     SerialPort m_port;
     SampleStore m_store;
     ControllerSession m_link;
-    QTimer m_deadline;
-    QTimer m_quiet;
-    QTimer m_settle;
-    int m_done = 0;
-    bool m_waiting = false;
-    bool m_ended = false;
+    MeasurementRun m_run;
 };

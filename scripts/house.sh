@@ -10,12 +10,14 @@ cd "$(dirname "$0")/.."
 # Where each folder may reach, besides itself. Read downwards: nothing here points back up, so
 # there is no circle either.
 declare -A allowed=(
-    [app]="app/widgets app/readout app/identification app/journal app/export app/tuning appcore session display analysis link components/chart components/serial"
+    [app]="app/widgets app/readout app/identification app/journal app/export app/tuning app/range appcore session display analysis link components/chart components/serial"
     [app/readout]="app/widgets appcore display analysis link components/chart"
     [app/identification]="app/widgets appcore display analysis link components/chart"
     [app/journal]="app/widgets appcore display analysis link components/chart"
     [app/export]="app/widgets appcore display analysis link components/chart"
     [app/tuning]="app/widgets appcore display analysis link components/chart"
+    # The operating range runs its sweep on the main window's session and port.
+    [app/range]="app/widgets appcore session display analysis link components/chart components/serial"
     [app/widgets]="appcore components/serial"
     [cli]="appcore session analysis link components/serial"
     [appcore]="session analysis link components/serial"
@@ -31,7 +33,7 @@ declare -A allowed=(
 # components lies one level down.
 target_of() {
     case "$1" in
-        widgets | readout | identification | journal | export | tuning) echo "app/$1" ;;
+        widgets | readout | identification | journal | export | tuning | range) echo "app/$1" ;;
         chart | serial) echo "components/$1" ;;
         *) echo "$1" ;;
     esac

@@ -65,6 +65,7 @@ const Measurement::Trigger &ControllerSession::trigger(const SetpointSource &pos
     const auto now = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
     m_trigger = Measurement::Trigger{sent, now, m_applied};
     m_triggerPeriodMs = m_periodMs;
+    ++m_triggerCount;
     // The controller goes on at the set-points it stepped to.
     m_applied = sent;
     return *m_trigger;

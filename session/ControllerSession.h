@@ -36,6 +36,9 @@ public:
     // already waiting in the port came before it: they are decoded first, for whatever the store
     // held, and are not the new measurement's. Throws SerialPortError when the port takes no more.
     const Measurement::Trigger &trigger(const SetpointSource &positions);
+    // How many triggers were sent since the session was made: a run tells its own measurement
+    // from one triggered elsewhere on the same port.
+    unsigned long long triggerCount() const { return m_triggerCount; }
     // Decodes what has arrived into the store.
     void receive();
 
@@ -43,6 +46,10 @@ public:
     std::optional<Setpoints> applied() const { return m_applied; }
     // How long a sample lasts, where known; a trigger takes the value set at its moment.
     void setSamplePeriodMs(std::optional<double> ms) { m_periodMs = ms; }
+
+    // The port and the store it decodes into, for a run that follows the same bytes.
+    SerialPort &port() const { return m_port; }
+    const SampleStore &store() const { return m_store; }
 
     // What the store holds now: the records since the last trigger with that trigger and the
     // period of its moment, or records that came on their own without one, with the period now.
@@ -59,4 +66,5 @@ private:
     std::optional<double> m_triggerPeriodMs;
     std::optional<Setpoints> m_applied;
     std::optional<double> m_periodMs;
+    unsigned long long m_triggerCount = 0;
 };

@@ -45,6 +45,50 @@
     </message>
 </context>
 <context>
+    <name>CharacteristicPlot</name>
+    <message>
+        <source>Statická charakteristika: ustálený výstup proti žádané hodnotě</source>
+        <translation>Static characteristic: steady output against set-point</translation>
+    </message>
+    <message>
+        <source>Motor A nahoru</source>
+        <translation>Motor A up</translation>
+    </message>
+    <message>
+        <source>Motor A dolů</source>
+        <translation>Motor A down</translation>
+    </message>
+    <message>
+        <source>Motor B nahoru</source>
+        <translation>Motor B up</translation>
+    </message>
+    <message>
+        <source>Motor B dolů</source>
+        <translation>Motor B down</translation>
+    </message>
+    <message>
+        <source>vodorovně žádaná hodnota, svisle ustálený výstup</source>
+        <extracomment>the x and y of the characteristic&apos;s chart</extracomment>
+        <translation>set-point across, steady output up</translation>
+    </message>
+    <message>
+        <source>A nahoru</source>
+        <translation>A up</translation>
+    </message>
+    <message>
+        <source>A dolů</source>
+        <translation>A down</translation>
+    </message>
+    <message>
+        <source>B nahoru</source>
+        <translation>B up</translation>
+    </message>
+    <message>
+        <source>B dolů</source>
+        <translation>B down</translation>
+    </message>
+</context>
+<context>
     <name>ChartTexts</name>
     <message>
         <source>Motor A</source>
@@ -1147,6 +1191,13 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>MeasurementRun</name>
+    <message>
+        <source>Mezitím bylo spuštěno jiné měření na stejném portu.</source>
+        <translation>Another measurement was started on the same port meanwhile.</translation>
+    </message>
+</context>
+<context>
     <name>MeasurementTexts</name>
     <message>
         <source>Měření… %1/%2</source>
@@ -1279,6 +1330,207 @@ Do you want to replace it?</translation>
         <source>týž port jako COM%1</source>
         <extracomment>An on-board serial port that the list also offers by its COM name</extracomment>
         <translation>the same port as COM%1</translation>
+    </message>
+</context>
+<context>
+    <name>RangeFigures</name>
+    <message>
+        <source>Motor A</source>
+        <translation>Motor A</translation>
+    </message>
+    <message>
+        <source>Motor B</source>
+        <translation>Motor B</translation>
+    </message>
+    <message>
+        <source>Motor</source>
+        <translation>Motor</translation>
+    </message>
+    <message>
+        <source>Pásmo necitlivosti</source>
+        <translation>Deadband</translation>
+    </message>
+    <message>
+        <source>Omezení výstupu</source>
+        <translation>Output limit</translation>
+    </message>
+    <message>
+        <source>od žádané</source>
+        <translation>from set-point</translation>
+    </message>
+    <message>
+        <source>Hystereze</source>
+        <translation>Hysteresis</translation>
+    </message>
+    <message>
+        <source>Krok</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>Větev</source>
+        <translation>Branch</translation>
+    </message>
+    <message>
+        <source>Ustálený výstup</source>
+        <translation>Steady output</translation>
+    </message>
+    <message>
+        <source>Místní zesílení</source>
+        <translation>Local gain</translation>
+    </message>
+    <message>
+        <source>nejméně %1</source>
+        <extracomment>the motor did not move at any level: the deadband reaches at least this, the highest level</extracomment>
+        <translation>at least %1</translation>
+    </message>
+    <message>
+        <source>nenalezeno</source>
+        <extracomment>no level where the output stopped following the set-point</extracomment>
+        <translation>not found</translation>
+    </message>
+    <message>
+        <source>nahoru</source>
+        <translation>up</translation>
+    </message>
+    <message>
+        <source>dolů</source>
+        <translation>down</translation>
+    </message>
+    <message>
+        <source>2. řád: K %1, ζ %2, ωn %3, L %4</source>
+        <extracomment>a second-order model: gain per set-point count, damping, natural frequency, dead time</extracomment>
+        <translation>2nd order: K %1, ζ %2, ωn %3, L %4</translation>
+    </message>
+    <message>
+        <source>1. řád: K %1, T %2, L %3</source>
+        <extracomment>a first-order model: gain per set-point count, time constant, dead time</extracomment>
+        <translation>1st order: K %1, T %2, L %3</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Model kroku: K na jednotku žádané hodnoty, T nebo ζ a ωn, L</source>
+        <translation>The step's model: K per set-point unit, T or ζ and ωn, L</translation>
+    </message>
+</context>
+<context>
+    <name>RangeWindow</name>
+    <message>
+        <source>Uložit data pracovního rozsahu</source>
+        <translation>Save operating range data</translation>
+    </message>
+    <message>
+        <source>Data CSV (*.csv);;Všechny soubory (*)</source>
+        <translation>CSV data (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Pracovní rozsah</source>
+        <translation>Operating range</translation>
+    </message>
+    <message>
+        <source>Ú&amp;rovně:</source>
+        <translation>Le&amp;vels:</translation>
+    </message>
+    <message>
+        <source>Žádané hodnoty obou motorů 0–255 oddělené čárkou, nejméně dvě</source>
+        <translation>Set-points of both motors 0–255 separated by commas, at least two</translation>
+    </message>
+    <message>
+        <source>Nahoru i zpět d&amp;olů</source>
+        <translation>Up and back d&amp;own</translation>
+    </message>
+    <message>
+        <source>&amp;Ustálení:</source>
+        <translation>S&amp;ettle:</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Doba mezi koncem jednoho měření a spuštěním dalšího</source>
+        <translation>Time between the end of one measurement and the start of the next</translation>
+    </message>
+    <message>
+        <source>&amp;Spustit</source>
+        <translation>&amp;Run</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>S&amp;top</translation>
+    </message>
+    <message>
+        <source>Uložit &amp;data…</source>
+        <translation>Save &amp;data…</translation>
+    </message>
+    <message>
+        <source>%v z %m</source>
+        <extracomment>progress of the sweep: levels measured of all</extracomment>
+        <translation>%v of %m</translation>
+    </message>
+    <message>
+        <source>Průběh měření rozsahu</source>
+        <translation>Operating range progress</translation>
+    </message>
+    <message>
+        <source>Stav měření rozsahu</source>
+        <translation>Operating range status</translation>
+    </message>
+    <message>
+        <source>Rozsah &amp;motorů:</source>
+        <translation>&amp;Motor ranges:</translation>
+    </message>
+    <message>
+        <source>&amp;Kroky:</source>
+        <translation>Ste&amp;ps:</translation>
+    </message>
+    <message>
+        <source>Rozsah motorů</source>
+        <translation>Motor ranges</translation>
+    </message>
+    <message>
+        <source>Kroky</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>Úrovně musí být celá čísla 0–255 oddělená čárkou, nejméně dvě a žádná dvakrát za sebou.</source>
+        <translation>Levels must be whole numbers 0–255 separated by commas, at least two and none twice in a row.</translation>
+    </message>
+    <message>
+        <source>Port není otevřený: otevřete jej v hlavním okně.</source>
+        <translation>The port is not open: open it in the main window.</translation>
+    </message>
+    <message>
+        <source>Úroveň %1 z %2: žádaná hodnota %3</source>
+        <extracomment>the sweep measures its step %1 of %2, both motors at set-point %3</extracomment>
+        <translation>Level %1 of %2: set-point %3</translation>
+    </message>
+    <message>
+        <source>Hotovo: změřeno %1 z %2 úrovní.</source>
+        <translation>Done: %1 of %2 levels measured.</translation>
+    </message>
+    <message>
+        <source>Zastaveno po %1 z %2 úrovní, motory zastaveny.</source>
+        <translation>Stopped after %1 of %2 levels, motors stopped.</translation>
+    </message>
+    <message>
+        <source>Měření rozsahu skončilo po %1 z %2 úrovní: %3</source>
+        <translation>The operating range ended after %1 of %2 levels: %3</translation>
+    </message>
+    <message>
+        <source>pracovni-rozsah.csv</source>
+        <extracomment>the file name offered for a sweep&apos;s data</extracomment>
+        <translation>operating-range.csv</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze uložit: %2</source>
+        <translation>Cannot save file %1: %2</translation>
+    </message>
+    <message>
+        <source>Uloženo do %1.</source>
+        <translation>Saved to %1.</translation>
     </message>
 </context>
 <context>
@@ -1453,6 +1705,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Deník měření se nevede: %1: %2</source>
         <translation>The measurement journal is not being kept: %1: %2</translation>
+    </message>
+    <message>
+        <source>Pracovní rozsah…</source>
+        <translation>Operating range…</translation>
     </message>
 </context>
 <context>

@@ -444,18 +444,19 @@ TEST_F(ExportTest, RightClickOnTheChartOffersTheActionsAndTheWheelStillScrollsTh
     });
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, onChart);
     // The export commands first, then the model, the identification and the tuning, then
-    // opening, the history and the reference; after a separator, the language submenu. Only
-    // "Zrušit referenci" waits for a reference.
+    // opening, the history and the reference, then the operating range; after a separator, the
+    // language submenu. Only "Zrušit referenci" waits for a reference.
     const QList<QAction *> files{form->Opening->openAction(), form->History->historyAction(),
                                  form->Opening->openReferenceAction(), form->Reference->setAction(),
                                  form->Reference->clearAction()};
-    ASSERT_EQ(offered.size(), 13);
+    ASSERT_EQ(offered.size(), 14);
     EXPECT_EQ(offered.mid(0, 3), actions());
     EXPECT_EQ(offered.mid(3, 3), (QList<QAction *>{form->Identify->modelAction(), form->Identify->windowAction(),
                                                    form->Tuning->windowAction()}));
     EXPECT_EQ(offered.mid(6, 5), files);
-    EXPECT_TRUE(offered[11]->isSeparator());
-    EXPECT_NE(offered[12]->menu(), nullptr);
+    EXPECT_EQ(offered[11], form->RangeAction);
+    EXPECT_TRUE(offered[12]->isSeparator());
+    EXPECT_NE(offered[13]->menu(), nullptr);
     for (QAction *action : offered)
         EXPECT_EQ(action->isEnabled(), action != form->Reference->clearAction()) << action->text().toStdString();
 
