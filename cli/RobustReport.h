@@ -19,12 +19,15 @@ struct RobustLevel {
     LevelModel level;
     ProcessModel model; // gain per set-point count
     TuningModels fits;  // the step's fits, gains per set-point count, for its own SIMC design
+    LevelStep scenario; // the step as its tuning rows are judged on it, for the predictions
 };
 
 struct ControllerDesigns {
     ControllerType controller = ControllerType::PI;
     LevelDesigns designs; // over the levels, in their order
     GainSchedule schedule;
+    // Each zone's controller on each of its levels' steps, in the zone's order.
+    std::vector<std::vector<TuningEvaluation>> zonePredictions;
 };
 
 struct MotorRobust {
@@ -49,8 +52,10 @@ struct RobustRequest {
 std::vector<MotorRobust> robustDesigns(const std::vector<MotorRange> &ranges, const QList<JudgedMeasurement> &steps,
                                        const RobustRequest &request);
 
-// The tables: per motor and controller the joint design's gains with each step's Ms, PM and GM,
-// the cross table of the steps' own SIMC designs, and the schedule where the joint one misses.
+// The tables: per motor and controller the joint design's gains with each step's Ms, PM and GM
+// and its predicted overshoot, settling, IAE and notes there (a tuning row's cells), the cross
+// table of the steps' own SIMC designs, and the schedule where the joint one misses, with each
+// zone's predicted step on its levels.
 QString robustText(const std::vector<MotorRobust> &motors, const RobustRequest &request,
                    std::optional<double> periodMs);
 
