@@ -310,7 +310,9 @@ Judged judge(std::span<const PlantResponse> plants, const Setup &s, const Proble
 
 // One start solved, its sweep's peaks past the target added to the points and solved again until
 // none is left or the rounds are spent; kept when its last sweep is within the target and stable.
-std::optional<std::vector<double>> solveFrom(std::span<const PlantResponse> plants, const Setup &s, Problem problem,
+// The points stay in `problem`: each is a frequency where some controller passed the target, so
+// the next start holds it from its first round instead of finding it again.
+std::optional<std::vector<double>> solveFrom(std::span<const PlantResponse> plants, const Setup &s, Problem &problem,
                                              std::vector<double> x)
 {
     bool feasible = false;

@@ -80,22 +80,31 @@ TEST(LevelDesigns, TheRobustPidOnTheRingingCurvePredictsWhatAnIndependentSimulat
     const std::array steps{levelStep(counts, 100.0, 100.0, 0.0)};
     const LevelDesigns designs = levelDesigns(ControllerType::PID, std::span(&perCount, 1), std::span(&fits, 1), 1.0,
                                               RobustTarget{1.4, std::nullopt}, steps);
-    ASSERT_TRUE(designs.joint.gains);
-    // The gains the simulation below was run with (the design's, to six digits).
-    EXPECT_NEAR(designs.joint.gains->kp, 1.21750, 2e-3);
-    EXPECT_NEAR(designs.joint.gains->ti, 2.09160, 4e-3);
-    EXPECT_NEAR(designs.joint.gains->td, 4.51939, 8e-3);
+    ASSERT_TRUE(designs.joint.meetsTarget());
+    // robust_reference.py pid 1.4 1.15,1.3 5.3,5.7 'so 0.9998481299644872 0.3003421671703905
+    // 0.2500332641935552 0.506579752588437595' (theta = L + h/2): kp 1.2265, kd 5.5019, ki 0.582054.
+    EXPECT_NEAR(designs.joint.integralGain, 0.582054, 0.01 * 0.582054);
     ASSERT_EQ(designs.predicted.size(), 1u);
-    const TuningEvaluation &row = designs.predicted[0];
-    EXPECT_EQ(row.tuning.rule, TuningRule::Robust);
-    EXPECT_TRUE(row.notes.empty());
+    EXPECT_EQ(designs.predicted[0].tuning.rule, TuningRule::Robust);
+    EXPECT_TRUE(designs.predicted[0].notes.empty());
+    ASSERT_TRUE(designs.predicted[0].overshoot());
+    // ki lies on a flat ridge in kp and kd, so the figures are checked on gains of that ridge as
+    // given (the program's design of the time), and the design's overshoot against them loosely.
+    EXPECT_NEAR(*designs.predicted[0].overshoot(), 56.5, 1.0);
+
+    RobustDesign design;
+    design.controller = ControllerType::PID;
+    design.gains = PidGains{1.2175011633903141, 2.091595503768751, 4.519385412132913};
+    const std::vector<TuningEvaluation> rows = levelPredictions(design, steps, 1.0);
+    ASSERT_EQ(rows.size(), 1u);
+    const TuningEvaluation &row = rows[0];
     // tests/analysis/robust_reference.py step 1.2175011633903141 2.091595503768751 4.519385412132913 1
     // 0.04442441669705488 0 99.95557558330295 'so 0.9998481299644872 0.3003421671703905
     // 0.2500332641935552 0.006579752588437595': the firmware's loop, the plant by RK4 at h/200.
     EXPECT_NEAR(row.overshoot().value_or(-1.0), 56.517, 0.1);
     EXPECT_NEAR(row.settlingTime().value_or(-1.0), 52.379, 0.05);
     EXPECT_NEAR(row.iae().value_or(-1.0), 1082.8, 1.5);
-    ASSERT_TRUE(row.margins);
+    ASSERT_TRUE(row.maxSensitivity());
     EXPECT_NEAR(*row.maxSensitivity(), 1.4, 1.4e-3);
 }
 
