@@ -194,12 +194,21 @@ Sweep sweep(const PlantResponse &plant, std::span<const Point> dense, const Gain
     auto tv = [&](std::size_t i) { return tq[i]; };
 
     // Stable when 1 + L turns from -n 90 deg at low frequency to 0 at high without circling 0,
-    // n the loop's integrators (the plant's and the controller's).
+    // n the loop's integrators (the plant's and the controller's). The turn is the end's argument
+    // less the start's plus a whole turn each time the curve passes the negative real axis
+    // (counted against the clock): the sweep's points lie close enough for no step to pass 180 deg,
+    // and no argument per point is taken, most of a sweep's cost.
     const double expected = (plant.integrators + 1) * pi / 2.0;
     const double offset = std::remainder(std::arg(v[0]) + expected, 2.0 * pi);
-    double turn = 0.0;
-    for (std::size_t i = 1; i < v.size(); ++i)
-        turn += std::arg(v[i] * std::conj(v[i - 1]));
+    int wraps = 0;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const Complex a = v[i - 1], b = v[i];
+        if ((a.imag() >= 0.0) == (b.imag() >= 0.0))
+            continue;
+        if (a.real() + (b.real() - a.real()) * a.imag() / (a.imag() - b.imag()) < 0.0)
+            wraps += a.imag() >= 0.0 ? 1 : -1;
+    }
+    const double turn = std::arg(v.back()) - std::arg(v.front()) + 2.0 * pi * wraps;
     s.stable = std::abs(offset) < pi / 4.0 && std::abs(offset - expected + turn) < pi / 4.0;
 
     // Peaks refined where they come near the target, and the largest of each for the figures.
@@ -310,7 +319,9 @@ Judged judge(std::span<const PlantResponse> plants, const Setup &s, const Proble
 
 // One start solved, its sweep's peaks past the target added to the points and solved again until
 // none is left or the rounds are spent; kept when its last sweep is within the target and stable.
-std::optional<std::vector<double>> solveFrom(std::span<const PlantResponse> plants, const Setup &s, Problem problem,
+// The points stay in `problem`: each is a frequency where some controller passed the target, so
+// the next start holds it from its first round instead of finding it again.
+std::optional<std::vector<double>> solveFrom(std::span<const PlantResponse> plants, const Setup &s, Problem &problem,
                                              std::vector<double> x)
 {
     bool feasible = false;

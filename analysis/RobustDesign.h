@@ -26,17 +26,19 @@
 // in closed form) solving from a few starts in gains scaled by the plant. Then a dense sweep of |S|
 // and |T| on each plant adds the frequency of every peak that passes the target, refined, and the
 // design is solved again from where it was (an exchange method for the continuum of frequencies),
-// at most MaxRefinements times. The closed loop must be stable: the Nyquist curve does not encircle
-// -1 (the argument of 1 + L turns by the loop's integrators times 90 deg from low to high
-// frequency). Each plant's margins are then taken by loopMargins on the loop. A plant must reach
-// -180 deg (a dead time or an order of three or more); the other sort has no largest ki.
+// at most MaxRefinements times, the frequencies found kept for the later starts. The closed loop must be stable: the
+// Nyquist curve does not encircle -1 (the argument of 1 + L turns by the loop's integrators times 90 deg from low to
+// high frequency). Each plant's margins are then taken by loopMargins on the loop. A plant must reach -180 deg (a dead
+// time or an order of three or more); the other sort has no largest ki.
 namespace robust {
 
 inline constexpr double DefaultMaxSensitivity = 1.4;
 // The range the design is offered for: below 1.2 the loops get very slow, above 2.0 they ring.
 inline constexpr double MinMaxSensitivity = 1.2;
 inline constexpr double MaxMaxSensitivity = 2.0;
-inline constexpr int GridPointsPerDecade = 60;
+// The grid is coarse because SLSQP's cost grows with the constraints; the dense sweep's peaks
+// close the gaps (60 a decade moved ki by under 0.02 % on the simulator's motors, at twice the time).
+inline constexpr int GridPointsPerDecade = 20;
 inline constexpr int MaxRefinements = 6;
 // How far the re-checked Ms may pass the target and still meet it: the margins' own accuracy.
 inline constexpr double Tolerance = 1e-3;

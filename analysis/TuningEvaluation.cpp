@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -66,11 +67,10 @@ void judge(TuningEvaluation &row)
         row.notes.push_back(EvaluationNote::PoorRobustness);
 }
 
-TuningEvaluation evaluate(TuningRule rule, ControllerType controller, const TuningModels &models, const Plant &plant,
-                          const EvaluationOptions &options)
+TuningEvaluation evaluate(Tuning tuning, const Plant &plant, const EvaluationOptions &options)
 {
     TuningEvaluation row;
-    row.tuning = tune(rule, controller, models, options.tuning);
+    row.tuning = std::move(tuning);
     const double h = options.tuning.period;
     if (!row.tuning.gains)
         return row;
@@ -176,7 +176,13 @@ std::vector<TuningEvaluation> evaluateTunings(const CurveIdentification &identif
     std::vector<TuningEvaluation> rows;
     for (TuningRule rule : rules) {
         for (ControllerType controller : controllers)
-            rows.push_back(evaluate(rule, controller, models, plant, options));
+            rows.push_back(evaluate(tune(rule, controller, models, options.tuning), plant, options));
     }
     return rows;
+}
+
+TuningEvaluation evaluateTuning(Tuning tuning, const CurveIdentification &identification,
+                                std::optional<double> inputStep, const EvaluationOptions &options)
+{
+    return evaluate(std::move(tuning), judgedPlant(identification, inputStep, options), options);
 }

@@ -78,3 +78,8 @@ std::vector<TuningEvaluation> evaluateTunings(const CurveIdentification &identif
                                               std::optional<double> inputStep, std::span<const TuningRule> rules,
                                               std::span<const ControllerType> controllers,
                                               const EvaluationOptions &options = {});
+
+// Settings made elsewhere (one target-Ms controller for several levels' models) judged on this
+// curve's plant and scenario as every row is; `options.tuning.period` is the controller's.
+TuningEvaluation evaluateTuning(Tuning tuning, const CurveIdentification &identification,
+                                std::optional<double> inputStep, const EvaluationOptions &options = {});

@@ -1,6 +1,6 @@
-// Tuning: every rule for both motors of a motor-sim measurement with its margins and predicted loop,
-// the time that takes, how close the margins come to a dense sweep, and how close the predicted
-// loop at a small period comes to the same sampled loop simulated apart, and to the continuous one.
+// Tuning: every rule (the target-Ms one too) for both motors of a motor-sim measurement with its margins and predicted
+// loop, the time that takes, how close the margins come to a dense sweep, and how close the predicted loop at a small
+// period comes to the same sampled loop simulated apart, and to the continuous one.
 #include "analysis/TuningEvaluation.h"
 #include "LoopReference.h"
 #include "MedianReporter.h"
@@ -12,6 +12,7 @@
 #include <complex>
 #include <cstdio>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,28 @@ void BM_TuneBothMotors(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TuneBothMotors)->Unit(benchmark::kMillisecond);
+
+// The same without the target-Ms rows, and those alone: where the time goes.
+void tuneBoth(benchmark::State &state, std::span<const TuningRule> rules)
+{
+    const MeasurementIdentification &id = measured();
+    for (auto _ : state) {
+        auto a = evaluateTunings(id.a, InputStep, rules, Both);
+        auto b = evaluateTunings(id.b, InputStep, rules, Both);
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+    }
+}
+void BM_TuneBothMotorsPublishedRules(benchmark::State &state)
+{
+    tuneBoth(state, std::span(AllTuningRules).subspan(1));
+}
+void BM_TuneBothMotorsRobustRows(benchmark::State &state)
+{
+    tuneBoth(state, std::span(AllTuningRules).first(1));
+}
+BENCHMARK(BM_TuneBothMotorsPublishedRules)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TuneBothMotorsRobustRows)->Unit(benchmark::kMillisecond);
 
 // The margins read off a sweep of 2,000 points a decade, crossings by linear interpolation.
 LoopMargins denseMargins(const FrequencyResponse &loop, FrequencyRange range)
@@ -205,9 +228,14 @@ int main(int argc, char **argv)
     MedianReporter reporter;
     if (!runForMedians(argc, argv, reporter))
         return 1;
-    std::printf("| every tuning rule, PI and PID, for both motors with margins and predicted loops (motor-sim, "
-                "set-points 150; median of 5) | %.2f ms | | | ≤ 5 ms |\n",
-                reporter.at("BM_TuneBothMotors").nsPerIteration / 1e6);
+    const auto ms = [&](const char *name) { return reporter.at(name).nsPerIteration / 1e6; };
+    std::printf("| every tuning rule with the target-Ms rows, PI and PID, for both motors with margins and predicted "
+                "loops (motor-sim, set-points 150; median of 5) | %.2f ms | | | ≤ 5 ms |\n",
+                ms("BM_TuneBothMotors"));
+    std::printf("| of which the published rules (SIMC to CHR, 16 rows) | %.2f ms | | | |\n",
+                ms("BM_TuneBothMotorsPublishedRules"));
+    std::printf("| of which the target-Ms rows (Ms ≤ 1.4, 4 rows) | %.2f ms | | | |\n",
+                ms("BM_TuneBothMotorsRobustRows"));
 
     const MeasurementIdentification &id = measured();
     double worstMargin = 0.0;

@@ -51,41 +51,6 @@ QJsonValue marginsJson(const TuningEvaluation &row, double scale)
     };
 }
 
-QJsonValue predictedJson(const TuningEvaluation &row, double scale)
-{
-    const auto &p = row.prediction;
-    if (!p)
-        return QJsonValue(QJsonValue::Null);
-    const auto &shape = p->shape;
-    return QJsonObject{
-        {QStringLiteral("overshoot"), number(row.overshoot())},
-        {QStringLiteral("rise"),
-         number(shape && !row.unstable() ? std::optional(shape->riseTime * scale) : std::nullopt)},
-        {QStringLiteral("settling"), number(scaled(row.settlingTime(), scale))},
-        {QStringLiteral("iae"), number(scaled(row.iae(), scale))},
-        {QStringLiteral("output_peak"), number(p->outputPeak)},
-        {QStringLiteral("load_peak"), number(p->loadPeak)},
-        {QStringLiteral("load_iae"), number(p->loadIae * scale)},
-    };
-}
-
-// The rule's notes, the evaluation's, then the prediction's.
-QJsonArray tuningNotesJson(const TuningEvaluation &row)
-{
-    QJsonArray notes;
-    for (TuningNote note : row.tuning.notes)
-        notes.append(noteCode(tuningNoteId(note)));
-    for (EvaluationNote note : row.notes)
-        notes.append(noteCode(evaluationNoteId(note)));
-    if (row.prediction) {
-        for (PredictionNote note : row.prediction->notes)
-            notes.append(noteCode(predictionNoteId(note)));
-        if (row.prediction->saturated)
-            notes.append(QStringLiteral("saturated"));
-    }
-    return notes;
-}
-
 // One tuning row, times in the document's time unit (frequencies per it), gains as the rule gave
 // them: per set-point count where the input step is known. Null where a value does not exist.
 QJsonObject tuningRow(const TuningEvaluation &row, std::optional<double> periodMs)
@@ -223,6 +188,41 @@ QJsonObject measurementJson(const JudgedMeasurement &judged, const QList<Expecta
 }
 
 } // namespace
+
+QJsonValue predictedJson(const TuningEvaluation &row, double scale)
+{
+    const auto &p = row.prediction;
+    if (!p)
+        return QJsonValue(QJsonValue::Null);
+    const auto &shape = p->shape;
+    return QJsonObject{
+        {QStringLiteral("overshoot"), number(row.overshoot())},
+        {QStringLiteral("rise"),
+         number(shape && !row.unstable() ? std::optional(shape->riseTime * scale) : std::nullopt)},
+        {QStringLiteral("settling"), number(scaled(row.settlingTime(), scale))},
+        {QStringLiteral("iae"), number(scaled(row.iae(), scale))},
+        {QStringLiteral("output_peak"), number(p->outputPeak)},
+        {QStringLiteral("load_peak"), number(p->loadPeak)},
+        {QStringLiteral("load_iae"), number(p->loadIae * scale)},
+    };
+}
+
+// The rule's notes, the evaluation's, then the prediction's.
+QJsonArray tuningNotesJson(const TuningEvaluation &row)
+{
+    QJsonArray notes;
+    for (TuningNote note : row.tuning.notes)
+        notes.append(noteCode(tuningNoteId(note)));
+    for (EvaluationNote note : row.notes)
+        notes.append(noteCode(evaluationNoteId(note)));
+    if (row.prediction) {
+        for (PredictionNote note : row.prediction->notes)
+            notes.append(noteCode(predictionNoteId(note)));
+        if (row.prediction->saturated)
+            notes.append(QStringLiteral("saturated"));
+    }
+    return notes;
+}
 
 QJsonObject jsonReport(const QList<JudgedMeasurement> &measurements, const QList<Expectation> &expectations,
                        std::optional<double> periodMs)

@@ -4,6 +4,7 @@
 #include "cli/Expectation.h"
 #include "link/Measurement.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -35,3 +36,8 @@ QString humanReport(const JudgedMeasurement &judged, const QList<Expectation> &e
 // The document --json writes: see docs/prechodovka-cli.schema.json.
 QJsonObject jsonReport(const QList<JudgedMeasurement> &measurements, const QList<Expectation> &expectations,
                        std::optional<double> periodMs);
+
+// A tuning row's "predicted" object and its "notes" in the JSON, times in ms with the period
+// (`scale` ms a sample, else 1), for every table that shows a row's predicted step.
+QJsonValue predictedJson(const TuningEvaluation &row, double scale);
+QJsonArray tuningNotesJson(const TuningEvaluation &row);

@@ -1,6 +1,8 @@
 #include "cli/RobustReport.h"
 
 #include "appcore/NumberFormat.h"
+#include "appcore/TuningTexts.h"
+#include "cli/Report.h"
 #include "cli/ReportModel.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <numbers>
 
 namespace {
@@ -123,80 +126,37 @@ LoopMargins worst(const RobustDesign &design)
 
 namespace {
 
-// Each step's fits in the order sweepRanges took the steps of `motor`.
-std::vector<TuningModels> stepFits(const QList<JudgedMeasurement> &steps, Motor motor)
-{
-    std::vector<TuningModels> fits;
-    for (const JudgedMeasurement &judged : steps) {
-        const CurveIdentification &identification = judged.values.identification(motor);
-        const auto step = sweepStep(judged.measurement, motor, identification.model);
-        if (step)
-            fits.push_back(tuningModels(identification, step->to - step->from));
-    }
-    return fits;
-}
-
-} // namespace
-
-std::vector<MotorRobust> robustDesigns(const std::vector<MotorRange> &ranges, const QList<JudgedMeasurement> &steps,
-                                       const RobustRequest &request)
-{
-    std::vector<MotorRobust> result;
-    const RobustTarget target{request.maxSensitivity, std::nullopt};
-    for (const MotorRange &range : ranges) {
-        if (std::find(request.motors.begin(), request.motors.end(), range.motor) == request.motors.end())
-            continue;
-        MotorRobust motor;
-        motor.motor = range.motor;
-        const std::vector<TuningModels> allFits = stepFits(steps, range.motor);
-        std::vector<ProcessModel> models;
-        std::vector<TuningModels> fits;
-        std::vector<OperatingLevel> levels;
-        for (std::size_t i = 0; i < range.range.models.size(); ++i) {
-            const LevelModel &level = range.range.models[i];
-            if (!level.model || !level.gainPerCount) {
-                motor.skipped.push_back(i + 1);
-                continue;
-            }
-            ProcessModel model = *level.model;
-            model.gain = *level.gainPerCount;
-            model.initialValue = 0.0;
-            const TuningModels fit = i < allFits.size() ? allFits[i] : TuningModels{};
-            motor.levels.push_back({i + 1, level, model, fit});
-            models.push_back(model);
-            fits.push_back(fit);
-            const auto taken = std::find_if(levels.begin(), levels.end(),
-                                            [&](const OperatingLevel &l) { return l.setPoint == level.to; });
-            if (taken == levels.end()) {
-                levels.push_back({level.to, model});
-                motor.scheduled.push_back(i + 1);
-            }
-        }
-        // In set-point order, as the schedule takes them.
-        std::vector<std::size_t> order(levels.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(),
-                  [&](std::size_t a, std::size_t b) { return levels[a].setPoint < levels[b].setPoint; });
-        std::vector<std::size_t> scheduled;
-        for (std::size_t i : order)
-            scheduled.push_back(motor.scheduled[i]);
-        motor.scheduled = std::move(scheduled);
-        for (ControllerType controller : request.controllers) {
-            ScheduleOptions options{controller, request.period, target};
-            motor.controllers.push_back({controller, levelDesigns(controller, models, fits, request.period, target),
-                                         gainSchedule(levels, options)});
-        }
-        result.push_back(std::move(motor));
-    }
-    return result;
-}
-
-namespace {
+const std::vector<TuningEvaluation> NoRows;
 
 const std::vector<std::size_t> &scheduleSteps(const MotorRobust &motor)
 {
     return motor.scheduled;
+}
+
+constexpr std::array PredictedColumns{TuningTexts::Overshoot, TuningTexts::Settling, TuningTexts::Iae,
+                                      TuningTexts::Notes};
+
+// The tuning rows' headers of the predicted step, to end a table's heading line.
+QString predictedHeader()
+{
+    QString text;
+    for (TuningTexts::Column column : PredictedColumns)
+        text += QLatin1Char('\t') + TuningTexts::header(column);
+    return text + QLatin1Char('\n');
+}
+
+// Row i's predicted step as a tuning row's cells, to end its line; "–" for each without a row.
+QString predictedCells(const std::vector<TuningEvaluation> &rows, std::size_t i, std::optional<double> periodMs)
+{
+    QString text;
+    for (TuningTexts::Column column : PredictedColumns) {
+        const bool cell = i < rows.size();
+        text += QLatin1Char('\t')
+              + (cell                           ? TuningTexts::cell(rows[i], column, periodMs)
+                 : column == TuningTexts::Notes ? QString()
+                                                : NumberFormat::Missing);
+    }
+    return text + QLatin1Char('\n');
 }
 
 QString jointText(const MotorRobust &motor, const ControllerDesigns &c, std::optional<double> periodMs)
@@ -216,13 +176,14 @@ QString jointText(const MotorRobust &motor, const ControllerDesigns &c, std::opt
                      NumberFormat::significant(joint.integralGain / periodMs.value_or(1.0)).text(),
                      joint.meetsTarget() ? QCoreApplication::translate("Cli", "Ms v cíli na každém kroku")
                                          : QCoreApplication::translate("Cli", "Ms nad cílem"));
-    text += QCoreApplication::translate("Cli", "krok\tžádaná\tMs\tPM °\tGM\n");
+    text += QCoreApplication::translate("Cli", "krok\tžádaná\tMs\tPM °\tGM") + predictedHeader();
     for (std::size_t i = 0; i < motor.levels.size() && i < joint.checks.size(); ++i) {
         const LevelModel &level = motor.levels[i].level;
-        text += QStringLiteral("%1\t%2→%3\t%4\n")
+        text += QStringLiteral("%1\t%2→%3\t%4")
                     .arg(motor.levels[i].step)
                     .arg(NumberFormat::fixed(level.from, 0), NumberFormat::fixed(level.to, 0),
                          marginCells(joint.checks[i].margins));
+        text += predictedCells(c.designs.predicted, i, periodMs);
     }
     return text;
 }
@@ -266,6 +227,21 @@ QString scheduleText(const MotorRobust &motor, const ControllerDesigns &c, std::
                          NumberFormat::fixed(schedule.levels[zone.last].setPoint, 0), numbers.join(QLatin1Char(',')),
                          zone.design.gains ? gainsText(*zone.design.gains, periodMs) : NumberFormat::Missing,
                          zone.design.gains ? marginCells(worst(zone.design)) : NumberFormat::Missing);
+    }
+    //: the heading of each zone's controller predicted on the steps of its zone
+    text += QCoreApplication::translate("Cli", "Regulátor zóny na jejích krocích:\n");
+    text += QCoreApplication::translate("Cli", "zóna\tkrok\tžádaná") + predictedHeader();
+    for (std::size_t z = 0; z < schedule.zones.size(); ++z) {
+        const ScheduleZone &zone = schedule.zones[z];
+        const std::vector<TuningEvaluation> &rows = z < c.zonePredictions.size() ? c.zonePredictions[z] : NoRows;
+        for (std::size_t i = zone.first; i <= zone.last; ++i) {
+            const LevelModel &level = motor.level(steps[i]).level;
+            text += QStringLiteral("%1\t%2\t%3→%4")
+                        .arg(z + 1)
+                        .arg(steps[i])
+                        .arg(NumberFormat::fixed(level.from, 0), NumberFormat::fixed(level.to, 0));
+            text += predictedCells(rows, i - zone.first, periodMs);
+        }
     }
     for (std::size_t t = 0; t < schedule.thresholds.size(); ++t) {
         const ScheduleThreshold &threshold = schedule.thresholds[t];
@@ -328,17 +304,33 @@ QJsonObject modelJson(const RobustLevel &level, std::optional<double> periodMs)
     return object;
 }
 
+// A level's predicted step, as a tuning row's "predicted" and "notes"; null and none without it.
+void addPrediction(QJsonObject &object, const std::vector<TuningEvaluation> &rows, std::size_t i,
+                   std::optional<double> periodMs)
+{
+    const bool row = i < rows.size();
+    object[QStringLiteral("predicted")] = row ? predictedJson(rows[i], periodMs.value_or(1.0)) : QJsonValue();
+    object[QStringLiteral("notes")] = row ? tuningNotesJson(rows[i]) : QJsonArray();
+}
+
 QJsonObject scheduleJson(const MotorRobust &motor, const ControllerDesigns &c, std::optional<double> periodMs)
 {
     const std::vector<std::size_t> &steps = scheduleSteps(motor);
     QJsonArray zones;
-    for (const ScheduleZone &zone : c.schedule.zones) {
-        QJsonArray numbers;
-        for (std::size_t i = zone.first; i <= zone.last; ++i)
+    for (std::size_t z = 0; z < c.schedule.zones.size(); ++z) {
+        const ScheduleZone &zone = c.schedule.zones[z];
+        const std::vector<TuningEvaluation> &rows = z < c.zonePredictions.size() ? c.zonePredictions[z] : NoRows;
+        QJsonArray numbers, predicted;
+        for (std::size_t i = zone.first; i <= zone.last; ++i) {
             numbers.append(static_cast<int>(steps[i]));
+            QJsonObject level{{QStringLiteral("step"), static_cast<int>(steps[i])}};
+            addPrediction(level, rows, i - zone.first, periodMs);
+            predicted.append(level);
+        }
         QJsonObject object{{QStringLiteral("from_setpoint"), c.schedule.levels[zone.first].setPoint},
                            {QStringLiteral("to_setpoint"), c.schedule.levels[zone.last].setPoint},
                            {QStringLiteral("steps"), numbers},
+                           {QStringLiteral("levels"), predicted},
                            {QStringLiteral("met"), zone.design.meetsTarget()},
                            {QStringLiteral("notes"), notesJson(zone.design.notes)}};
         object[QStringLiteral("gains")] = zone.design.gains ? QJsonValue(gainsJson(*zone.design.gains, periodMs))
@@ -365,6 +357,7 @@ QJsonObject designJson(const MotorRobust &motor, const ControllerDesigns &c, std
     for (std::size_t i = 0; i < joint.checks.size(); ++i) {
         QJsonObject object = marginsJson(joint.checks[i].margins);
         object[QStringLiteral("step")] = static_cast<int>(motor.levels[i].step);
+        addPrediction(object, c.designs.predicted, i, periodMs);
         levels.append(object);
     }
     QJsonArray own;

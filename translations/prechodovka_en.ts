@@ -270,12 +270,6 @@ Operating range, %1
         <translation>Ms above the target</translation>
     </message>
     <message>
-        <source>krok	žádaná	Ms	PM °	GM
-</source>
-        <translation>step	set-point	Ms	PM °	GM
-</translation>
-    </message>
-    <message>
         <source>Vlastní SIMC kroku a jeho Ms na modelu kroku:
 </source>
         <extracomment>the heading of the table of each step&apos;s own SIMC design and its Ms on every step&apos;s model</extracomment>
@@ -318,6 +312,21 @@ One controller for every step, %1, %2, Ms ≤ %3
 </source>
         <translation>Steps without a model left out: %1
 </translation>
+    </message>
+    <message>
+        <source>krok	žádaná	Ms	PM °	GM</source>
+        <translation>step	set-point	Ms	PM °	GM</translation>
+    </message>
+    <message>
+        <source>Regulátor zóny na jejích krocích:
+</source>
+        <extracomment>the heading of each zone&apos;s controller predicted on the steps of its zone</extracomment>
+        <translation>Each zone&apos;s controller on its steps:
+</translation>
+    </message>
+    <message>
+        <source>zóna	krok	žádaná</source>
+        <translation>zone	step	set-point</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,13 @@ Plants: 'lag4' 1/(s+1)^4, 'fo K T L' K e^(-Ls)/(Ts+1), 'int K L' K e^(-Ls)/s,
   robust_reference.py pi MS [MT] PLANT...      e.g. pi 1.4 'fo 1 1 0.3'
   robust_reference.py pid MS KP0,KP1 KD0,KD1 PLANT...
 Plain python3 with cmath; a PI takes seconds, a PID about a quarter of a minute.
+
+The step such a controller gives, as the firmware runs it at period H (positional form, the
+derivative on the measurement through its filter, the output held 0 to 255 with the integration
+stopped there): the plant 'so K ZETA WN L' or 'fo K T L' integrated by RK4 at H/200 under the held,
+delayed input, from rest at Y0 with the input at U0, the set-point stepped to Y0 + STEP:
+  robust_reference.py step KP TI TD H Y0 U0 STEP PLANT     e.g. step 1.22 2.09 4.52 1 0 100 100 'so 1 0.3 0.25 0'
+prints the overshoot (% of the step), the 2 % settling time as the read-out reads it, and IAE.
 """
 import cmath
 import math
@@ -116,7 +123,64 @@ def golden(f, a, b):
     return (a + b) / 2
 
 
+def plant_ode(text):
+    p = text.split()
+    if p[0] == 'fo':
+        K, T, L = map(float, p[1:])
+        return L, 1, lambda x, u: [(K * u - x[0]) / T]
+    K, z, wn, L = map(float, p[1:])
+    return L, 2, lambda x, u: [x[1], wn * wn * (K * u - x[0]) - 2 * z * wn * x[1]]
+
+
+def rk4(f, x, u, dt):
+    k1 = f(x, u)
+    k2 = f([a + dt / 2 * b for a, b in zip(x, k1)], u)
+    k3 = f([a + dt / 2 * b for a, b in zip(x, k2)], u)
+    k4 = f([a + dt * b for a, b in zip(x, k3)], u)
+    return [a + dt / 6 * (b + 2 * c + 2 * d + e) for a, b, c, d, e in zip(x, k1, k2, k3, k4)]
+
+
+def step_response(kp, ti, td, h, y0, u0, r_step, text, periods=1000, sub=200):
+    L, n, f = plant_ode(text)
+    ad = td / (td + N * h)
+    bd = kp * td * N / (td + N * h)
+    r = y0 + r_step
+    x, integral, deriv, prev = [0.0] * n, u0, 0.0, y0
+    held = []  # (start time, u - u0) of each period
+    ys = []
+    dt = h / sub
+    for k in range(periods):
+        y = y0 + x[0]
+        ys.append(y)
+        e = r - y
+        deriv = ad * deriv - bd * (y - prev)
+        prev = y
+        v = kp * e + integral + deriv
+        u = min(max(v, 0.0), 255.0)
+        di = kp * h / ti * e
+        if not ((v > 255.0 and di > 0) or (v < 0.0 and di < 0)):
+            integral += di
+        held.append(u - u0)
+        for j in range(sub):
+            t = k * h + (j + 0.5) * dt - L  # the input at the middle of the substep, delayed
+            i = math.floor(t / h + 1e-12)
+            x = rk4(f, x, held[i] if i >= 0 else 0.0, dt)
+    yf = r
+    peak = max(ys) if r_step > 0 else min(ys)
+    overshoot = max(0.0, (peak - yf) / r_step * 100.0)
+    band = 0.02 * abs(r_step)
+    m = max(i for i, y in enumerate(ys) if abs(y - yf) > band)
+    a, b = abs(ys[m] - yf), abs(ys[m + 1] - yf)
+    settling = (m + (a - band) / (a - b)) * h
+    iae = sum(abs(r - y) for y in ys) * h
+    print(f'step: overshoot {overshoot:.4f} % settling {settling:.4f} iae {iae:.5g}')
+
+
 def main():
+    if sys.argv[1] == 'step':
+        a = [float(v) for v in sys.argv[2:9]]
+        step_response(*a, sys.argv[9])
+        return
     mode, ms = sys.argv[1], float(sys.argv[2])
     if mode == 'pi':
         rest = sys.argv[3:]

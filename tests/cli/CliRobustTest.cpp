@@ -45,6 +45,35 @@ QJsonObject design(const QJsonObject &document, const char *controller)
     return {};
 }
 
+// A level's predicted step keeps the tuning rows' rules: no figure of an unstable loop, no settling
+// or IAE of one that did not settle, an overshoot not below 0 and a settling after the step.
+void expectPredictedAsARow(const QJsonObject &level)
+{
+    SCOPED_TRACE(level[QStringLiteral("step")].toInt());
+    const QJsonObject predicted = level[QStringLiteral("predicted")].toObject();
+    ASSERT_FALSE(predicted.isEmpty());
+    QStringList notes;
+    for (const QJsonValue &note : level[QStringLiteral("notes")].toArray())
+        notes << note.toString();
+    const bool unstable = notes.contains(QStringLiteral("unstable"));
+    const bool unsettled = unstable || notes.contains(QStringLiteral("unsettled"));
+    EXPECT_EQ(predicted[QStringLiteral("overshoot")].isNull(), unstable);
+    EXPECT_EQ(predicted[QStringLiteral("settling")].isNull(), unsettled);
+    EXPECT_EQ(predicted[QStringLiteral("iae")].isNull(), unsettled);
+    if (!unstable) {
+        EXPECT_GE(predicted[QStringLiteral("overshoot")].toDouble(), 0.0);
+    }
+    if (!unsettled) {
+        EXPECT_GT(predicted[QStringLiteral("settling")].toDouble(), 0.0);
+        EXPECT_GT(predicted[QStringLiteral("iae")].toDouble(), 0.0);
+    }
+    if (level.contains(QStringLiteral("ms")) && !level[QStringLiteral("ms")].isNull()) {
+        EXPECT_GE(level[QStringLiteral("ms")].toDouble(), 1.0);
+        const double pm = level[QStringLiteral("pm_deg")].toDouble();
+        EXPECT_TRUE(pm > -180.0 && pm <= 180.0) << pm;
+    }
+}
+
 TEST(CliRobust, OneControllerHoldsTheTargetOnEveryStepAsAnIndependentCheckFindsIt)
 {
     if (!pythonAvailable())
@@ -68,6 +97,21 @@ TEST(CliRobust, OneControllerHoldsTheTargetOnEveryStepAsAnIndependentCheckFindsI
     ASSERT_EQ(cross.size(), 7);
     EXPECT_GT(cross[4].toDouble(), 3.0);
     EXPECT_NE(run.out.find("Jeden regulátor pro všechny kroky, B, PI, Ms ≤ 1,40"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("krok\tžádaná\tMs\tPM °\tGM\tPřekmit\tUstálení\tIAE\tPoznámky\n1\t0→40\t"),
+              std::string::npos)
+        << run.out;
+    for (const char *controller : {"pi", "pid"}) {
+        SCOPED_TRACE(controller);
+        const QJsonObject d = design(document, controller);
+        for (const QJsonValue &level : d[QStringLiteral("levels")].toArray())
+            expectPredictedAsARow(level.toObject());
+        for (const QJsonValue &zone : d[QStringLiteral("schedule")][QStringLiteral("zones")].toArray()) {
+            const QJsonArray levels = zone[QStringLiteral("levels")].toArray();
+            EXPECT_EQ(levels.size(), zone[QStringLiteral("steps")].toArray().size());
+            for (const QJsonValue &level : levels)
+                expectPredictedAsARow(level.toObject());
+        }
+    }
 
     expectIndependentlyChecked(json);
 }
