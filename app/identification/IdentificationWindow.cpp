@@ -28,6 +28,21 @@ QString letter(Motor motor)
     return QString(QLatin1Char(motorLetter(motor)));
 }
 
+// A method's name as its row's header shows it: a long one on two lines, its points or what
+// follows its colon on the second, so that the window fits a screen 640 px wide.
+QString rowName(IdentificationMethod method)
+{
+    QString name = IdentificationTexts::methodName(method);
+    if (name.size() <= 30)
+        return name;
+    qsizetype space = name.indexOf(QStringLiteral(" ("));
+    if (space < 0 && name.contains(QStringLiteral(": ")))
+        space = name.indexOf(QStringLiteral(": ")) + 1;
+    if (space > 0)
+        name[space] = QLatin1Char('\n');
+    return name;
+}
+
 // The table as large as its cells, so that the whole of it shows without scrolling.
 void fitTable(QTableWidget *table)
 {
@@ -157,7 +172,7 @@ void IdentificationWindow::retranslate()
         m_tables[m]->setAccessibleName(tr("Identifikace, motor %1").arg(letter(motor)));
         for (int row = 0; row < Rows; ++row)
             m_tables[m]->verticalHeaderItem(row)->setText(
-                IdentificationTexts::methodName(AllIdentificationMethods[static_cast<std::size_t>(row)]));
+                rowName(AllIdentificationMethods[static_cast<std::size_t>(row)]));
         for (int column = 0; column < Columns; ++column)
             m_tables[m]->horizontalHeaderItem(column)->setText(
                 IdentificationTexts::header(static_cast<IdentificationTexts::Column>(column)));
@@ -294,7 +309,7 @@ QString IdentificationWindow::tableText() const
             header << table->horizontalHeaderItem(column)->text();
         lines << header.join(QLatin1Char('\t'));
         for (int row = 0; row < Rows; ++row) {
-            QStringList cells{table->verticalHeaderItem(row)->text()};
+            QStringList cells{IdentificationTexts::methodName(AllIdentificationMethods[static_cast<std::size_t>(row)])};
             for (int column = 0; column < Columns; ++column)
                 cells << table->item(row, column)->text();
             lines << cells.join(QLatin1Char('\t'));

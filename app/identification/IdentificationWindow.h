@@ -16,13 +16,14 @@ class QVBoxLayout;
 
 // "Identifikace": for motors A and B a table with a row per method and the columns K, T, L, n,
 // ζ, ωn and RMS, the chosen model as a transfer function and the notes; above them the sample
-// period. A window of its own beside the main one, showing what it is given (the owner gives it
-// every new measurement's identification). Ctrl+C copies both tables as tab-separated text,
-// wherever the focus is, unless it is on a selected text; every cell tells screen readers its
-// method, column and motor with its value. The period field takes what it holds on Enter or when
-// it is left, never a prefix of a number still being typed; it refuses what is not a period
-// (SamplePeriod): on Enter a red frame and a tooltip, and the last good period stays in force
-// (back in the field once it is left).
+// period. The longest method names take two lines, so that the window is under 640 px wide. A
+// window of its own beside the main one, showing what it is given (the owner gives it every new
+// measurement's identification). Ctrl+C copies both tables as tab-separated text, wherever the
+// focus is, unless it is on a selected text; every cell tells screen readers its method, column
+// and motor with its value. The period field takes what it holds on Enter or when it is left,
+// never a prefix of a number still being typed; it refuses what is not a period (SamplePeriod):
+// on Enter a red frame and a tooltip, and the last good period stays in force (back in the field
+// once it is left).
 class IdentificationWindow : public QWidget {
     Q_OBJECT
 public:

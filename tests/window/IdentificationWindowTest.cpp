@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -375,6 +376,39 @@ TEST_F(IdentificationTest, ThePeriodIsTakenWhenEnteredNotKeyByKey)
     EXPECT_EQ(field->text(), QStringLiteral("2"));
     EXPECT_EQ(form->Period->value(), 125.0);
     EXPECT_EQ(changes.count(), 1);
+}
+
+// The smallest screen the program supports is 640 px wide: the window fits it in either language,
+// with times in ms (wider than samples), every table whole and no text cut. It was 691 px wide,
+// the longest method names on one line each.
+TEST_F(IdentificationTest, TheWindowFitsA640PxScreenInEitherLanguage)
+{
+    form->showMeasurement(simulated(100, 150));
+    form->Period->setValue(10.0);
+    identify().windowAction()->trigger();
+    IdentificationWindow *window = identify().identificationWindow();
+    for (Language language : {Language::Czech, Language::English}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        applyLanguage(language);
+        QApplication::processEvents();
+        window->adjustSize();
+        EXPECT_LE(window->sizeHint().width(), 640);
+        EXPECT_LE(window->minimumSizeHint().width(), 640);
+        EXPECT_LE(window->width(), 640);
+        for (const Motor motor : BothMotors) {
+            const QTableWidget *table = window->table(motor);
+            EXPECT_GE(table->width(), table->verticalHeader()->width() + table->horizontalHeader()->length());
+            EXPECT_LE(table->geometry().right(), window->contentsRect().right());
+            EXPECT_GE(table->verticalHeader()->width(), table->verticalHeader()->sizeHint().width());
+            for (const QLabel *label : {window->transferFunction(motor), window->notes(motor)}) {
+                EXPECT_LE(label->geometry().right(), window->contentsRect().right());
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()) > 0
+                                               ? label->heightForWidth(label->width())
+                                               : label->sizeHint().height());
+            }
+        }
+    }
+    applyLanguage(Language::Czech);
 }
 
 TEST_F(IdentificationTest, CtrlCCopiesTheTablesWhereverTheFocusIsButOnASelectedText)
