@@ -42,6 +42,8 @@ void noteCurve(const StepCurve &curve, CurveIdentification &result)
         result.notes.push_back(IdentificationNote::FasterThanSampling);
     if (movingAtTrigger(curve))
         result.notes.push_back(IdentificationNote::MovingAtTrigger);
+    else if (movingWithStep(curve))
+        result.notes.push_back(IdentificationNote::MovingWithStep);
 }
 
 void noteMethods(CurveIdentification &result)

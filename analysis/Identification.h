@@ -62,7 +62,9 @@
 // short of its final value at the last sample (an integrating model always); faster than the
 // sampling when it travels from 10 % to 90 % of its step within one sample; moving at the
 // trigger when, before it reaches 10 %, it travels against its step by more than a tenth of the
-// step and six times the noise (read as the unsettled note reads it).
+// step and six times the noise (read as the unsettled note reads it), or, in its step's direction,
+// when it travels from its first samples without speeding up and then speeds up sharply before
+// half its travel (a response from rest speeds up from its start: movingWithStep).
 //
 // No model and no value at all when |step| < stepresponse::MinStep (or a sample is not
 // finite). The fits need at least MinFitSamples samples.
@@ -138,6 +140,7 @@ enum class IdentificationNote {
     FasterThanSampling, // from 10 % to 90 % of the step within one sample
     MovingAtTrigger,    // the curve first moves against its step: it was still moving at the trigger
     NotFromRest,        // stepped from set-point 0 (after a Stop) but started far from 0: not at rest yet
+    MovingWithStep,     // it moves with its step before its response begins: still moving at the trigger
 };
 
 struct CurveIdentification {

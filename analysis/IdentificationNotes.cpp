@@ -87,6 +87,34 @@ bool movingAtTrigger(const StepCurve &curve)
     return against > 0.1 * curve.size && against > 6.0 * noiseLevel(curve.y);
 }
 
+// A response from rest speeds up from its start to its steepest point and only slows after it,
+// up to half its travel and beyond. A curve that already travels over its first two samples
+// (by eight times the noise), does not speed up beyond that, and then speeds up sharply (the
+// travel over two samples, one sample on, beyond the two before by eight times the noise) with
+// 5 % of its step behind it, was moving before its response began. Noise of a count lets a
+// curve from rest that accelerates from its first sample (an oscillating second order without
+// dead time) through in about one case in two hundred; a first order never.
+bool movingWithStep(const StepCurve &curve)
+{
+    const std::size_t n = curve.y.size();
+    if (n < 6)
+        return false;
+    const double noise = noiseLevel(curve.y);
+    const double start = curve.z(2);
+    if (!(start > 8.0 * noise))
+        return false;
+    const double half = curve.reach(0.5);
+    for (std::size_t c = 3; c + 3 < n && static_cast<double>(c) <= half; ++c) {
+        const double before = curve.z(c) - curve.z(c - 2);
+        const double after = curve.z(c + 3) - curve.z(c + 1);
+        if (before > start + 2.0 * noise)
+            return false; // it speeds up from its start: a rise from rest
+        if (after - before > 8.0 * noise && curve.z(c) > 0.05 * curve.size)
+            return true;
+    }
+    return false;
+}
+
 bool unsettledModel(const ProcessModel &model, std::size_t samples)
 {
     if (model.kind == ProcessModel::Kind::Integrating)

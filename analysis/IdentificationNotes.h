@@ -20,6 +20,9 @@ double noiseLevel(std::span<const double> y);
 bool fasterThanSampling(const StepCurve &curve);
 // Against its step, before it reaches a tenth of it, by more than a tenth and six times the noise.
 bool movingAtTrigger(const StepCurve &curve);
+// In its step's direction from its first samples without speeding up, then speeding up sharply:
+// a motion left from before the trigger, with the response to the step after its dead time.
+bool movingWithStep(const StepCurve &curve);
 // Whether the model is still more than the settling band of its gain short of its final value at
 // the last of `samples` (an integrating model never settles).
 bool unsettledModel(const ProcessModel &model, std::size_t samples);

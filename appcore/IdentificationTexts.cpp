@@ -64,7 +64,7 @@ constexpr std::array<Row<ProcessModel::Kind>, 3> Models{{
     {ProcessModel::Kind::Integrating, "integrating", QT_TRANSLATE_NOOP("IdentificationTexts", "integrační")},
 }};
 
-constexpr std::array<Row<IdentificationNote>, 11> Notes{{
+constexpr std::array<Row<IdentificationNote>, 12> Notes{{
     {IdentificationNote::StepTooSmall, "step_too_small",
      QT_TRANSLATE_NOOP("IdentificationTexts", "Skok je menší než 2 dílky: křivku nelze identifikovat.")},
     {IdentificationNote::TooFewSamples, "too_few_samples",
@@ -99,6 +99,11 @@ constexpr std::array<Row<IdentificationNote>, 11> Notes{{
      QT_TRANSLATE_NOOP("IdentificationTexts",
                        "Křivka nezačíná z klidu: motor po zastavení ještě nedoběhl, změřený skok je menší než "
                        "poslaný.")},
+    // The same id as the motion against the step: one thing for a script, two for the operator.
+    {IdentificationNote::MovingWithStep, "moving_at_trigger",
+     QT_TRANSLATE_NOOP("IdentificationTexts",
+                       "Křivka se při spuštění ještě pohybovala (ve směru skoku ještě před odezvou): zesílení a "
+                       "časy jsou zkreslené.")},
 }};
 
 template <typename Enum, std::size_t Size>

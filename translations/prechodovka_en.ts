@@ -918,6 +918,10 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
         <source>Křivka nezačíná z klidu: motor po zastavení ještě nedoběhl, změřený skok je menší než poslaný.</source>
         <translation>The curve does not start from rest: the motor had not stopped after the Stop, so the step measured is smaller than the one sent.</translation>
     </message>
+    <message>
+        <source>Křivka se při spuštění ještě pohybovala (ve směru skoku ještě před odezvou): zesílení a časy jsou zkreslené.</source>
+        <translation>The curve was still moving at the trigger (in its step&apos;s direction before the response began): the gain and the times are distorted.</translation>
+    </message>
 </context>
 <context>
     <name>IdentificationWindow</name>

@@ -23,9 +23,24 @@ namespace {
 constexpr int Rows = static_cast<int>(IdentificationMethodCount);
 constexpr int Columns = IdentificationTexts::ColumnCount;
 
-QString motorLetter(int motor)
+QString letter(Motor motor)
 {
-    return motor == 0 ? QStringLiteral("A") : QStringLiteral("B");
+    return QString(QLatin1Char(motorLetter(motor)));
+}
+
+// A method's name as its row's header shows it: a long one on two lines, its points or what
+// follows its colon on the second, so that the window fits a screen 640 px wide.
+QString rowName(IdentificationMethod method)
+{
+    QString name = IdentificationTexts::methodName(method);
+    if (name.size() <= 30)
+        return name;
+    qsizetype space = name.indexOf(QStringLiteral(" ("));
+    if (space < 0 && name.contains(QStringLiteral(": ")))
+        space = name.indexOf(QStringLiteral(": ")) + 1;
+    if (space > 0)
+        name[space] = QLatin1Char('\n');
+    return name;
 }
 
 // The table as large as its cells, so that the whole of it shows without scrolling.
@@ -68,8 +83,8 @@ IdentificationWindow::IdentificationWindow(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     addPeriodRow(*layout);
-    for (int motor = 0; motor < Motors; ++motor)
-        addMotor(*layout, static_cast<std::size_t>(motor));
+    for (const Motor motor : BothMotors)
+        addMotor(*layout, motorIndex(motor));
     layout->addStretch(1);
 
     auto *copyAction = new QAction(this);
@@ -96,11 +111,7 @@ void IdentificationWindow::addPeriodRow(QVBoxLayout &layout)
     periodRow->addStretch(1);
     layout.addLayout(periodRow);
     connect(m_period, &QLineEdit::textEdited, this, &IdentificationWindow::periodTyped);
-    // What is left in the field when it is done with is the period in force.
-    connect(m_period, &QLineEdit::editingFinished, this, [this] {
-        if (m_periodRefused)
-            showPeriod();
-    });
+    connect(m_period, &QLineEdit::returnPressed, this, &IdentificationWindow::periodEntered);
     m_period->installEventFilter(this);
 }
 
@@ -155,13 +166,13 @@ void IdentificationWindow::retranslate()
     //: Shown in the empty period field: times are then in samples.
     m_period->setPlaceholderText(tr("vzorky"));
     showPeriodState();
-    for (int motor = 0; motor < Motors; ++motor) {
-        const auto m = static_cast<std::size_t>(motor);
-        m_titles[m]->setText(tr("Motor %1").arg(motorLetter(motor)));
-        m_tables[m]->setAccessibleName(tr("Identifikace, motor %1").arg(motorLetter(motor)));
+    for (const Motor motor : BothMotors) {
+        const std::size_t m = motorIndex(motor);
+        m_titles[m]->setText(tr("Motor %1").arg(letter(motor)));
+        m_tables[m]->setAccessibleName(tr("Identifikace, motor %1").arg(letter(motor)));
         for (int row = 0; row < Rows; ++row)
             m_tables[m]->verticalHeaderItem(row)->setText(
-                IdentificationTexts::methodName(AllIdentificationMethods[static_cast<std::size_t>(row)]));
+                rowName(AllIdentificationMethods[static_cast<std::size_t>(row)]));
         for (int column = 0; column < Columns; ++column)
             m_tables[m]->horizontalHeaderItem(column)->setText(
                 IdentificationTexts::header(static_cast<IdentificationTexts::Column>(column)));
@@ -177,24 +188,51 @@ void IdentificationWindow::display(const Shown &shown, std::optional<double> per
 
 void IdentificationWindow::setPeriod(std::optional<double> periodMs)
 {
-    if (periodMs != m_periodMs || m_periodRefused || SamplePeriod::parse(m_period->text()) != periodMs) {
-        m_periodMs = periodMs;
-        showPeriod();
-        fill();
+    // What the operator is typing stays until it is entered or left.
+    if (periodMs == m_periodMs && !m_periodRefused)
+        return;
+    m_periodMs = periodMs;
+    showPeriod();
+    fill();
+}
+
+// Mended: no longer the text that was refused.
+void IdentificationWindow::periodTyped()
+{
+    if (m_periodRefused) {
+        m_periodRefused = false;
+        showPeriodState();
     }
 }
 
-void IdentificationWindow::periodTyped(const QString &text)
+// Enter: a text that is a period (or none) is the period in force; another is refused, said so,
+// and stays to be mended.
+void IdentificationWindow::periodEntered()
 {
+    const QString text = m_period->text();
     const std::optional<double> period = SamplePeriod::parse(text);
-    // Refused: the field says so and the last good period stays in force.
-    m_periodRefused = !period && !text.trimmed().isEmpty();
-    showPeriodState();
-    if (m_periodRefused || period == m_periodMs)
+    if (!period && !text.trimmed().isEmpty()) {
+        m_periodRefused = true;
+        showPeriodState();
         return;
+    }
+    const bool changed = period != m_periodMs;
     m_periodMs = period;
+    showPeriod();
+    if (!changed)
+        return;
     fill();
     emit periodEdited(period);
+}
+
+// Left: a period is taken as on Enter; what is not one gives way to the period in force.
+void IdentificationWindow::periodLeft()
+{
+    const QString text = m_period->text();
+    if (SamplePeriod::parse(text) || text.trimmed().isEmpty())
+        periodEntered();
+    else
+        showPeriod();
 }
 
 void IdentificationWindow::showPeriod()
@@ -221,11 +259,11 @@ void IdentificationWindow::showPeriodState()
 
 void IdentificationWindow::fill()
 {
-    for (int motor = 0; motor < Motors; ++motor) {
-        const auto m = static_cast<std::size_t>(motor);
+    for (const Motor motor : BothMotors) {
+        const std::size_t m = motorIndex(motor);
         const CurveIdentification *id = nullptr;
         if (m_shown.identification)
-            id = motor == 0 ? &m_shown.identification->a : &m_shown.identification->b;
+            id = motor == Motor::A ? &m_shown.identification->a : &m_shown.identification->b;
         const double inputStep = m_shown.inputStep[m];
         QTableWidget *table = m_tables[m];
         for (int row = 0; row < Rows; ++row) {
@@ -238,17 +276,17 @@ void IdentificationWindow::fill()
                 item->setText(text);
                 item->setToolTip(IdentificationTexts::definition(c, m_periodMs));
                 //: A cell for screen readers: %1 the method, %2 the column, %3 the motor, %4 the value.
-                item->setData(Qt::AccessibleTextRole,
-                              tr("%1, %2, motor %3: %4")
-                                  .arg(IdentificationTexts::methodName(method), IdentificationTexts::header(c),
-                                       motorLetter(motor), text));
+                item->setData(Qt::AccessibleTextRole, tr("%1, %2, motor %3: %4")
+                                                          .arg(IdentificationTexts::methodName(method),
+                                                               IdentificationTexts::header(c), letter(motor), text));
             }
         }
-        m_titles[m]->setStyleSheet(
-            QStringLiteral("color: %1")
-                .arg((motor == 0 ? CurveColours::MotorA : CurveColours::MotorB).darker(motor == 0 ? 100 : 160).name()));
-        m_models[m]->setText(IdentificationTexts::transferFunction(id ? id->model : std::nullopt, motorLetter(motor),
-                                                                   m_periodMs, inputStep));
+        m_titles[m]->setStyleSheet(QStringLiteral("color: %1")
+                                       .arg((motor == Motor::A ? CurveColours::MotorA : CurveColours::MotorB)
+                                                .darker(motor == Motor::A ? 100 : 160)
+                                                .name()));
+        m_models[m]->setText(
+            IdentificationTexts::transferFunction(id ? id->model : std::nullopt, letter(motor), m_periodMs, inputStep));
         QStringList notes;
         if (id) {
             for (IdentificationNote note : id->notes)
@@ -263,19 +301,20 @@ void IdentificationWindow::fill()
 QString IdentificationWindow::tableText() const
 {
     QStringList lines;
-    for (int motor = 0; motor < Motors; ++motor) {
-        const QTableWidget *table = m_tables[static_cast<std::size_t>(motor)];
-        QStringList header{m_titles[static_cast<std::size_t>(motor)]->text()};
+    for (const Motor motor : BothMotors) {
+        const std::size_t m = motorIndex(motor);
+        const QTableWidget *table = m_tables[m];
+        QStringList header{m_titles[m]->text()};
         for (int column = 0; column < Columns; ++column)
             header << table->horizontalHeaderItem(column)->text();
         lines << header.join(QLatin1Char('\t'));
         for (int row = 0; row < Rows; ++row) {
-            QStringList cells{table->verticalHeaderItem(row)->text()};
+            QStringList cells{IdentificationTexts::methodName(AllIdentificationMethods[static_cast<std::size_t>(row)])};
             for (int column = 0; column < Columns; ++column)
                 cells << table->item(row, column)->text();
             lines << cells.join(QLatin1Char('\t'));
         }
-        lines << m_models[static_cast<std::size_t>(motor)]->text();
+        lines << m_models[m]->text();
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
@@ -287,6 +326,8 @@ void IdentificationWindow::copy()
 
 bool IdentificationWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_period && event->type() == QEvent::FocusOut)
+        periodLeft();
     // The field, the tables and the labels take Ctrl+C for themselves, and copy nothing where
     // nothing is selected: there it is the window's copy. The key is claimed before it can
     // become a shortcut, then copies.

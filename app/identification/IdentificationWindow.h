@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Identification.h"
+#include "link/Motor.h"
 
 #include <QWidget>
 
@@ -15,15 +16,18 @@ class QVBoxLayout;
 
 // "Identifikace": for motors A and B a table with a row per method and the columns K, T, L, n,
 // ζ, ωn and RMS, the chosen model as a transfer function and the notes; above them the sample
-// period. A window of its own beside the main one, showing what it is given (the owner gives it
-// every new measurement's identification). Ctrl+C copies both tables as tab-separated text,
-// wherever the focus is, unless it is on a selected text; every cell tells screen readers its
-// method, column and motor with its value. The period field refuses what is not a period
-// (SamplePeriod): a red frame and a tooltip, and the last good period stays in force.
+// period. The longest method names take two lines, so that the window is under 640 px wide. A
+// window of its own beside the main one, showing what it is given (the owner gives it every new
+// measurement's identification). Ctrl+C copies both tables as tab-separated text, wherever the
+// focus is, unless it is on a selected text; every cell tells screen readers its method, column
+// and motor with its value. The period field takes what it holds on Enter or when it is left,
+// never a prefix of a number still being typed; it refuses what is not a period (SamplePeriod):
+// on Enter a red frame and a tooltip, and the last good period stays in force (back in the field
+// once it is left).
 class IdentificationWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int Motors = 2;
+    static constexpr std::size_t Motors = BothMotors.size();
 
     // The input step of each motor: what the gains are divided by (1 when unknown).
     struct Shown {
@@ -38,15 +42,15 @@ public:
     // The period as set elsewhere; the field shows it without announcing a change.
     void setPeriod(std::optional<double> periodMs);
 
-    QTableWidget *table(int motor) const { return m_tables[static_cast<std::size_t>(motor)]; }
-    QLabel *transferFunction(int motor) const { return m_models[static_cast<std::size_t>(motor)]; }
-    QLabel *notes(int motor) const { return m_notes[static_cast<std::size_t>(motor)]; }
+    QTableWidget *table(Motor motor) const { return m_tables[motorIndex(motor)]; }
+    QLabel *transferFunction(Motor motor) const { return m_models[motorIndex(motor)]; }
+    QLabel *notes(Motor motor) const { return m_notes[motorIndex(motor)]; }
     QLineEdit *periodField() const { return m_period; }
     // Both tables as tab-separated text, as Ctrl+C copies them.
     QString tableText() const;
 
 signals:
-    // The operator typed another period in the field (none when emptied).
+    // The operator entered another period in the field (none when emptied).
     void periodEdited(std::optional<double> periodMs);
 
 protected:
@@ -56,7 +60,9 @@ protected:
 private:
     void addPeriodRow(QVBoxLayout &layout);
     void addMotor(QVBoxLayout &layout, std::size_t m);
-    void periodTyped(const QString &text);
+    void periodTyped();
+    void periodEntered();
+    void periodLeft();
     // The period in force in the field, in the language's notation.
     void showPeriod();
     void showPeriodState();
@@ -73,6 +79,6 @@ private:
     QLabel *m_periodUnit;
     Shown m_shown;
     std::optional<double> m_periodMs;
-    // The field holds what cannot be a period: framed red until it is one or is left.
+    // The field holds what cannot be a period, entered: framed red until it is mended or left.
     bool m_periodRefused = false;
 };

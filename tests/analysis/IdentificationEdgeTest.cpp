@@ -118,6 +118,50 @@ TEST(IdentificationEdges, NotesAndModels)
     }
 }
 
+// A curve still moving at the trigger is noted whichever way it moves; a step from rest is not,
+// with its dead time or without, nor an oscillating second order that speeds up from its first
+// sample. Each curve is its formula rounded to a count with a seeded noise of -1, 0 or +1 count.
+TEST(IdentificationEdges, MovingAtTheTriggerEitherWay)
+{
+    auto counts = [](const std::function<double(double)> &f) {
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> noise(-1, 1);
+        std::vector<double> y;
+        for (int k = 0; k < 80; ++k)
+            y.push_back(std::round(f(k)) + noise(random));
+        return y;
+    };
+    // The underdamped unit step response for zeta = 0.3, wn = 0.25 rad a sample, as motor-sim's
+    // motor A answers at 10 ms a sample.
+    auto ringing = [](double t) {
+        const double wd = 0.25 * std::sqrt(1.0 - 0.09);
+        return 1.0 - std::exp(-0.075 * t) * (std::cos(wd * t) + 0.075 / wd * std::sin(wd * t));
+    };
+    struct Case {
+        const char *name;
+        std::function<double(double)> f;
+        bool against, with;
+    };
+    const Case cases[] = {
+        {"first order, L = 3", [](double t) { return 50.0 + 100.0 * fopdt(t, 10.0, 3.0); }, false, false},
+        {"with a 40-count transient against the step",
+         [](double t) { return 50.0 + 100.0 * fopdt(t, 10.0, 3.0) + 40.0 * std::exp(-t / 5.0); }, true, false},
+        {"with a 40-count transient in the step's direction",
+         [](double t) { return 50.0 + 100.0 * fopdt(t, 10.0, 3.0) - 40.0 * std::exp(-t / 5.0); }, false, true},
+        {"falling, with a 40-count transient in its direction",
+         [](double t) { return 200.0 - 100.0 * fopdt(t, 10.0, 3.0) + 40.0 * std::exp(-t / 5.0); }, false, true},
+        {"first order without dead time", [](double t) { return 50.0 + 100.0 * fopdt(t, 10.0, 0.0); }, false, false},
+        {"ringing second order without dead time", [&](double t) { return 50.0 + 100.0 * ringing(t); }, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> y = counts(c.f);
+        const CurveIdentification id = identifyCurve(std::span<const double>(y));
+        EXPECT_EQ(id.has(Note::MovingAtTrigger), c.against);
+        EXPECT_EQ(id.has(Note::MovingWithStep), c.with);
+    }
+}
+
 // The integrating model's response is its formula: y0 before L, then K (t - L) on top.
 TEST(IdentificationEdges, IntegratingModelsResponse)
 {

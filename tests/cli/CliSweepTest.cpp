@@ -7,8 +7,10 @@
 
 #include "appcore/MeasurementFile.h"
 #include "cli/CliOptions.h"
+#include "cli/SweepReport.h"
 
 #include <QJsonArray>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,6 +45,29 @@ void expectDeadbandAndLimit(const QJsonObject &document)
     EXPECT_NEAR(b[QStringLiteral("limit")].toDouble(-1), 180.0, 3.0);
     EXPECT_NEAR(b[QStringLiteral("limit_setpoint")].toDouble(-1), 180.0, 3.0);
     EXPECT_NEAR(b[QStringLiteral("deadband")].toDouble(-1), 0.0, 3.0);
+}
+
+// A dead time of a hundred-thousandth of a sample reads as the table's other times do, in the
+// identification's notation: 0,00 samples, or with 10 ms a sample 1,20·10⁻⁴ ms.
+TEST(CliSweep, ATinyDeadTimeReadsAsTheOtherTimes)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Czech));
+    ProcessModel model;
+    model.gain = 50.0;
+    model.timeConstant = 8.0;
+    model.deadTime = 1.2e-5;
+    OperatingRange range;
+    range.points = {{100.0, 100.0, SweepBranch::Up}};
+    range.models = {{50.0, 100.0, SweepBranch::Up, model, 1.0}};
+    const std::vector<MotorRange> ranges{{Motor::A, range}};
+    const QStringList samples = sweepText(ranges, std::nullopt).split(QLatin1Char('\n'));
+    const QStringList ms = sweepText(ranges, 10.0).split(QLatin1Char('\n'));
+    QLocale::setDefault(before);
+    ASSERT_GE(samples.size(), 4);
+    ASSERT_GE(ms.size(), 4);
+    EXPECT_EQ(samples[3], QStringLiteral("1\t50→100\tnahoru\t100,0\t–\t1. řád\t1,000, T 8,00 vz., L 0,00 vz."));
+    EXPECT_EQ(ms[3], QStringLiteral("1\t50→100\tnahoru\t100,0\t–\t1. řád\t1,000, T 80,0 ms, L 1,20·10⁻⁴ ms"));
 }
 
 TEST(CliSweep, FindsTheDeadbandTheLimitAndAModelPerLevel)

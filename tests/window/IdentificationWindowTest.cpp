@@ -15,9 +15,11 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 
@@ -155,8 +157,9 @@ TEST_F(IdentificationTest, TheWindowTablesEveryMethodAndFollowsNewMeasurements)
         const MeasurementIdentification expected = identifyMeasurement(measurement);
         const std::array<const CurveIdentification *, 2> motors{&expected.a, &expected.b};
         const std::array<double, 2> setpoints{double(setA), double(setB)};
-        for (int motor = 0; motor < 2; ++motor) {
-            QTableWidget *table = window->table(motor);
+        for (const Motor m : BothMotors) {
+            const std::size_t motor = motorIndex(m);
+            QTableWidget *table = window->table(m);
             ASSERT_EQ(table->rowCount(), 8);
             ASSERT_EQ(table->columnCount(), 7);
             for (int row = 0; row < 8; ++row) {
@@ -164,21 +167,21 @@ TEST_F(IdentificationTest, TheWindowTablesEveryMethodAndFollowsNewMeasurements)
                 for (int column = 0; column < 7; ++column)
                     EXPECT_EQ(table->item(row, column)->text(),
                               IdentificationTexts::cell(values, IdentificationTexts::Column(column), std::nullopt,
-                                                        setpoints[std::size_t(motor)]))
+                                                        setpoints[motor]))
                         << motor << " " << row << " " << column;
             }
-            EXPECT_EQ(window->transferFunction(motor)->text(),
-                      IdentificationTexts::transferFunction(motors[motor]->model, motor ? "B" : "A", std::nullopt,
-                                                            setpoints[std::size_t(motor)]));
+            EXPECT_EQ(window->transferFunction(m)->text(),
+                      IdentificationTexts::transferFunction(motors[motor]->model, QString(QLatin1Char(motorLetter(m))),
+                                                            std::nullopt, setpoints[motor]));
         }
     };
     check(m, 100, 150);
     // Motor A rings (second order, gain 1 per set-point); B does not overshoot: no such row.
-    EXPECT_TRUE(window->transferFunction(0)->text().startsWith(QStringLiteral("G_A(s) = 1,0")))
-        << window->transferFunction(0)->text().toStdString();
-    EXPECT_TRUE(window->transferFunction(0)->text().contains(QStringLiteral("s²")));
-    EXPECT_EQ(window->table(1)->item(7, IdentificationTexts::Damping)->text(), QStringLiteral("–"));
-    EXPECT_EQ(window->table(0)->verticalHeaderItem(2)->text(), QStringLiteral("Smith (28,3 %, 63,2 %)"));
+    EXPECT_TRUE(window->transferFunction(Motor::A)->text().startsWith(QStringLiteral("G_A(s) = 1,0")))
+        << window->transferFunction(Motor::A)->text().toStdString();
+    EXPECT_TRUE(window->transferFunction(Motor::A)->text().contains(QStringLiteral("s²")));
+    EXPECT_EQ(window->table(Motor::B)->item(7, IdentificationTexts::Damping)->text(), QStringLiteral("–"));
+    EXPECT_EQ(window->table(Motor::A)->verticalHeaderItem(2)->text(), QStringLiteral("Smith (28,3 %, 63,2 %)"));
 
     const Measurement next = simulated(40, 90);
     form->showMeasurement(next);
@@ -193,20 +196,20 @@ TEST_F(IdentificationTest, TheWindowTablesEveryMethodAndFollowsNewMeasurements)
     EXPECT_EQ(lines[3].split(QLatin1Char('\t')).mid(1), [&] {
         QStringList cells;
         for (int column = 0; column < 7; ++column)
-            cells << window->table(0)->item(2, column)->text();
+            cells << window->table(Motor::A)->item(2, column)->text();
         return cells;
     }());
     EXPECT_TRUE(lines[9].startsWith(QStringLiteral("G_A(s)")));
     EXPECT_EQ(lines[10].left(8), QStringLiteral("Motor B\t"));
 
     // Screen readers hear each cell with its method, column and motor.
-    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(window->table(0));
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(window->table(Motor::A));
     ASSERT_NE(table->tableInterface(), nullptr);
     QAccessibleInterface *cell = table->tableInterface()->cellAt(2, IdentificationTexts::TimeConstant);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(QAccessible::Name),
               QStringLiteral("Smith (28,3 %, 63,2 %), T, motor A: ")
-                  + window->table(0)->item(2, IdentificationTexts::TimeConstant)->text());
+                  + window->table(Motor::A)->item(2, IdentificationTexts::TimeConstant)->text());
 }
 
 // A ramp on A is identified as an integrating plant and the window says so, beside the notes it
@@ -223,11 +226,11 @@ TEST_F(IdentificationTest, TheWindowShowsTheNotesOfARamp)
     press(form.get(), Qt::Key_I, Qt::ControlModifier);
     IdentificationWindow *window = identify().identificationWindow();
     ASSERT_NE(window, nullptr);
-    const QString notes = window->notes(0)->text();
-    EXPECT_TRUE(window->notes(0)->isVisible());
+    const QString notes = window->notes(Motor::A)->text();
+    EXPECT_TRUE(window->notes(Motor::A)->isVisible());
     for (IdentificationNote note : {IdentificationNote::Integrating, IdentificationNote::Unsettled})
         EXPECT_TRUE(notes.contains(IdentificationTexts::note(note))) << notes.toStdString();
-    EXPECT_TRUE(window->notes(1)->text().contains(IdentificationTexts::note(IdentificationNote::StepTooSmall)));
+    EXPECT_TRUE(window->notes(Motor::B)->text().contains(IdentificationTexts::note(IdentificationNote::StepTooSmall)));
 }
 
 TEST_F(IdentificationTest, ThePeriodTurnsSamplesIntoTimeEverywhereAndIsRemembered)
@@ -242,16 +245,17 @@ TEST_F(IdentificationTest, ThePeriodTurnsSamplesIntoTimeEverywhereAndIsRemembere
 
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("2,5"));
+    QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(form->Period->value(), 2.5);
     EXPECT_EQ(Settings().samplePeriod(), 2.5);
     const MeasurementIdentification id = identify().identification();
     EXPECT_EQ(form->Readout->cell(Motor::A, MeasurementTexts::Rise)->text(),
               MeasurementTexts::samples(measurementFigures(simulated(100, 150)).a.shape->riseTime, 2.5));
     EXPECT_TRUE(form->Readout->cell(Motor::A, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" ms")));
-    EXPECT_EQ(window->table(0)->item(0, IdentificationTexts::TimeConstant)->text(),
+    EXPECT_EQ(window->table(Motor::A)->item(0, IdentificationTexts::TimeConstant)->text(),
               IdentificationTexts::time(*id.a[IdentificationMethod::FirstOrderFit].timeConstant, 2.5));
-    EXPECT_TRUE(window->table(0)->item(1, IdentificationTexts::NaturalFrequency)->text().endsWith(" rad/s"));
-    EXPECT_TRUE(window->transferFunction(0)->text().endsWith(QStringLiteral("(čas v s)")));
+    EXPECT_TRUE(window->table(Motor::A)->item(1, IdentificationTexts::NaturalFrequency)->text().endsWith(" rad/s"));
+    EXPECT_TRUE(window->transferFunction(Motor::A)->text().endsWith(QStringLiteral("(čas v s)")));
 
     // Remembered: the next start shows it in the field and in the read-out.
     form = std::make_unique<TForm1>();
@@ -263,8 +267,10 @@ TEST_F(IdentificationTest, ThePeriodTurnsSamplesIntoTimeEverywhereAndIsRemembere
     EXPECT_EQ(window->periodField()->text(), QStringLiteral("2,5"));
 
     // Emptied: samples again.
+    window->periodField()->setFocus();
     window->periodField()->selectAll();
     QTest::keyClick(window->periodField(), Qt::Key_Delete);
+    QTest::keyClick(window->periodField(), Qt::Key_Return);
     EXPECT_EQ(form->Period->value(), std::nullopt);
     EXPECT_TRUE(form->Readout->cell(Motor::A, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" vz.")));
     EXPECT_EQ(Settings().samplePeriod(), std::nullopt);
@@ -279,25 +285,28 @@ TEST_F(IdentificationTest, ThePeriodFieldRefusesWhatIsNotAPeriodAndKeepsTheLastG
     IdentificationWindow *window = identify().identificationWindow();
     QLineEdit *field = window->periodField();
     field->setFocus();
-    QTest::keyClicks(field, QStringLiteral("10"));
+    auto enter = [&](const QString &text) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    enter(QStringLiteral("10"));
     ASSERT_EQ(form->Period->value(), 10.0);
     EXPECT_FALSE(field->property("refused").toBool());
 
-    // Typed key by key: a prefix that is a period counts ("1" of "1e9").
+    // Entered: what is not a period from a microsecond to an hour leaves 10 ms in force.
     struct Case {
         const char *text;
         double inForce;
     };
-    const Case cases[] = {{"-5", 10.0}, {"0", 10.0},           {"abc", 10.0},      {"inf", 10.0},
-                          {"1e9", 1.0}, {"3600001", 360000.0}, {"3600000", 3.6e6}, {"0,25", 0.25}};
+    const Case cases[] = {{"-5", 10.0},  {"0", 10.0},       {"abc", 10.0},      {"inf", 10.0},
+                          {"1e9", 10.0}, {"3600001", 10.0}, {"3600000", 3.6e6}, {"0,25", 0.25}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        field->selectAll();
-        QTest::keyClicks(field, QStringLiteral("10"));
+        enter(QStringLiteral("10"));
         ASSERT_EQ(form->Period->value(), 10.0);
-        field->selectAll();
-        QTest::keyClicks(field, QString::fromUtf8(c.text));
-        const bool refused = SamplePeriod::parse(QString::fromUtf8(c.text)) == std::nullopt;
+        enter(QString::fromUtf8(c.text));
+        const bool refused = c.inForce == 10.0;
         EXPECT_EQ(field->text(), QString::fromUtf8(c.text)) << "the operator's text stays to be corrected";
         EXPECT_EQ(form->Period->value(), c.inForce);
         EXPECT_EQ(Settings().samplePeriod(), c.inForce);
@@ -308,13 +317,19 @@ TEST_F(IdentificationTest, ThePeriodFieldRefusesWhatIsNotAPeriodAndKeepsTheLastG
         EXPECT_EQ(field->toolTip().contains(QStringLiteral("nejvýše")), refused) << field->toolTip().toStdString();
     }
 
-    // Left with a refused text: the period in force comes back into the field.
-    field->selectAll();
-    QTest::keyClicks(field, QStringLiteral("x"));
+    // Mended, the frame goes; left with a refused text, the period in force comes back.
+    enter(QStringLiteral("x"));
     ASSERT_TRUE(field->property("refused").toBool());
-    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_FALSE(field->property("refused").toBool());
+    enter(QStringLiteral("x"));
+    ASSERT_TRUE(field->property("refused").toBool());
+    // The focus leaving by Tab, as Qt tells the field (offscreen the main window keeps the activation).
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
     EXPECT_EQ(field->text(), QStringLiteral("0,25"));
     EXPECT_FALSE(field->property("refused").toBool());
+    EXPECT_EQ(form->Period->value(), 0.25);
 
     // The language's own decimal separator.
     applyLanguage(Language::English);
@@ -324,6 +339,77 @@ TEST_F(IdentificationTest, ThePeriodFieldRefusesWhatIsNotAPeriodAndKeepsTheLastG
     QApplication::processEvents();
     EXPECT_EQ(english, QStringLiteral("0.25"));
     EXPECT_EQ(field->text(), QStringLiteral("0,25"));
+}
+
+// Typed key by key, "1" and "12" are numbers on the way to "125": only the entered text is taken,
+// once, and nothing shows a time before it.
+TEST_F(IdentificationTest, ThePeriodIsTakenWhenEnteredNotKeyByKey)
+{
+    form->showMeasurement(simulated(100, 150));
+    identify().windowAction()->trigger();
+    IdentificationWindow *window = identify().identificationWindow();
+    QLineEdit *field = window->periodField();
+    QSignalSpy changes(form->Period, &SamplePeriodSetting::changed);
+    const QString tInSamples = window->table(Motor::A)->item(0, IdentificationTexts::TimeConstant)->text();
+    field->setFocus();
+    for (const char *typed : {"1", "12", "125"}) {
+        SCOPED_TRACE(typed);
+        QTest::keyClicks(field, QString::fromLatin1(typed).right(1));
+        EXPECT_EQ(field->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(form->Period->value(), std::nullopt);
+        EXPECT_EQ(window->table(Motor::A)->item(0, IdentificationTexts::TimeConstant)->text(), tInSamples);
+        EXPECT_TRUE(form->Readout->cell(Motor::A, MeasurementTexts::Rise)->text().endsWith(QStringLiteral(" vz.")));
+    }
+    EXPECT_EQ(changes.count(), 0);
+    QTest::keyClick(field, Qt::Key_Enter);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.front().front().value<std::optional<double>>(), 125.0);
+    EXPECT_EQ(form->Period->value(), 125.0);
+    EXPECT_EQ(window->table(Motor::A)->item(0, IdentificationTexts::TimeConstant)->text(),
+              IdentificationTexts::time(
+                  *identify().identification().a[IdentificationMethod::FirstOrderFit].timeConstant, 125.0));
+
+    // Typed again and left unfinished by a new measurement: the text stays for Enter.
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("2"));
+    form->showMeasurement(simulated(40, 90));
+    QApplication::processEvents();
+    EXPECT_EQ(field->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->Period->value(), 125.0);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+// The smallest screen the program supports is 640 px wide: the window fits it in either language,
+// with times in ms (wider than samples), every table whole and no text cut. It was 691 px wide,
+// the longest method names on one line each.
+TEST_F(IdentificationTest, TheWindowFitsA640PxScreenInEitherLanguage)
+{
+    form->showMeasurement(simulated(100, 150));
+    form->Period->setValue(10.0);
+    identify().windowAction()->trigger();
+    IdentificationWindow *window = identify().identificationWindow();
+    for (Language language : {Language::Czech, Language::English}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        applyLanguage(language);
+        QApplication::processEvents();
+        window->adjustSize();
+        EXPECT_LE(window->sizeHint().width(), 640);
+        EXPECT_LE(window->minimumSizeHint().width(), 640);
+        EXPECT_LE(window->width(), 640);
+        for (const Motor motor : BothMotors) {
+            const QTableWidget *table = window->table(motor);
+            EXPECT_GE(table->width(), table->verticalHeader()->width() + table->horizontalHeader()->length());
+            EXPECT_LE(table->geometry().right(), window->contentsRect().right());
+            EXPECT_GE(table->verticalHeader()->width(), table->verticalHeader()->sizeHint().width());
+            for (const QLabel *label : {window->transferFunction(motor), window->notes(motor)}) {
+                EXPECT_LE(label->geometry().right(), window->contentsRect().right());
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()) > 0
+                                               ? label->heightForWidth(label->width())
+                                               : label->sizeHint().height());
+            }
+        }
+    }
+    applyLanguage(Language::Czech);
 }
 
 TEST_F(IdentificationTest, CtrlCCopiesTheTablesWhereverTheFocusIsButOnASelectedText)
@@ -336,8 +422,9 @@ TEST_F(IdentificationTest, CtrlCCopiesTheTablesWhereverTheFocusIsButOnASelectedT
 
     // The first focus of a new window is the empty period field.
     for (QWidget *focus :
-         {static_cast<QWidget *>(window->periodField()), static_cast<QWidget *>(window->table(0)),
-          static_cast<QWidget *>(window->table(1)), static_cast<QWidget *>(window->transferFunction(1))}) {
+         {static_cast<QWidget *>(window->periodField()), static_cast<QWidget *>(window->table(Motor::A)),
+          static_cast<QWidget *>(window->table(Motor::B)),
+          static_cast<QWidget *>(window->transferFunction(Motor::B))}) {
         SCOPED_TRACE(focus->metaObject()->className());
         focus->setFocus();
         clipboard->setText(QStringLiteral("older"));

@@ -134,6 +134,7 @@ TEST_F(WindowTest, TheIdentificationWindowStaysOnTheScreenAsATypedPeriodWidensIt
     EXPECT_TRUE(screen.contains(window->frameGeometry()));
     window->periodField()->setFocus();
     QTest::keyClicks(window->periodField(), QStringLiteral("1000"));
+    QTest::keyClick(window->periodField(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_TRUE(screen.contains(window->frameGeometry()));
 }
