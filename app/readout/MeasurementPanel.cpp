@@ -117,8 +117,9 @@ MeasurementPanel::MeasurementPanel(std::function<int()> pairsReceived, int pairs
             layout->addWidget(m_differences[m].back(), motor + 4, column + 1);
         }
     }
-    retranslate();
+    // Hidden before its texts are set, so that they do not lay out a table nobody sees yet.
     hide();
+    retranslate();
 }
 
 QLabel *MeasurementPanel::cell(int motor, int column) const
@@ -364,6 +365,7 @@ void MeasurementPanel::showFigures()
         }
     }
     // Widened columns now, not at the next turn of the event loop: the frame painted with the
-    // chart must not show a figure cut off.
-    layout()->activate();
+    // chart must not show a figure cut off. A hidden panel lays itself out as it is shown.
+    if (!isHidden())
+        layout()->activate();
 }
