@@ -48,7 +48,7 @@ public:
     // The difference in `column` of motor 0 (A) or 1 (B).
     QLabel *differenceCell(int motor, int column) const;
 
-    QLabel *status() const { return m_status; }
+    QLabel *status() const;
     // The figure in `column` (MeasurementTexts::Column) of motor 0 (A) or 1 (B).
     QLabel *cell(int motor, int column) const;
     QLabel *header(int column) const;
@@ -66,6 +66,8 @@ private:
     void stopPolling();
     void showProgress();
     void showFigures();
+    // The progress line and the table, made when first shown or asked for.
+    void makeTable() const;
     void retranslate();
     void fitFont();
     // Whether the table with its widest figures fits the panel in `font`.
@@ -75,12 +77,12 @@ private:
     int m_pairsShown;
     MeasurementProgress m_progress;
     QTimer *m_poll = nullptr;
-    QLabel *m_status;
-    std::array<QLabel *, Motors> m_motors{};
-    std::vector<QLabel *> m_headers;
-    std::array<std::vector<QLabel *>, Motors> m_cells;
-    std::array<QLabel *, Motors> m_differenceMotors{};
-    std::array<std::vector<QLabel *>, Motors> m_differences;
+    mutable QLabel *m_status = nullptr;
+    mutable std::array<QLabel *, Motors> m_motors{};
+    mutable std::vector<QLabel *> m_headers;
+    mutable std::array<std::vector<QLabel *>, Motors> m_cells;
+    mutable std::array<QLabel *, Motors> m_differenceMotors{};
+    mutable std::array<std::vector<QLabel *>, Motors> m_differences;
     std::optional<Measurement> m_reference;
     Measurement m_measurement;
     std::optional<double> m_periodMs;
