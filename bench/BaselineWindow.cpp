@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QWidget>
 
 #include <cstdio>
@@ -30,6 +31,16 @@ void addSlider(QWidget *parent, int top)
     slider->setRange(0, 255);
     slider->setTickInterval(16);
     slider->setTickPosition(QSlider::TicksBelow);
+}
+
+// The slider's position as a number under its label.
+void addNumberBox(QWidget *parent, int top)
+{
+    auto *box = new QSpinBox(parent);
+    box->setGeometry(16, top, 56, 20);
+    box->setRange(0, 255);
+    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    box->setAlignment(Qt::AlignRight);
 }
 
 void addLabel(QWidget *parent, const char *text, QRect geometry)
@@ -76,6 +87,8 @@ int main(int argc, char *argv[])
     addButton(&window, "Zavřít port", 240, 8);
     auto *check = new QCheckBox(QStringLiteral("Nastav. plynule"), &window);
     check->setGeometry(248, 56, 97, 17);
+    addNumberBox(&window, 74);
+    addNumberBox(&window, 130);
     window.resize(743, 551);
     const std::int64_t builtAt = benchstats::monotonicNs();
 

@@ -176,7 +176,7 @@ int startup(const std::string &label, int runs, const std::string &launcher, con
     const double f0 = median(frame[0]), f1 = median(frame[1]);
     const double r0 = median(rss[0]), r1 = median(rss[1]);
     std::printf("| start-up to first frame, %s (median of %d; max) | %.1f ms (max %.1f) | baseline window %.1f ms "
-                "(max %.1f) | %.2f | ≤ 1.1 |\n",
+                "(max %.1f) | %.2f | ≤ 1.05 |\n",
                 label.c_str(), runs, f0, maximum(frame[0]), f1, maximum(frame[1]), f0 / f1);
     std::printf(
         "| resident memory at first frame, %s (median) | %.1f MiB | baseline window %.1f MiB | %.2f | ≤ 1.1 |\n",

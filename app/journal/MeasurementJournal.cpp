@@ -33,12 +33,13 @@ QString MeasurementJournal::defaultFolder()
 MeasurementJournal::MeasurementJournal(QString folder, QObject *parent)
     : QObject(parent)
     , m_folder(std::move(folder))
-    , m_thread([this] { run(); })
 {
 }
 
 MeasurementJournal::~MeasurementJournal()
 {
+    if (!m_thread.joinable())
+        return;
     waitIdle();
     {
         const std::lock_guard lock(m_mutex);
@@ -63,6 +64,9 @@ void MeasurementJournal::measurementDrawn(const Measurement &measurement)
         m_drawnAt = QDateTime::currentDateTime();
     }
     m_drawn = measurement;
+    // The writer starts with the first measurement, not with the window.
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
     {
         const std::lock_guard lock(m_mutex);
         // Only the newest pairs of an entry are worth writing.

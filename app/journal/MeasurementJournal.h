@@ -14,7 +14,8 @@
 // Every measurement the window draws, kept as a CSV file in the export's format in the user's
 // data folder, named like the export (date, time with seconds, set-points; "-2", "-3" … on a
 // clash). The file is written when the chart loads and again as late pairs come, on a thread
-// of its own so that the chart's paint never waits for the disk; each write replaces the file
+// of its own (started with the first measurement) so that the chart's paint never waits for the
+// disk; each write replaces the file
 // whole (a temporary file, flushed to disk, renamed). A write that fails is reported for each
 // measurement it loses, and the measurement goes on.
 class MeasurementJournal : public QObject {

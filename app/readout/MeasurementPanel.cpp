@@ -83,59 +83,78 @@ MeasurementPanel::MeasurementPanel(std::function<int()> pairsReceived, int pairs
     layout->setContentsMargins(6, 3, 6, 3);
     layout->setHorizontalSpacing(10);
     layout->setVerticalSpacing(1);
+    // The table keeps to its left; what is left over stays black on the right.
+    layout->setColumnStretch(MeasurementTexts::ColumnCount + 1, 1);
+    hide();
+}
 
-    m_status = createCell(this, HeaderColour, Qt::AlignLeft);
+void MeasurementPanel::makeTable() const
+{
+    if (m_status)
+        return;
+    // Asked for by a const accessor too: the cells are the panel's children either way.
+    auto *self = const_cast<MeasurementPanel *>(this);
+    auto *layout = static_cast<QGridLayout *>(self->layout());
+    m_status = createCell(self, HeaderColour, Qt::AlignLeft);
     // A long note is cut at the panel's edge (its tooltip has it whole) rather than widen it.
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_status, 0, 0, 1, MeasurementTexts::ColumnCount + 2);
-    // The table keeps to its left; what is left over stays black on the right.
-    layout->setColumnStretch(MeasurementTexts::ColumnCount + 1, 1);
 
     const std::array<QColor, BothMotors.size()> colours{CurveColours::MotorA, CurveColours::MotorB};
     for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
-        m_headers.push_back(createCell(this, HeaderColour, Qt::AlignRight));
+        m_headers.push_back(createCell(self, HeaderColour, Qt::AlignRight));
         layout->addWidget(m_headers.back(), 1, column + 1);
     }
     for (Motor motor : BothMotors) {
         const std::size_t m = motorIndex(motor);
-        m_motors[m] = createCell(this, colours[m], Qt::AlignLeft);
+        m_motors[m] = createCell(self, colours[m], Qt::AlignLeft);
         m_motors[m]->setText(motorName(motor));
         layout->addWidget(m_motors[m], static_cast<int>(m) + 2, 0);
         for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
-            m_cells[m].push_back(createCell(this, colours[m], Qt::AlignRight));
+            m_cells[m].push_back(createCell(self, colours[m], Qt::AlignRight));
             layout->addWidget(m_cells[m].back(), static_cast<int>(m) + 2, column + 1);
         }
     }
     for (Motor motor : BothMotors) {
         const std::size_t m = motorIndex(motor);
-        m_differenceMotors[m] = createCell(this, colours[m], Qt::AlignLeft);
+        m_differenceMotors[m] = createCell(self, colours[m], Qt::AlignLeft);
         m_differenceMotors[m]->setText(QStringLiteral("Δ") + motorName(motor));
-        m_differenceMotors[m]->hide();
+        m_differenceMotors[m]->setVisible(m_reference.has_value());
         layout->addWidget(m_differenceMotors[m], static_cast<int>(m) + 4, 0);
         for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
-            m_differences[m].push_back(createCell(this, colours[m], Qt::AlignRight));
-            m_differences[m].back()->hide();
+            m_differences[m].push_back(createCell(self, colours[m], Qt::AlignRight));
+            m_differences[m].back()->setVisible(m_reference.has_value());
             layout->addWidget(m_differences[m].back(), static_cast<int>(m) + 4, column + 1);
         }
     }
-    retranslate();
-    hide();
+    self->retranslate();
+}
+
+QLabel *MeasurementPanel::status() const
+{
+    makeTable();
+    return m_status;
 }
 
 QLabel *MeasurementPanel::cell(Motor motor, int column) const
 {
+    makeTable();
     return m_cells.at(motorIndex(motor)).at(static_cast<std::size_t>(column));
 }
 
 QLabel *MeasurementPanel::differenceCell(Motor motor, int column) const
 {
+    makeTable();
     return m_differences.at(motorIndex(motor)).at(static_cast<std::size_t>(column));
 }
 
 void MeasurementPanel::setReference(const std::optional<Measurement> &reference)
 {
     m_reference = reference;
+    // A table not made yet shows them as it is made.
     for (Motor motor : BothMotors) {
+        if (!m_status)
+            break;
         m_differenceMotors[motorIndex(motor)]->setVisible(reference.has_value());
         for (int column = 0; column < MeasurementTexts::ColumnCount; ++column)
             differenceCell(motor, column)->setVisible(reference.has_value());
@@ -146,6 +165,7 @@ void MeasurementPanel::setReference(const std::optional<Measurement> &reference)
 
 QLabel *MeasurementPanel::header(int column) const
 {
+    makeTable();
     return m_headers.at(static_cast<std::size_t>(column));
 }
 
@@ -211,6 +231,9 @@ void MeasurementPanel::fitFont()
 
 void MeasurementPanel::retranslate()
 {
+    // A table not made yet is made in the language of its time.
+    if (!m_status)
+        return;
     m_status->setAccessibleDescription(tr("Průběh měření"));
     for (int column = 0; column < MeasurementTexts::ColumnCount; ++column) {
         const auto c = static_cast<MeasurementTexts::Column>(column);
@@ -322,6 +345,9 @@ void MeasurementPanel::showProgress()
                      : tr("Otevřeno: %1").arg(m_openedFile);
     if (!m_note.isEmpty())
         text = text.isEmpty() ? m_note : text + QStringLiteral(" · ") + m_note;
+    if (text.isEmpty() && !m_status)
+        return;
+    makeTable();
     m_status->setToolTip(m_note);
     // An unchanged text is not set again: no repaint for a poll that saw nothing new.
     if (m_status->text() != text)
@@ -341,6 +367,9 @@ void MeasurementPanel::setSamplePeriod(std::optional<double> periodMs)
 
 void MeasurementPanel::showFigures()
 {
+    // Filled as it is made.
+    if (!m_status)
+        return;
     const bool drawn = m_measurement.pairs().size() > 0;
     const MeasurementFigures figures = measurementFigures(m_measurement);
     const std::array<const StepFigures *, BothMotors.size()> motors{&figures.a, &figures.b};
@@ -361,6 +390,7 @@ void MeasurementPanel::showFigures()
         }
     }
     // Widened columns now, not at the next turn of the event loop: the frame painted with the
-    // chart must not show a figure cut off.
-    layout()->activate();
+    // chart must not show a figure cut off. A hidden panel lays itself out as it is shown.
+    if (!isHidden())
+        layout()->activate();
 }

@@ -48,7 +48,7 @@ public:
     // The difference in `column` of the motor.
     QLabel *differenceCell(Motor motor, int column) const;
 
-    QLabel *status() const { return m_status; }
+    QLabel *status() const;
     // The figure in `column` (MeasurementTexts::Column) of the motor.
     QLabel *cell(Motor motor, int column) const;
     QLabel *header(int column) const;
@@ -66,6 +66,8 @@ private:
     void stopPolling();
     void showProgress();
     void showFigures();
+    // The progress line and the table, made when first shown or asked for.
+    void makeTable() const;
     void retranslate();
     void fitFont();
     // Whether the table with its widest figures fits the panel in `font`.
@@ -75,12 +77,12 @@ private:
     int m_pairsShown;
     MeasurementProgress m_progress;
     QTimer *m_poll = nullptr;
-    QLabel *m_status;
-    std::array<QLabel *, BothMotors.size()> m_motors{};
-    std::vector<QLabel *> m_headers;
-    std::array<std::vector<QLabel *>, BothMotors.size()> m_cells;
-    std::array<QLabel *, BothMotors.size()> m_differenceMotors{};
-    std::array<std::vector<QLabel *>, BothMotors.size()> m_differences;
+    mutable QLabel *m_status = nullptr;
+    mutable std::array<QLabel *, BothMotors.size()> m_motors{};
+    mutable std::vector<QLabel *> m_headers;
+    mutable std::array<std::vector<QLabel *>, BothMotors.size()> m_cells;
+    mutable std::array<QLabel *, BothMotors.size()> m_differenceMotors{};
+    mutable std::array<std::vector<QLabel *>, BothMotors.size()> m_differences;
     std::optional<Measurement> m_reference;
     Measurement m_measurement;
     std::optional<double> m_periodMs;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -35,6 +36,12 @@ bool labelEndsBeforeItsBuddy(const QLabel &label)
     return label.x() + textWidth(label, label.text()) + LabelGap <= buddy->x();
 }
 
+bool managedByLayout(const QWidget &widget)
+{
+    const QWidget *parent = widget.parentWidget();
+    return parent && parent->layout() && parent->layout()->indexOf(&widget) >= 0;
+}
+
 bool textsFit(const QWidget &window)
 {
     for (const QPushButton *button : window.findChildren<QPushButton *>()) {
@@ -57,8 +64,11 @@ void fitFontToControls(QWidget &window)
         font.setPointSizeF(font.pointSizeF() - 0.5);
         window.setFont(font);
     }
-    for (QLabel *label : window.findChildren<QLabel *>())
-        label->adjustSize();
+    // A layout sizes its own labels; sizing them here is work it undoes.
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        if (!managedByLayout(*label))
+            label->adjustSize();
+    }
     for (QCheckBox *box : window.findChildren<QCheckBox *>()) {
         const int needed = box->sizeHint().width();
         if (box->width() < needed)

@@ -73,6 +73,15 @@ void expectReadoutFits(TForm1 &form)
     }
 }
 
+// The read-out lays out its table only once it shows: in the same event that loads the chart,
+// before any turn of the event loop, its first figures already fit their cells.
+TEST_F(WindowTest, TheReadoutShownForTheFirstTimeFitsWithoutATurnOfTheEventLoop)
+{
+    ASSERT_FALSE(form->Readout->isVisible());
+    form->showMeasurement(widestMeasurement());
+    expectReadoutFits(*form);
+}
+
 TEST_F(WindowTest, TextsFitTheirControlsInTheFontThereIs)
 {
     const QString family = QFontInfo(form->font()).family();

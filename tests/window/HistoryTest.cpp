@@ -311,6 +311,28 @@ TEST_F(HistoryTest, AnOpenWindowTakesInWhatTheJournalWritesAndKeepsItsChecks)
     EXPECT_EQ(history->chart()->yAxis().range().max, emptyY.max);
 }
 
+// The journal's writer and the history's window both wait for their first use: a measurement
+// drawn before either was needed is on disk, and in the list the first time the window opens.
+TEST_F(HistoryTest, AMeasurementDrawnBeforeTheHistoryFirstOpensIsInItsList)
+{
+    SampleStore store;
+    for (int i = 0; i < 80; ++i)
+        store.SamplesA[static_cast<std::size_t>(i)] = store.SamplesB[static_cast<std::size_t>(i)] = std::min(i, 40);
+    store.SampleCount = 80;
+    const Measurement::Trigger trigger{{9, 11},
+                                       std::chrono::system_clock::time_point(std::chrono::milliseconds(
+                                           QDateTime(QDate(2031, 5, 6), QTime(7, 8, 9)).toMSecsSinceEpoch()))};
+    form->showMeasurement(Measurement(store, trigger, "COM1"));
+    form->Journal->measurementEnded();
+
+    HistoryWindow *history = openHistory();
+    ASSERT_EQ(history->list()->rowCount(), 5);
+    EXPECT_EQ(cell(history, 0, JournalListModel::Time), QStringLiteral("2031-05-06 07:08:09"));
+    EXPECT_EQ(cell(history, 0, JournalListModel::SetpointA), QStringLiteral("9"));
+    ASSERT_TRUE(history->list()->measurement(0));
+    EXPECT_EQ(history->list()->measurement(0)->pairs().size(), 80u);
+}
+
 TEST_F(HistoryTest, OpensAMeasurementInTheMainWindowAndMovesOneToTheTrash)
 {
     HistoryWindow *history = openHistory();

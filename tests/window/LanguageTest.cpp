@@ -142,6 +142,18 @@ protected:
     }
 };
 
+// The read-out's table is made when it is first shown: after a change of language it is made in
+// the new one, tooltips and screen readers' descriptions included.
+TEST_F(LanguageTest, AReadoutFirstShownAfterTheLanguageChangedIsMadeInIt)
+{
+    choose(QStringLiteral("English"));
+    drawMeasurement();
+    EXPECT_EQ(form->Readout->status()->text(), QStringLiteral("Done"));
+    EXPECT_EQ(form->Readout->header(MeasurementTexts::Rise)->text(), QStringLiteral("Rise"));
+    EXPECT_EQ(form->Readout->cell(Motor::B, MeasurementTexts::Rise)->accessibleDescription(), QStringLiteral("Rise, motor B"));
+    EXPECT_TRUE(czechTexts(textsOf(*form)).isEmpty()) << czechTexts(textsOf(*form)).join('\n').toStdString();
+}
+
 TEST_F(LanguageTest, EnglishFromTheChartMenuReachesEveryOpenWindowAndCzechBringsBackEveryDesignedText)
 {
     drawMeasurement();
