@@ -150,7 +150,8 @@ TEST_F(LanguageTest, AReadoutFirstShownAfterTheLanguageChangedIsMadeInIt)
     drawMeasurement();
     EXPECT_EQ(form->Readout->status()->text(), QStringLiteral("Done"));
     EXPECT_EQ(form->Readout->header(MeasurementTexts::Rise)->text(), QStringLiteral("Rise"));
-    EXPECT_EQ(form->Readout->cell(Motor::B, MeasurementTexts::Rise)->accessibleDescription(), QStringLiteral("Rise, motor B"));
+    EXPECT_EQ(form->Readout->cell(Motor::B, MeasurementTexts::Rise)->accessibleDescription(),
+              QStringLiteral("Rise, motor B"));
     EXPECT_TRUE(czechTexts(textsOf(*form)).isEmpty()) << czechTexts(textsOf(*form)).join('\n').toStdString();
 }
 
