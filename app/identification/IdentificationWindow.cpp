@@ -15,8 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,7 +85,19 @@ QTableWidget *newFiguresTable(int rows, int columns, QWidget *parent)
 IdentificationWindow::IdentificationWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
-    auto *layout = new QVBoxLayout(this);
+    // Both motors' tables are taller than the smallest screen (512 px): the window scrolls
+    // rather than running off it.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->viewport()->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setWidgetResizable(true);
+    m_content = new QWidget;
+    m_scroll->setWidget(m_content);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
+    auto *layout = new QVBoxLayout(m_content);
     addPeriodRow(*layout);
     for (const Motor motor : BothMotors)
         addMotor(*layout, motorIndex(motor));
@@ -95,6 +111,15 @@ IdentificationWindow::IdentificationWindow(QWidget *parent)
 
     retranslate();
     fill();
+}
+
+QSize IdentificationWindow::sizeHint() const
+{
+    // 512 px less a title bar.
+    constexpr int MostHeight = 470;
+    const QSize content = m_content->sizeHint();
+    return {content.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this),
+            std::min(content.height(), MostHeight)};
 }
 
 void IdentificationWindow::addPeriodRow(QVBoxLayout &layout)
@@ -296,6 +321,9 @@ void IdentificationWindow::fill()
         m_notes[m]->setVisible(!notes.isEmpty());
         fitTable(table);
     }
+    // Never narrower than the tables: the window scrolls up and down, never sideways.
+    m_scroll->setMinimumWidth(m_content->minimumSizeHint().width()
+                              + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
 }
 
 QString IdentificationWindow::tableText() const

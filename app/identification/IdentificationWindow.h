@@ -11,6 +11,7 @@
 
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QTableWidget;
 class QVBoxLayout;
 
@@ -48,6 +49,8 @@ public:
     QLineEdit *periodField() const { return m_period; }
     // Both tables as tab-separated text, as Ctrl+C copies them.
     QString tableText() const;
+    // The whole width, no taller than the smallest screen leaves below its title bar.
+    QSize sizeHint() const override;
 
 signals:
     // The operator entered another period in the field (none when emptied).
@@ -74,6 +77,8 @@ private:
     std::array<QTableWidget *, Motors> m_tables{};
     std::array<QLabel *, Motors> m_models{};
     std::array<QLabel *, Motors> m_notes{};
+    QScrollArea *m_scroll;
+    QWidget *m_content;
     QLabel *m_periodLabel;
     QLineEdit *m_period;
     QLabel *m_periodUnit;

@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -379,7 +381,7 @@ TEST_F(IdentificationTest, ThePeriodIsTakenWhenEnteredNotKeyByKey)
     EXPECT_EQ(changes.count(), 1);
 }
 
-// The smallest screen the program supports is 640 px wide: the window fits it in either language,
+// The smallest screen the program supports is 640 × 512 px: the window fits it in either language,
 // with times in ms (wider than samples), every table whole and no text cut. It was 691 px wide,
 // the longest method names on one line each.
 TEST_F(IdentificationTest, TheWindowFitsA640PxScreenInEitherLanguage)
@@ -396,6 +398,11 @@ TEST_F(IdentificationTest, TheWindowFitsA640PxScreenInEitherLanguage)
         EXPECT_LE(window->sizeHint().width(), 640);
         EXPECT_LE(window->minimumSizeHint().width(), 640);
         EXPECT_LE(window->width(), 640);
+        // Taller than 512 px it would run off the screen: it scrolls instead, never sideways.
+        EXPECT_LE(window->height(), 470);
+        const auto *scroll = window->findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
         for (const Motor motor : BothMotors) {
             const QTableWidget *table = window->table(motor);
             EXPECT_GE(table->width(), table->verticalHeader()->width() + table->horizontalHeader()->length());
