@@ -14,8 +14,8 @@ import math
 # (K, zeta, wn, L in samples). The file tells no set-point, so the gain is per unit step with the
 # output's change taken as the step: k = 1.
 MODELS = {
-    'A': (0.3003421671703905, 0.2500332641935552, 0.006579752588437595),
-    'B': (1.1958175208295596, 0.13300654688540808, 9.059334665303723e-12),
+    'A': (0.3003421671703905, 0.2500332641935552, 0.006579752588425511),
+    'B': (1.1958175135571376, 0.13300654610251791, 1.946409816041269e-23),
 }
 k, tc, h, N = 1.0, 3.0, 2.5, 10.0  # --tc 3 --controller-period 2,5, in samples
 
