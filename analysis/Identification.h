@@ -25,8 +25,9 @@
 // the best of the classical estimates, and the best result's dead time shifted by up to a sample):
 // - first order plus dead time: y = y0 + K (1 - e^(-(t - L)/T)) for t >= L, y0 before;
 // - second order plus dead time: y = y0 + K s(t - L) with s the unit step response of
-//   wn^2 / (s^2 + 2 zeta wn s + wn^2), underdamped (zeta < 1), critical and overdamped in one
-//   family that is continuous in zeta.
+//   wn^2 / (s^2 + 2 zeta wn s + wn^2); searched by zeta < 1 and wn when underdamped, by its two
+//   time constants when overdamped, 1 / ((T1 s + 1)(T2 s + 1)) with zeta = (T1 + T2) / (2 sqrt(T1 T2))
+//   and wn = 1 / sqrt(T1 T2), so no bound of wn limits a fast curve (a first order is T2 -> 0).
 // Classical methods, K = yf - y0 for each:
 // - Smith (28.3 %, 63.2 %): T = 1.5 (t63 - t28), L = t63 - T;
 // - Sundaresan-Krishnaswamy (35.3 %, 85.3 %): T = 0.67 (t85 - t35), L = 1.3 t35 - 0.29 t85;
@@ -47,9 +48,10 @@
 // curve against the row's own model, in counts (Strejc's is K e^(-Ls) / (Ts + 1)^n; the
 // overshoot row's has no dead time).
 //
-// A fit that ends within a thousandth of a bound of T, zeta, wn or of L's upper bound leaves
-// that value out of its row (and K with T's upper bound, where K only follows T), noted; a dead
-// time of 0 is a value, not a bound. The integrating fit y = y0 + K (t - L) for t >= L is solved
+// A fit that ends within a thousandth of a bound of T, zeta, wn (an overdamped one: of its longer
+// lag) or of L's upper bound leaves that value out of its row (and K with T's upper bound, where K
+// only follows T), noted; a dead time of 0 is a value, not a bound, and so is an overdamped fit's
+// shorter lag at its lower bound (a first order). The integrating fit y = y0 + K (t - L) for t >= L is solved
 // for y0 and K in closed form at each L of a scan, refined by golden section.
 //
 // The model: integrating when its fit is within 5 % of the better of the other two fits' RMS

@@ -31,8 +31,9 @@ std::optional<Fit> fitSecondOrder(std::span<const double> y, double firstDeadTim
 std::optional<Fit> fitIntegrating(std::span<const double> y);
 
 // Whether a fit's parameter lies within a thousandth (of its range, on a logarithmic scale for
-// what is positive) of a bound: T, L for the first order, zeta, wn, L for the second; a dead time
-// at 0 is not at a bound (no dead time is a value).
+// what is positive) of a bound: T, L for the first order, zeta, wn, L for the second (where it
+// is overdamped, its longer lag's bound in both zeta's and wn's place); a dead time at 0 is not at
+// a bound (no dead time is a value), nor is an overdamped shorter lag at its lower one.
 struct AtBound {
     bool lower = false;
     bool upper = false;

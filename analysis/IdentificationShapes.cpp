@@ -176,4 +176,84 @@ void secondOrderDerivatives(double zeta, double wn, double L, Eigen::VectorXd &f
     });
 }
 
+namespace {
+
+// With p1 = 1/T1 <= p2 = 1/T2, x = (p2 - p1) u and r = e^(-x): psi = (1 - r) / x, chi = (psi - 1) / x
+// and omega = (psi - r) / x, each a difference that cancels for a small x, where their series
+// take over (ten terms leave an error below 1e-13 of their value for x < 0.1).
+struct Lags {
+    double psi, chi, omega;
+};
+
+Lags lagsAt(double x, double r)
+{
+    if (x >= 0.1) {
+        const double psi = (1.0 - r) / x;
+        return {psi, (psi - 1.0) / x, (psi - r) / x};
+    }
+    // chi = sum_{j>=1} c_j x^(j-1) with c_j = (-1)^j / (j+1)!, psi = 1 + x chi and
+    // omega = -sum_{j>=1} j c_j x^(j-1), by Horner from the highest term.
+    double chi = 0.0, omega = 0.0;
+    double factorial = 39916800.0; // 11!
+    for (int j = 10; j >= 1; --j) {
+        const double c = (j % 2 == 0 ? 1.0 : -1.0) / factorial;
+        chi = chi * x + c;
+        omega = omega * x - c * j;
+        factorial /= j + 1;
+    }
+    return {1.0 + x * chi, chi, omega};
+}
+
+// Walks u = k - L over the samples past the dead time with e = e^(-p1 u) and the lags' terms at
+// x = (p2 - p1) u, the exponentials advanced by a constant factor (and flushed to 0 before they
+// become denormal, which is slow and adds nothing).
+template <class Visit>
+void overdampedWalk(double p1, double p2, double L, Eigen::Index n, Visit visit)
+{
+    auto k = static_cast<Eigen::Index>(std::floor(L)) + 1;
+    if (k >= n)
+        return;
+    double u = static_cast<double>(k) - L;
+    const double delta = p2 - p1;
+    const double q = std::exp(-p1), qr = std::exp(-delta);
+    double e = std::exp(-p1 * u), r = std::exp(-delta * u);
+    for (; k < n; ++k, u += 1.0, e *= q, r *= qr) {
+        e = e < 1e-250 ? 0.0 : e;
+        r = r < 1e-250 ? 0.0 : r;
+        visit(k, u, e, lagsAt(delta * u, r));
+    }
+}
+
+} // namespace
+
+// f = 1 - e (1 + p1 u psi), df/dT1 = p1^2 p2 u^2 e chi, df/dT2 = -p1 p2^2 u^2 e omega and
+// df/dL = -p1 p2 u e psi, for T1 >= T2; the model is symmetric in the two, so a pair in the other
+// order is read swapped.
+void overdampedSamples(double T1, double T2, double L, Eigen::VectorXd &f)
+{
+    const auto n = f.size();
+    f.head(std::min(static_cast<Eigen::Index>(std::floor(L)) + 1, n)).setZero();
+    const double p1 = 1.0 / std::max(T1, T2), p2 = 1.0 / std::min(T1, T2);
+    overdampedWalk(p1, p2, L, n,
+                   [&](Eigen::Index k, double u, double e, const Lags &g) { f[k] = 1.0 - e * (1.0 + p1 * u * g.psi); });
+}
+
+void overdampedDerivatives(double T1, double T2, double L, Eigen::VectorXd &f, ShapeDerivatives &d)
+{
+    const auto n = f.size();
+    const Eigen::Index rest = std::min(static_cast<Eigen::Index>(std::floor(L)) + 1, n);
+    f.head(rest).setZero();
+    d.topRows(rest).setZero();
+    const bool swapped = T1 < T2;
+    const double p1 = 1.0 / std::max(T1, T2), p2 = 1.0 / std::min(T1, T2);
+    const Eigen::Index slow = swapped ? 1 : 0, fast = swapped ? 0 : 1;
+    overdampedWalk(p1, p2, L, n, [&](Eigen::Index k, double u, double e, const Lags &g) {
+        const double pu = p1 * p2 * u * e;
+        f[k] = 1.0 - e * (1.0 + p1 * u * g.psi);
+        d(k, slow) = p1 * u * pu * g.chi;
+        d(k, fast) = -p2 * u * pu * g.omega;
+        d(k, 2) = -pu * g.psi;
+    });
+}
+
 } // namespace identification

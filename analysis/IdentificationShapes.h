@@ -24,4 +24,10 @@ using ShapeDerivatives = Eigen::Matrix<double, Eigen::Dynamic, 3>;
 void firstOrderDerivatives(double T, double L, Eigen::VectorXd &f, ShapeDerivatives &d);
 void secondOrderDerivatives(double zeta, double wn, double L, Eigen::VectorXd &f, ShapeDerivatives &d);
 
+// The overdamped second order by its two time constants, 1 / ((T1 s + 1)(T2 s + 1)), in either
+// order, and its derivatives by T1, T2 and L; exact also where T1 = T2 (critically damped) and
+// where one of them is far shorter than the other.
+void overdampedSamples(double T1, double T2, double L, Eigen::VectorXd &f);
+void overdampedDerivatives(double T1, double T2, double L, Eigen::VectorXd &f, ShapeDerivatives &d);
+
 } // namespace identification

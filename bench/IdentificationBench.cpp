@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -289,10 +290,15 @@ struct AgainstReference {
 
 int main(int argc, char **argv)
 {
+    // Its goal is a median of 20 repetitions (the others' 5 overruled; a later flag wins).
+    static std::string repetitions = "--benchmark_repetitions=20";
+    std::vector<char *> args(argv, argv + argc);
+    args.insert(args.begin() + 1, repetitions.data());
+    int count = static_cast<int>(args.size());
     MedianReporter reporter;
-    if (!runForMedians(argc, argv, reporter))
+    if (!runForMedians(count, args.data(), reporter))
         return 1;
-    std::printf("| identification of both curves of a measurement (motor-sim, set-points 100 and 150; median of 5) "
+    std::printf("| identification of both curves of a measurement (motor-sim, set-points 100 and 150; median of 20) "
                 "| %.2f ms | | | ≤ 0.5 ms |\n",
                 reporter.at("BM_IdentifyMeasurement").nsPerIteration / 1e6);
 

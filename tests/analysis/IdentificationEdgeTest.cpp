@@ -178,7 +178,7 @@ TEST(IdentificationEdges, IntegratingModelsResponse)
 }
 
 // A value that is only a bound is left out: the ramp's first order runs to T's upper bound, and K
-// with it; a first-order plant's second-order fit runs wn to its upper bound.
+// with it.
 TEST(IdentificationEdges, ValuesAtABoundAreLeftOut)
 {
     const std::vector<double> ramp = samples([](double t) { return 20.0 + 2.0 * std::max(0.0, t - 3.0); });
@@ -187,16 +187,6 @@ TEST(IdentificationEdges, ValuesAtABoundAreLeftOut)
     EXPECT_FALSE(r[M::FirstOrderFit].timeConstant);
     EXPECT_FALSE(r[M::FirstOrderFit].gain);
     EXPECT_TRUE(r[M::FirstOrderFit].rms);
-
-    const std::vector<double> lag = samples([](double t) { return 20.0 + 100.0 * fopdt(t, 8.0, 3.0); });
-    const CurveIdentification l = identifyCurve(std::span<const double>(lag));
-    ASSERT_TRUE(l.secondOrder);
-    EXPECT_GT(l.secondOrder->naturalFrequency, 2.99);
-    EXPECT_FALSE(l[M::SecondOrderFit].naturalFrequency);
-    EXPECT_TRUE(l.has(Note::FitAtBound));
-    ASSERT_TRUE(l.model);
-    EXPECT_EQ(l.model->kind, First);
-    EXPECT_NEAR(*l[M::FirstOrderFit].timeConstant, 8.0, 1e-3);
 }
 
 // No method gives a dead time below 0: on a first order without dead time the tangent at sample 2

@@ -437,6 +437,88 @@ TEST(Identification, Notes)
     }
 }
 
+// The overdamped second order 1 / ((T1 s + 1)(T2 s + 1)) behind a dead time, as the textbooks
+// write its unit step response for T1 != T2.
+double twoLagStep(double t, double T1, double T2, double L)
+{
+    if (t <= L)
+        return 0.0;
+    const double u = t - L;
+    return 1.0 - (T1 * std::exp(-u / T1) - T2 * std::exp(-u / T2)) / (T1 - T2);
+}
+
+// The two lags of a second-order model with zeta >= 1: (zeta +- sqrt(zeta^2 - 1)) / wn.
+std::pair<double, double> lagsOf(const ProcessModel &m)
+{
+    const double root = std::sqrt(std::max(0.0, m.damping * m.damping - 1.0));
+    return {(m.damping + root) / m.naturalFrequency, (m.damping - root) / m.naturalFrequency};
+}
+
+// Exact curves of two lags are found by them. The model holds the plant and the samples are
+// exact, so what is left is the search's stopping rule: the lags within 0.5 % (the shorter within
+// 2 % where it is a tenth of the longer or less, and changes the curve by little more than that),
+// the dead time within 0.02 samples and the gain within 0.2 %.
+TEST(Identification, OverdampedSecondOrdersAreFoundByTheirTwoLags)
+{
+    struct Case {
+        const char *name;
+        double y0, K, T1, T2, L;
+    };
+    for (const Case &c : {
+             Case{"K 100, T1 8, T2 2, L 3", 20.0, 100.0, 8.0, 2.0, 3.0},
+             Case{"K 50, T1 5, T2 0.3, L 3", 40.0, 50.0, 5.0, 0.3, 3.0},
+             Case{"falling, K -150, T1 12, T2 4, L 0.4", 220.0, -150.0, 12.0, 4.0, 0.4},
+             Case{"fast, K 100, T1 1.5, T2 0.5, L 2.3", 20.0, 100.0, 1.5, 0.5, 2.3},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> y;
+        for (int k = 0; k < Samples; ++k)
+            y.push_back(c.y0 + c.K * twoLagStep(k, c.T1, c.T2, c.L));
+        const CurveIdentification id = identifyCurve(std::span<const double>(y));
+        ASSERT_TRUE(id.secondOrder);
+        const auto [T1, T2] = lagsOf(*id.secondOrder);
+        EXPECT_NEAR(T1, c.T1, 0.005 * c.T1);
+        EXPECT_NEAR(T2, c.T2, (c.T2 <= 0.1 * c.T1 ? 0.02 : 0.005) * c.T2);
+        EXPECT_NEAR(id.secondOrder->deadTime, c.L, 0.02);
+        EXPECT_NEAR(id.secondOrder->gain, c.K, 0.002 * std::abs(c.K));
+        EXPECT_TRUE(id[M::SecondOrderFit].damping);
+        EXPECT_TRUE(id[M::SecondOrderFit].naturalFrequency);
+        EXPECT_FALSE(id.has(IdentificationNote::FitAtBound));
+    }
+}
+
+// A first order is a second order whose shorter lag is nothing: its second-order fit is an
+// overdamped model that lies on the curve (within a hundredth of a count) with the first order's
+// lag, a second lag far shorter and its zeta and wn given, not a wn run to a bound; down to a lag
+// of half a sample. So short a second lag is told from a dead time of the same length by the first
+// sample past the dead time alone: what the samples fix is the sum of the two, and the lag itself
+// only as under a fifth of the first.
+TEST(Identification, FirstOrdersSecondOrderFitIsOverdamped)
+{
+    struct Case {
+        const char *name;
+        double T, L;
+    };
+    for (const Case &c : {Case{"T 8, L 3", 8.0, 3.0}, Case{"T 0.5, L 2.3", 0.5, 2.3}, Case{"T 0.5, L 0", 0.5, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> y;
+        for (int k = 0; k < Samples; ++k)
+            y.push_back(20.0 + 100.0 * fopdt(k, c.T, c.L));
+        const CurveIdentification id = identifyCurve(std::span<const double>(y));
+        ASSERT_TRUE(id.secondOrder);
+        const auto [T1, T2] = lagsOf(*id.secondOrder);
+        EXPECT_NEAR(T1, c.T, 0.01 * c.T);
+        EXPECT_LT(T2, 0.2 * c.T);
+        EXPECT_NEAR(id.secondOrder->deadTime + T2, c.L, 0.02);
+        EXPECT_LT(*id[M::SecondOrderFit].rms, 0.01);
+        EXPECT_TRUE(id[M::SecondOrderFit].damping);
+        EXPECT_TRUE(id[M::SecondOrderFit].naturalFrequency);
+        EXPECT_FALSE(id.has(IdentificationNote::FitAtBound));
+        ASSERT_TRUE(id.model);
+        EXPECT_EQ(id.model->kind, ProcessModel::Kind::FirstOrder);
+    }
+}
+
 // motor-sim's motors from rest to set-point 150, 10 ms a sample, as it sends them.
 MeasurementIdentification simulatorIdentification()
 {
