@@ -78,14 +78,11 @@ std::optional<QString> controllers(const QStringList &values, const QString &, C
 
 std::optional<QString> motors(const QStringList &values, const QString &, CliOptions &options)
 {
-    const QString value = values.constLast().toUpper();
-    if (value == QLatin1String("A"))
-        options.motors = {Motor::A};
-    else if (value == QLatin1String("B"))
-        options.motors = {Motor::B};
-    else
+    const std::optional<Motor> motor = motorFromLetter(values.constLast().toStdString());
+    if (!motor)
         return QCoreApplication::translate("CliOptions", "Hodnota --motor musí být A nebo B: %1")
             .arg(values.constLast());
+    options.motors = {*motor};
     return std::nullopt;
 }
 
