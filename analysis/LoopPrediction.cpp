@@ -79,19 +79,6 @@ void DiscretePlant::advance(double u)
     x_[1] = phi_[2] * x0 + phi_[3] * x1 + gamma0_[1] * late + gamma1_[1] * later;
 }
 
-std::string_view predictionNoteId(PredictionNote note)
-{
-    switch (note) {
-    case PredictionNote::Unsettled:
-        return "unsettled";
-    case PredictionNote::LoadUnsettled:
-        return "load_unsettled";
-    case PredictionNote::Unstable:
-        return "runaway";
-    }
-    return {};
-}
-
 bool LoopPrediction::has(PredictionNote note) const
 {
     return std::find(notes.begin(), notes.end(), note) != notes.end();

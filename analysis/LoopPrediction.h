@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 // The identified model under a PI/PID as the firmware would run it, sample by sample at period h.
@@ -77,10 +76,8 @@ enum class PredictionNote {
     Unsettled,     // the set-point step had not settled within the bound (LoopPrediction::horizon)
     LoadUnsettled, // nor the load step
     Unstable,      // the error grew past prediction::Runaway steps (or overflowed): the loop diverges
+    Count,         // not a note: how many, for the table of their ids and texts (TuningTexts)
 };
-
-// The note's id in the JSON: unsettled, load_unsettled, runaway.
-std::string_view predictionNoteId(PredictionNote note);
 
 struct LoopPrediction {
     double period = 1.0;

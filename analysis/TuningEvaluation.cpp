@@ -90,19 +90,6 @@ TuningEvaluation evaluate(Tuning tuning, const Plant &plant, const EvaluationOpt
 
 } // namespace
 
-std::string_view evaluationNoteId(EvaluationNote note)
-{
-    switch (note) {
-    case EvaluationNote::Unstable:
-        return "unstable";
-    case EvaluationNote::PoorRobustness:
-        return "poor_robustness";
-    case EvaluationNote::PeriodTooShort:
-        return "period_too_short";
-    }
-    return {};
-}
-
 bool TuningEvaluation::has(EvaluationNote note) const
 {
     return std::find(notes.begin(), notes.end(), note) != notes.end();

@@ -9,7 +9,6 @@
 
 #include <optional>
 #include <span>
-#include <string_view>
 #include <vector>
 
 // A rule's settings judged on the plant: the identification's chosen model, gain per set-point
@@ -28,10 +27,8 @@
 //   for the plots).
 // - PoorRobustness: stable, but Ms > 2 or PM < 30 degrees.
 // - PeriodTooShort: h < prediction::MinPeriod: no prediction.
-enum class EvaluationNote { Unstable, PoorRobustness, PeriodTooShort };
-
-// The note's id in the JSON: unstable, poor_robustness, period_too_short.
-std::string_view evaluationNoteId(EvaluationNote note);
+// Count is not a note: how many, for the table of their ids and texts (TuningTexts).
+enum class EvaluationNote { Unstable, PoorRobustness, PeriodTooShort, Count };
 
 namespace evaluation {
 inline constexpr double PoorMaxSensitivity = 2.0;

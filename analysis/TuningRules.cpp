@@ -9,22 +9,6 @@ namespace {
 
 using tuning::DerivativeFilter;
 
-struct RuleKey {
-    TuningRule rule;
-    std::string_view key;
-};
-// In the enumeration's order.
-constexpr std::array<RuleKey, TuningRuleCount> RuleKeys{{
-    {TuningRule::Simc, "simc"},
-    {TuningRule::Amigo, "amigo"},
-    {TuningRule::Lambda, "lambda"},
-    {TuningRule::Imc, "imc"},
-    {TuningRule::ZieglerNichols, "zn"},
-    {TuningRule::CohenCoon, "cohen-coon"},
-    {TuningRule::ChrNoOvershoot, "chr0"},
-    {TuningRule::Chr20, "chr20"},
-    {TuningRule::Robust, "robust"},
-}};
 static_assert(TuningOptions{}.maxSensitivity == robust::DefaultMaxSensitivity);
 
 bool reactionCurveRange(double r)
@@ -133,51 +117,6 @@ void simcSecondOrder(Tuning &t, const ProcessModel &m, double theta, double tauC
 }
 
 } // namespace
-
-std::string_view tuningRuleKey(TuningRule rule)
-{
-    return RuleKeys[static_cast<std::size_t>(rule)].key;
-}
-
-std::optional<TuningRule> tuningRuleFromKey(std::string_view key)
-{
-    for (const RuleKey &k : RuleKeys) {
-        if (k.key == key)
-            return k.rule;
-    }
-    return std::nullopt;
-}
-
-std::string_view tuningNoteId(TuningNote note)
-{
-    switch (note) {
-    case TuningNote::NoModel:
-        return "no_model";
-    case TuningNote::NoDeadTime:
-        return "no_dead_time";
-    case TuningNote::NoGain:
-        return "no_gain";
-    case TuningNote::OutsideRange:
-        return "outside_range";
-    case TuningNote::OvershootingPlant:
-        return "overshooting_plant";
-    case TuningNote::BadClosedLoopTime:
-        return "bad_closed_loop_time";
-    case TuningNote::PerUnitStep:
-        return "per_unit_step";
-    case TuningNote::ShortDeadTime:
-        return "short_dead_time";
-    case TuningNote::NotForIntegrating:
-        return "not_for_integrating";
-    case TuningNote::NoPhaseCrossover:
-        return "no_phase_crossover";
-    case TuningNote::BadTarget:
-        return "bad_target";
-    case TuningNote::TargetNotMet:
-        return "target_not_met";
-    }
-    return {};
-}
 
 bool Tuning::has(TuningNote note) const
 {

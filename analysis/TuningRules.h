@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 // PI and PID settings from the identified models of one motor. Times in samples; gains per
@@ -88,11 +87,6 @@ inline constexpr std::array<TuningRule, TuningRuleCount> AllTuningRules{
     TuningRule::ZieglerNichols, TuningRule::CohenCoon, TuningRule::ChrNoOvershoot, TuningRule::Chr20,
 };
 
-// The rule's name on the command line (simc, amigo, lambda, imc, zn, cohen-coon, chr0, chr20,
-// robust), and back.
-std::string_view tuningRuleKey(TuningRule rule);
-std::optional<TuningRule> tuningRuleFromKey(std::string_view key);
-
 // SIMC, Lambda and IMC take tauC; a tauC that is not a time (below 0 or not finite) leaves only
 // those without settings, noted, and every other rule as without it.
 bool takesClosedLoopTime(TuningRule rule);
@@ -112,12 +106,8 @@ enum class TuningNote {
     NoPhaseCrossover,  // robust: the model never reaches -180 degrees, so ki has no bound
     BadTarget,         // robust: the Ms target is not above 1 or not finite
     TargetNotMet,      // robust: no stable controller holds the Ms target
+    Count,             // not a note: how many, for the table of their ids and texts (TuningTexts)
 };
-
-// The note's id in the JSON and the manual: no_model, no_dead_time, no_gain, outside_range,
-// overshooting_plant, bad_closed_loop_time, per_unit_step, short_dead_time, not_for_integrating,
-// no_phase_crossover, bad_target, target_not_met.
-std::string_view tuningNoteId(TuningNote note);
 
 // Ideal form, times in samples.
 struct PidGains {

@@ -1,10 +1,10 @@
 #include "appcore/IdentificationTexts.h"
 
+#include "appcore/EnumTable.h"
 #include "appcore/NumberFormat.h"
 
 #include <QLocale>
 
-#include <algorithm>
 #include <array>
 
 #include <cmath>
@@ -30,17 +30,8 @@ QString gainText(double gain, double inputStep)
     return significant(gain / inputStep, inputStep == 1.0 ? 0 : 2);
 }
 
-// A value of an enumeration with its stable id, as the command line's JSON writes it, and its
-// text, translated where it is shown.
-template <typename Enum>
-struct Row {
-    Enum value;
-    const char *id;
-    const char *text;
-};
-
 // In the enumeration's order.
-constexpr std::array<Row<IdentificationMethod>, IdentificationMethodCount> Methods{{
+constexpr std::array<EnumRow<IdentificationMethod>, IdentificationMethodCount> Methods{{
     //: Least-squares fit of a first-order model with dead time.
     {IdentificationMethod::FirstOrderFit, "first_order_fit",
      QT_TRANSLATE_NOOP("IdentificationTexts", "MNČ: 1. řád se zpožděním")},
@@ -57,14 +48,14 @@ constexpr std::array<Row<IdentificationMethod>, IdentificationMethodCount> Metho
      QT_TRANSLATE_NOOP("IdentificationTexts", "Překmit a doba vrcholu")},
 }};
 
-constexpr std::array<Row<ProcessModel::Kind>, 3> Models{{
+constexpr std::array<EnumRow<ProcessModel::Kind>, 3> Models{{
     {ProcessModel::Kind::FirstOrder, "first_order", QT_TRANSLATE_NOOP("IdentificationTexts", "1. řád")},
     {ProcessModel::Kind::SecondOrder, "second_order", QT_TRANSLATE_NOOP("IdentificationTexts", "2. řád")},
     //: The integrating model K·e^(−Ls)/s in the command line's table of models.
     {ProcessModel::Kind::Integrating, "integrating", QT_TRANSLATE_NOOP("IdentificationTexts", "integrační")},
 }};
 
-constexpr std::array<Row<IdentificationNote>, 12> Notes{{
+constexpr std::array<EnumRow<IdentificationNote>, 12> Notes{{
     {IdentificationNote::StepTooSmall, "step_too_small",
      QT_TRANSLATE_NOOP("IdentificationTexts", "Skok je menší než 2 dílky: křivku nelze identifikovat.")},
     {IdentificationNote::TooFewSamples, "too_few_samples",
@@ -106,32 +97,11 @@ constexpr std::array<Row<IdentificationNote>, 12> Notes{{
                        "časy jsou zkreslené.")},
 }};
 
-template <typename Enum, std::size_t Size>
-const Row<Enum> *rowOf(const std::array<Row<Enum>, Size> &table, Enum value)
-{
-    const auto at = std::find_if(table.begin(), table.end(), [&](const Row<Enum> &row) { return row.value == value; });
-    return at == table.end() ? nullptr : &*at;
-}
-
-template <typename Enum, std::size_t Size>
-QString textOf(const std::array<Row<Enum>, Size> &table, Enum value)
-{
-    const Row<Enum> *row = rowOf(table, value);
-    return row ? IdentificationTexts::tr(row->text) : QString();
-}
-
-template <typename Enum, std::size_t Size>
-QString idOf(const std::array<Row<Enum>, Size> &table, Enum value)
-{
-    const Row<Enum> *row = rowOf(table, value);
-    return row ? QString::fromLatin1(row->id) : QString();
-}
-
 } // namespace
 
 QString IdentificationTexts::methodName(IdentificationMethod method)
 {
-    return textOf(Methods, method);
+    return textOf("IdentificationTexts", Methods, method);
 }
 
 QString IdentificationTexts::methodId(IdentificationMethod method)
@@ -141,7 +111,7 @@ QString IdentificationTexts::methodId(IdentificationMethod method)
 
 QString IdentificationTexts::modelName(ProcessModel::Kind kind)
 {
-    return textOf(Models, kind);
+    return textOf("IdentificationTexts", Models, kind);
 }
 
 QString IdentificationTexts::modelId(ProcessModel::Kind kind)
@@ -151,7 +121,7 @@ QString IdentificationTexts::modelId(ProcessModel::Kind kind)
 
 QString IdentificationTexts::note(IdentificationNote note)
 {
-    return textOf(Notes, note);
+    return textOf("IdentificationTexts", Notes, note);
 }
 
 QString IdentificationTexts::noteId(IdentificationNote note)

@@ -1,8 +1,11 @@
 #include "appcore/TuningTexts.h"
 
+#include "appcore/EnumTable.h"
+
 #include <QLocale>
 #include <QStringList>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -16,35 +19,94 @@ double degrees(double radians)
     return radians * 180.0 / std::numbers::pi;
 }
 
+// In the enumeration's order.
+constexpr std::array<EnumRow<TuningRule>, TuningRuleCount> Rules{{
+    {TuningRule::Simc, "simc", QT_TRANSLATE_NOOP("TuningTexts", "SIMC (Skogestad)")},
+    {TuningRule::Amigo, "amigo", QT_TRANSLATE_NOOP("TuningTexts", "AMIGO (Åström–Hägglund)")},
+    {TuningRule::Lambda, "lambda", QT_TRANSLATE_NOOP("TuningTexts", "Lambda (Dahlin)")},
+    {TuningRule::Imc, "imc", QT_TRANSLATE_NOOP("TuningTexts", "IMC (Rivera, Morari, Skogestad)")},
+    //: The Ziegler-Nichols rule from the step response (reaction curve).
+    {TuningRule::ZieglerNichols, "zn",
+     QT_TRANSLATE_NOOP("TuningTexts", "Ziegler–Nichols (přechodová charakteristika)")},
+    {TuningRule::CohenCoon, "cohen-coon", QT_TRANSLATE_NOOP("TuningTexts", "Cohen–Coon")},
+    //: Chien-Hrones-Reswick for the set-point response without overshoot.
+    {TuningRule::ChrNoOvershoot, "chr0", QT_TRANSLATE_NOOP("TuningTexts", "Chien–Hrones–Reswick (0 %)")},
+    //: Chien-Hrones-Reswick for the set-point response with 20 % overshoot.
+    {TuningRule::Chr20, "chr20", QT_TRANSLATE_NOOP("TuningTexts", "Chien–Hrones–Reswick (20 %)")},
+    //: The target-Ms design: %1 the largest maximum sensitivity it allows, e.g. 1,4.
+    {TuningRule::Robust, "robust", QT_TRANSLATE_NOOP("TuningTexts", "Robustní (Ms ≤ %1)")},
+}};
+static_assert(coversInOrder(Rules, TuningRuleCount));
+
+// A note's text for most rules; note() words NoModel and OutsideRange for the rules that differ.
+constexpr std::array<EnumRow<TuningNote>, static_cast<std::size_t>(TuningNote::Count)> TuningNotes{{
+    {TuningNote::NoModel, "no_model",
+     QT_TRANSLATE_NOOP("TuningTexts", "Chybí model 1. řádu, ze kterého pravidlo vychází.")},
+    {TuningNote::NoDeadTime, "no_dead_time",
+     QT_TRANSLATE_NOOP("TuningTexts", "Bez dopravního zpoždění a periody regulátoru (θ = 0), kterým pravidlo dělí.")},
+    {TuningNote::NoGain, "no_gain", QT_TRANSLATE_NOOP("TuningTexts", "Zesílení modelu je 0.")},
+    {TuningNote::OutsideRange, "outside_range",
+     QT_TRANSLATE_NOOP("TuningTexts", "θ/T leží mimo rozsah 0,1 až 1, pro který bylo pravidlo odvozeno.")},
+    {TuningNote::OvershootingPlant, "overshooting_plant",
+     QT_TRANSLATE_NOOP("TuningTexts",
+                       "Soustava překmitá, ale pravidlo vychází z modelu 1. řádu, který to nevystihne.")},
+    {TuningNote::BadClosedLoopTime, "bad_closed_loop_time",
+     QT_TRANSLATE_NOOP("TuningTexts", "τc musí být nezáporné číslo.")},
+    //: The input's step is unknown: gains are per unit step.
+    {TuningNote::PerUnitStep, "per_unit_step",
+     QT_TRANSLATE_NOOP("TuningTexts",
+                       "Krok vstupu není znám: zesílení na jednotkový krok (změna výstupu brána jako krok).")},
+    {TuningNote::ShortDeadTime, "short_dead_time",
+     QT_TRANSLATE_NOOP("TuningTexts", "Dopravní zpoždění modelu je pod 0,05 vzorku: θ je jen polovina periody "
+                                      "regulátoru, u spojitého regulátoru 0,05 vz.")},
+    {TuningNote::NotForIntegrating, "not_for_integrating",
+     QT_TRANSLATE_NOOP("TuningTexts",
+                       "Soustava je integrační: pravidlo ani regulátor pro ni nemají tvar (jen SIMC PI).")},
+    {TuningNote::NoPhaseCrossover, "no_phase_crossover",
+     QT_TRANSLATE_NOOP("TuningTexts",
+                       "Fáze modelu nikdy neklesne na −180°: integrační zesílení nemá mez, návrh není.")},
+    {TuningNote::BadTarget, "bad_target", QT_TRANSLATE_NOOP("TuningTexts", "Cíl Ms musí být číslo větší než 1.")},
+    {TuningNote::TargetNotMet, "target_not_met",
+     QT_TRANSLATE_NOOP("TuningTexts", "Žádný stabilní regulátor nedrží cíl Ms.")},
+}};
+static_assert(coversInOrder(TuningNotes, static_cast<std::size_t>(TuningNote::Count)));
+
+constexpr std::array<EnumRow<PredictionNote>, static_cast<std::size_t>(PredictionNote::Count)> PredictionNotes{{
+    {PredictionNote::Unsettled, "unsettled",
+     QT_TRANSLATE_NOOP("TuningTexts", "Odezva na žádanou hodnotu se neustálila: smyčka je nestabilní nebo kmitá.")},
+    {PredictionNote::LoadUnsettled, "load_unsettled",
+     QT_TRANSLATE_NOOP("TuningTexts", "Odezva na poruchu se neustálila.")},
+    {PredictionNote::Unstable, "runaway",
+     QT_TRANSLATE_NOOP("TuningTexts", "Předpověď se rozbíhá: smyčka je nestabilní.")},
+}};
+static_assert(coversInOrder(PredictionNotes, static_cast<std::size_t>(PredictionNote::Count)));
+
+constexpr std::array<EnumRow<EvaluationNote>, static_cast<std::size_t>(EvaluationNote::Count)> EvaluationNotes{{
+    {EvaluationNote::Unstable, "unstable",
+     QT_TRANSLATE_NOOP("TuningTexts", "Nestabilní smyčka: Ms, překmit, ustálení ani IAE nemají smysl.")},
+    {EvaluationNote::PoorRobustness, "poor_robustness",
+     QT_TRANSLATE_NOOP("TuningTexts", "Malá robustnost: Ms > 2 nebo PM < 30°.")},
+    {EvaluationNote::PeriodTooShort, "period_too_short",
+     QT_TRANSLATE_NOOP("TuningTexts", "Perioda regulátoru je kratší než 0,001 vzorku: bez předpovědi.")},
+}};
+static_assert(coversInOrder(EvaluationNotes, static_cast<std::size_t>(EvaluationNote::Count)));
+
 } // namespace
 
 QString TuningTexts::ruleName(TuningRule rule, double maxSensitivity)
 {
-    switch (rule) {
-    case TuningRule::Robust:
-        //: The target-Ms design: %1 the largest maximum sensitivity it allows, e.g. 1,4.
-        return tr("Robustní (Ms ≤ %1)").arg(QLocale().toString(maxSensitivity, 'g', 3));
-    case TuningRule::Simc:
-        return tr("SIMC (Skogestad)");
-    case TuningRule::Amigo:
-        return tr("AMIGO (Åström–Hägglund)");
-    case TuningRule::Lambda:
-        return tr("Lambda (Dahlin)");
-    case TuningRule::Imc:
-        return tr("IMC (Rivera, Morari, Skogestad)");
-    case TuningRule::ZieglerNichols:
-        //: The Ziegler-Nichols rule from the step response (reaction curve).
-        return tr("Ziegler–Nichols (přechodová charakteristika)");
-    case TuningRule::CohenCoon:
-        return tr("Cohen–Coon");
-    case TuningRule::ChrNoOvershoot:
-        //: Chien-Hrones-Reswick for the set-point response without overshoot.
-        return tr("Chien–Hrones–Reswick (0 %)");
-    case TuningRule::Chr20:
-        //: Chien-Hrones-Reswick for the set-point response with 20 % overshoot.
-        return tr("Chien–Hrones–Reswick (20 %)");
-    }
-    return {};
+    const QString name = textOf("TuningTexts", Rules, rule);
+    return rule == TuningRule::Robust ? name.arg(QLocale().toString(maxSensitivity, 'g', 3)) : name;
+}
+
+QString TuningTexts::ruleId(TuningRule rule)
+{
+    return idOf(Rules, rule);
+}
+
+std::optional<TuningRule> TuningTexts::ruleFromId(const QString &id)
+{
+    return valueOf(Rules, id.toStdString());
 }
 
 QString TuningTexts::controllerName(ControllerType controller)
@@ -117,44 +179,21 @@ QString TuningTexts::definition(Column column, std::optional<double> periodMs)
 
 QString TuningTexts::note(TuningNote note, TuningRule rule, ControllerType controller)
 {
-    switch (note) {
-    case TuningNote::NoModel:
-        if (rule == TuningRule::Robust)
-            return tr("Chybí model, ze kterého návrh vychází.");
-        return rule == TuningRule::Simc && controller == ControllerType::PID
-                 ? tr("Chybí model 2. řádu, ze kterého pravidlo vychází.")
-                 : tr("Chybí model 1. řádu, ze kterého pravidlo vychází.");
-    case TuningNote::NoDeadTime:
-        return tr("Bez dopravního zpoždění a periody regulátoru (θ = 0), kterým pravidlo dělí.");
-    case TuningNote::NoGain:
-        return tr("Zesílení modelu je 0.");
-    case TuningNote::OutsideRange:
-        if (rule == TuningRule::Robust)
-            return targetRange();
-        if (rule == TuningRule::Imc)
-            return controller == ControllerType::PI ? tr("λ je menší než doporučených 1,7 θ.")
-                                                    : tr("λ je menší než doporučených 0,8 θ.");
-        return tr("θ/T leží mimo rozsah 0,1 až 1, pro který bylo pravidlo odvozeno.");
-    case TuningNote::OvershootingPlant:
-        return tr("Soustava překmitá, ale pravidlo vychází z modelu 1. řádu, který to nevystihne.");
-    case TuningNote::BadClosedLoopTime:
-        return tr("τc musí být nezáporné číslo.");
-    case TuningNote::PerUnitStep:
-        //: The input's step is unknown: gains are per unit step.
-        return tr("Krok vstupu není znám: zesílení na jednotkový krok (změna výstupu brána jako krok).");
-    case TuningNote::ShortDeadTime:
-        return tr("Dopravní zpoždění modelu je pod 0,05 vzorku: θ je jen polovina periody regulátoru, u spojitého "
-                  "regulátoru 0,05 vz.");
-    case TuningNote::NotForIntegrating:
-        return tr("Soustava je integrační: pravidlo ani regulátor pro ni nemají tvar (jen SIMC PI).");
-    case TuningNote::NoPhaseCrossover:
-        return tr("Fáze modelu nikdy neklesne na −180°: integrační zesílení nemá mez, návrh není.");
-    case TuningNote::BadTarget:
-        return tr("Cíl Ms musí být číslo větší než 1.");
-    case TuningNote::TargetNotMet:
-        return tr("Žádný stabilní regulátor nedrží cíl Ms.");
-    }
-    return {};
+    const bool pi = controller == ControllerType::PI;
+    if (note == TuningNote::NoModel && rule == TuningRule::Robust)
+        return tr("Chybí model, ze kterého návrh vychází.");
+    if (note == TuningNote::NoModel && rule == TuningRule::Simc && !pi)
+        return tr("Chybí model 2. řádu, ze kterého pravidlo vychází.");
+    if (note == TuningNote::OutsideRange && rule == TuningRule::Robust)
+        return targetRange();
+    if (note == TuningNote::OutsideRange && rule == TuningRule::Imc)
+        return pi ? tr("λ je menší než doporučených 1,7 θ.") : tr("λ je menší než doporučených 0,8 θ.");
+    return textOf("TuningTexts", TuningNotes, note);
+}
+
+QString TuningTexts::noteId(TuningNote note)
+{
+    return idOf(TuningNotes, note);
 }
 
 QString TuningTexts::targetRange()
@@ -167,28 +206,22 @@ QString TuningTexts::targetRange()
 
 QString TuningTexts::note(PredictionNote note)
 {
-    switch (note) {
-    case PredictionNote::Unsettled:
-        return tr("Odezva na žádanou hodnotu se neustálila: smyčka je nestabilní nebo kmitá.");
-    case PredictionNote::LoadUnsettled:
-        return tr("Odezva na poruchu se neustálila.");
-    case PredictionNote::Unstable:
-        return tr("Předpověď se rozbíhá: smyčka je nestabilní.");
-    }
-    return {};
+    return textOf("TuningTexts", PredictionNotes, note);
+}
+
+QString TuningTexts::noteId(PredictionNote note)
+{
+    return idOf(PredictionNotes, note);
 }
 
 QString TuningTexts::note(EvaluationNote note)
 {
-    switch (note) {
-    case EvaluationNote::Unstable:
-        return tr("Nestabilní smyčka: Ms, překmit, ustálení ani IAE nemají smysl.");
-    case EvaluationNote::PoorRobustness:
-        return tr("Malá robustnost: Ms > 2 nebo PM < 30°.");
-    case EvaluationNote::PeriodTooShort:
-        return tr("Perioda regulátoru je kratší než 0,001 vzorku: bez předpovědi.");
-    }
-    return {};
+    return textOf("TuningTexts", EvaluationNotes, note);
+}
+
+QString TuningTexts::noteId(EvaluationNote note)
+{
+    return idOf(EvaluationNotes, note);
 }
 
 QStringList TuningTexts::notes(const TuningEvaluation &row)

@@ -24,15 +24,27 @@ public:
 
     // The robust rule's name carries its Ms target: "Robustní (Ms ≤ 1,4)".
     static QString ruleName(TuningRule rule, double maxSensitivity = robust::DefaultMaxSensitivity);
+    // The rule's stable id, as the command line takes it (--rule) and its JSON writes it: simc,
+    // amigo, lambda, imc, zn, cohen-coon, chr0, chr20, robust; and the rule of such an id, exactly.
+    static QString ruleId(TuningRule rule);
+    static std::optional<TuningRule> ruleFromId(const QString &id);
     static QString controllerName(ControllerType controller);
     static QString header(Column column);
     // How the column's value is defined, for its tooltip.
     static QString definition(Column column, std::optional<double> periodMs);
     static QString note(TuningNote note, TuningRule rule, ControllerType controller);
+    // The note's stable id in the command line's JSON and the manual: no_model, no_dead_time,
+    // no_gain, outside_range, overshooting_plant, bad_closed_loop_time, per_unit_step,
+    // short_dead_time, not_for_integrating, no_phase_crossover, bad_target, target_not_met.
+    static QString noteId(TuningNote note);
     // The range the robust rule's Ms target is offered for, noted where it lies outside.
     static QString targetRange();
     static QString note(PredictionNote note);
+    // unsettled, load_unsettled, runaway.
+    static QString noteId(PredictionNote note);
     static QString note(EvaluationNote note);
+    // unstable, poor_robustness, period_too_short.
+    static QString noteId(EvaluationNote note);
     // Every note of a row: the rule's, the verdict's, then the prediction's (its runaway only where
     // the verdict does not already say unstable).
     static QStringList notes(const TuningEvaluation &row);

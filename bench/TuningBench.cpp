@@ -2,6 +2,7 @@
 // loop, the time that takes, how close the margins come to a dense sweep, and how close the predicted loop at a small
 // period comes to the same sampled loop simulated apart, and to the continuous one.
 #include "analysis/TuningEvaluation.h"
+#include "appcore/TuningTexts.h"
 #include "LoopReference.h"
 #include "MedianReporter.h"
 #include "SimulatorMeasurement.h"
@@ -245,7 +246,7 @@ int main(int argc, char **argv)
         std::optional<ProcessModel> plant = curve->model;
         plant->gain /= InputStep;
         for (const TuningEvaluation &row : evaluateTunings(*curve, InputStep, AllTuningRules, Both)) {
-            const std::string label = std::string(name) + " " + std::string(tuningRuleKey(row.tuning.rule))
+            const std::string label = std::string(name) + " " + TuningTexts::ruleId(row.tuning.rule).toStdString()
                                     + (row.tuning.controller == ControllerType::PI ? " PI" : " PID");
             if (!row.tuning.gains || !row.margins || !row.prediction) {
                 std::printf("| tuning %s | no settings | | | |\n", label.c_str());

@@ -2,6 +2,7 @@
 
 #include "analysis/RobustDesign.h"
 #include "appcore/NumberFormat.h"
+#include "appcore/TuningTexts.h"
 #include "cli/NumberArgument.h"
 
 #include <QCoreApplication>
@@ -46,12 +47,12 @@ std::optional<QString> tuningRules(const QStringList &values, const QString &, C
             const QString key = part.trimmed().toLower();
             if (key == QLatin1String("all")) {
                 std::for_each(AllTuningRules.begin(), AllTuningRules.end(), add);
-            } else if (const auto rule = tuningRuleFromKey(key.toStdString())) {
+            } else if (const auto rule = TuningTexts::ruleFromId(key)) {
                 add(*rule);
             } else {
                 QStringList keys;
                 for (TuningRule known : AllTuningRules)
-                    keys << QString::fromLatin1(tuningRuleKey(known));
+                    keys << TuningTexts::ruleId(known);
                 keys << QStringLiteral("all");
                 return QCoreApplication::translate("CliOptions", "Neznámé pravidlo ladění %1 (známá: %2)")
                     .arg(part, keys.join(QStringLiteral(", ")));
@@ -77,14 +78,11 @@ std::optional<QString> controllers(const QStringList &values, const QString &, C
 
 std::optional<QString> motors(const QStringList &values, const QString &, CliOptions &options)
 {
-    const QString value = values.constLast().toUpper();
-    if (value == QLatin1String("A"))
-        options.motors = {Motor::A};
-    else if (value == QLatin1String("B"))
-        options.motors = {Motor::B};
-    else
+    const std::optional<Motor> motor = motorFromLetter(values.constLast().toStdString());
+    if (!motor)
         return QCoreApplication::translate("CliOptions", "Hodnota --motor musí být A nebo B: %1")
             .arg(values.constLast());
+    options.motors = {*motor};
     return std::nullopt;
 }
 

@@ -30,13 +30,11 @@ std::variant<Expectation, ExpectationError> parseExpectation(const QString &text
 
     Expectation expectation;
     expectation.text = text.trimmed();
-    const QString motor = match.captured(1);
-    if (motor.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0)
-        expectation.motor = Motor::A;
-    else if (motor.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0)
-        expectation.motor = Motor::B;
-    else
-        return ExpectationError{ExpectationError::Kind::UnknownMotor, motor};
+    const QString letter = match.captured(1);
+    const std::optional<Motor> motor = motorFromLetter(letter.toStdString());
+    if (!motor)
+        return ExpectationError{ExpectationError::Kind::UnknownMotor, letter};
+    expectation.motor = *motor;
 
     const QString name = match.captured(2);
     const std::optional<Quantity> quantity = quantityNamed(name.toStdString());

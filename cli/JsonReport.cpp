@@ -1,6 +1,7 @@
 #include "cli/Report.h"
 
 #include "appcore/MeasurementFileName.h"
+#include "appcore/TuningTexts.h"
 #include "cli/ReportModel.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ QJsonObject tuningRow(const TuningEvaluation &row, std::optional<double> periodM
     };
 
     QJsonObject object;
-    object[QStringLiteral("rule")] = QString::fromLatin1(tuningRuleKey(row.tuning.rule));
+    object[QStringLiteral("rule")] = TuningTexts::ruleId(row.tuning.rule);
     object[QStringLiteral("controller")] = pid ? QStringLiteral("PID") : QStringLiteral("PI");
     object[QStringLiteral("model")] = modelCode(row.tuning.modelKind);
     object[QStringLiteral("Kp")] = gain([](const PidGains &g) { return g.kp; });
@@ -212,12 +213,12 @@ QJsonArray tuningNotesJson(const TuningEvaluation &row)
 {
     QJsonArray notes;
     for (TuningNote note : row.tuning.notes)
-        notes.append(noteCode(tuningNoteId(note)));
+        notes.append(TuningTexts::noteId(note));
     for (EvaluationNote note : row.notes)
-        notes.append(noteCode(evaluationNoteId(note)));
+        notes.append(TuningTexts::noteId(note));
     if (row.prediction) {
         for (PredictionNote note : row.prediction->notes)
-            notes.append(noteCode(predictionNoteId(note)));
+            notes.append(TuningTexts::noteId(note));
         if (row.prediction->saturated)
             notes.append(QStringLiteral("saturated"));
     }

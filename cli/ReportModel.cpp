@@ -81,9 +81,4 @@ QJsonValue modelCode(std::optional<ProcessModel::Kind> kind)
     return kind ? QJsonValue(IdentificationTexts::modelId(*kind)) : QJsonValue(QJsonValue::Null);
 }
 
-QString noteCode(std::string_view id)
-{
-    return QString::fromLatin1(id.data(), static_cast<qsizetype>(id.size()));
-}
-
 } // namespace ReportModel

@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <optional>
-#include <string_view>
 
 // What the text table and the JSON both read: the columns of each motor's rows in their order,
 // each value as the window shows it, and the ids the JSON gives the enumerations.
@@ -33,8 +32,6 @@ NumberFormat::Shown shown(const MeasuredValues &values, Motor motor, Quantity qu
 
 QString noteCode(IdentificationNote note);
 QString methodCode(IdentificationMethod method);
-// A note's JSON name, from the id the analysis gives it.
-QString noteCode(std::string_view id);
 QJsonValue modelCode(std::optional<ProcessModel::Kind> kind);
 
 } // namespace ReportModel

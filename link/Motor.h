@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string_view>
 
 // The controller's two motors. One home for their order and letters, so that a table, a file
 // and a command line name them alike.
@@ -13,6 +15,17 @@ inline constexpr std::array<Motor, 2> BothMotors{Motor::A, Motor::B};
 constexpr char motorLetter(Motor motor)
 {
     return motor == Motor::A ? 'A' : 'B';
+}
+
+// The motor a command line or a file names by its letter, in either case: "A" or "a", "B" or
+// "b"; none for any other text, an empty one or more than the letter.
+constexpr std::optional<Motor> motorFromLetter(std::string_view text)
+{
+    if (text == "A" || text == "a")
+        return Motor::A;
+    if (text == "B" || text == "b")
+        return Motor::B;
+    return std::nullopt;
 }
 
 // 0 for A, 1 for B: the index of the motor's curve in a pair.

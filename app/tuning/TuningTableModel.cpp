@@ -1,5 +1,6 @@
 #include "tuning/TuningTableModel.h"
 
+#include "appcore/MotorName.h"
 #include "appcore/TuningTexts.h"
 #include "tuning/TuningRowCells.h"
 
@@ -58,8 +59,7 @@ const TuningEvaluation &TuningTableModel::evaluation(int row) const
 QString TuningTableModel::copiedText() const
 {
     QStringList lines;
-    QStringList header{
-        tr("Motor %1, %2").arg(QChar::fromLatin1(motorLetter(m_motor)), TuningTexts::controllerName(m_controller))};
+    QStringList header{tr("Motor %1, %2").arg(motorName(m_motor), TuningTexts::controllerName(m_controller))};
     for (int column = 0; column < TuningTexts::ColumnCount; ++column)
         header << TuningRowCells::copiedHeader(static_cast<TuningTexts::Column>(column), m_periodMs);
     lines << header.join(QLatin1Char('\t'));
@@ -133,7 +133,7 @@ QVariant TuningTableModel::cellData(const TuningEvaluation &row, int column, int
         //: A cell for screen readers: %1 the rule, %2 the column, %3 the motor, %4 PI or PID, %5 the value.
         QString said = tr("%1, %2, motor %3, %4: %5")
                            .arg(TuningTexts::ruleName(row.tuning.rule, m_maxSensitivity), TuningTexts::header(c),
-                                QChar::fromLatin1(motorLetter(m_motor)), TuningTexts::controllerName(m_controller),
+                                motorName(m_motor), TuningTexts::controllerName(m_controller),
                                 text.isEmpty() ? tr("bez poznámky") : text);
         if (!above.isEmpty())
             said += QStringLiteral(". ") + above;

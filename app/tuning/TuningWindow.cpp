@@ -1,6 +1,7 @@
 #include "tuning/TuningWindow.h"
 
 #include "analysis/RobustDesign.h"
+#include "appcore/MotorName.h"
 #include "appcore/TuningTexts.h"
 #include "chart/Chart.h"
 #include "display/CurveColours.h"
@@ -32,11 +33,6 @@
 #include <cmath>
 
 namespace {
-
-QString letter(Motor motor)
-{
-    return QString(QChar::fromLatin1(motorLetter(motor)));
-}
 
 // The motor's colour as text and lines on white: lime is too light there.
 QColor motorColour(Motor motor)
@@ -341,7 +337,7 @@ void TuningWindow::evaluate()
                      m_motor, m_controller, m_periodMs, evaluation.tuning.maxSensitivity);
     //: The table's name for screen readers: %1 the motor's letter, %2 PI or PID.
     m_table->setAccessibleName(
-        tr("Ladění regulátoru %2, motor %1").arg(letter(m_motor), TuningTexts::controllerName(m_controller)));
+        tr("Ladění regulátoru %2, motor %1").arg(motorName(m_motor), TuningTexts::controllerName(m_controller)));
     m_table->resizeRowsToContents();
     m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() + m_table->verticalHeader()->length()
                             + 2 * m_table->frameWidth());
@@ -361,7 +357,7 @@ void TuningWindow::showSelected()
     }
     const QString title = row ? tr("Předpověď: %1, %2, motor %3")
                                     .arg(TuningTexts::ruleName(row->tuning.rule, options().tuning.maxSensitivity),
-                                         TuningTexts::controllerName(row->tuning.controller), letter(m_motor))
+                                         TuningTexts::controllerName(row->tuning.controller), motorName(m_motor))
                               : tr("Předpověď");
     m_response->show(title, measured, prediction, motorColour(m_motor), motorInputStep().has_value());
 
@@ -398,7 +394,7 @@ std::optional<Measurement> TuningWindow::predictedMeasurement() const
         return std::nullopt;
     const QString source = tr("předpověď: %1, %2, motor %3")
                                .arg(TuningTexts::ruleName(row.tuning.rule, options().tuning.maxSensitivity),
-                                    TuningTexts::controllerName(row.tuning.controller), letter(m_motor));
+                                    TuningTexts::controllerName(row.tuning.controller), motorName(m_motor));
     return ::predictedMeasurement(*m_shown.measurement, *row.prediction, m_motor, source.toStdString());
 }
 

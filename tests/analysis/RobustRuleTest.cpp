@@ -87,8 +87,6 @@ TEST(RobustRule, SaysWhyWhereItsTargetOrPlantIsOutsideTheDesign)
         EXPECT_TRUE(row.tuning.has(c.note));
         EXPECT_EQ(row.tuning.gains.has_value(), c.gains);
     }
-    EXPECT_EQ(tuningRuleKey(TuningRule::Robust), "robust");
-    EXPECT_EQ(tuningRuleFromKey("robust"), TuningRule::Robust);
     EXPECT_FALSE(takesClosedLoopTime(TuningRule::Robust));
 }
 

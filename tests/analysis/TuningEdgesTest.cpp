@@ -143,7 +143,7 @@ TEST(TuningEdges, NoDeadTimeUnderAContinuousController)
     const auto rows = evaluateTunings(identified(at(firstOrder(150.0, 5.0, 0.0), 0.0), 150.0), 150.0, AllTuningRules,
                                       Pi, options);
     for (const TuningEvaluation &row : rows) {
-        SCOPED_TRACE(tuningRuleKey(row.tuning.rule));
+        SCOPED_TRACE("rule " + std::to_string(static_cast<int>(row.tuning.rule)));
         if (row.tuning.rule == TuningRule::Robust) {
             // A lag alone never reaches -180 degrees: no largest ki, and no astronomic gain either.
             EXPECT_FALSE(row.tuning.gains);
@@ -240,7 +240,7 @@ TEST(TuningEdges, IntegratingPlant)
     const auto rows = evaluateTunings(id, 100.0, AllTuningRules, std::array{ControllerType::PI, ControllerType::PID},
                                       options);
     for (const TuningEvaluation &row : rows) {
-        SCOPED_TRACE(std::string(tuningRuleKey(row.tuning.rule))
+        SCOPED_TRACE("rule " + std::to_string(static_cast<int>(row.tuning.rule))
                      + (row.tuning.controller == ControllerType::PI ? " PI" : " PID"));
         if (row.tuning.rule == TuningRule::Robust) {
             // The target-Ms design takes the integrating model as it is, and holds its target.
@@ -288,7 +288,7 @@ TEST(TuningEdges, SmootherClosedLoopTimeIsSmootherForEveryRule)
     };
     const std::array ratios{0.5, 1.0, 2.0, 4.0};
     for (const Case &c : cases) {
-        SCOPED_TRACE(tuningRuleKey(c.rule));
+        SCOPED_TRACE("rule " + std::to_string(static_cast<int>(c.rule)));
         for (std::size_t i = 0; i < ratios.size(); ++i) {
             EvaluationOptions options;
             options.tuning.closedLoopRatio = ratios[i];
@@ -308,8 +308,9 @@ TEST(TuningEdges, SmootherClosedLoopTimeIsSmootherForEveryRule)
     for (const TuningEvaluation &row : evaluateTunings(id, 150.0, AllTuningRules, Pi, options)) {
         const TuningRule r = row.tuning.rule;
         const bool takesTauC = r == TuningRule::Simc || r == TuningRule::Lambda || r == TuningRule::Imc;
-        EXPECT_EQ(row.tuning.gains.has_value(), !takesTauC) << tuningRuleKey(r);
-        EXPECT_EQ(row.tuning.has(TuningNote::BadClosedLoopTime), takesTauC) << tuningRuleKey(r);
+        EXPECT_EQ(row.tuning.gains.has_value(), !takesTauC) << "rule " + std::to_string(static_cast<int>(r));
+        EXPECT_EQ(row.tuning.has(TuningNote::BadClosedLoopTime), takesTauC)
+            << "rule " + std::to_string(static_cast<int>(r));
     }
 }
 

@@ -102,7 +102,7 @@ TEST(TuningRules, FirstOrderRulesAtOnePlant)
     };
     const TuningModels models{firstOrder(1.0, 4.0, 0.5), std::nullopt};
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(tuningRuleKey(c.rule)) + (c.controller == PI ? " PI" : " PID"));
+        SCOPED_TRACE("rule " + std::to_string(static_cast<int>(c.rule)) + (c.controller == PI ? " PI" : " PID"));
         const Tuning t = tune(c.rule, c.controller, models, {1.0, std::nullopt});
         ASSERT_TRUE(t.gains);
         EXPECT_EQ(t.modelKind, ProcessModel::Kind::FirstOrder);
@@ -120,7 +120,7 @@ TEST(TuningRules, GainScalesAndSigns)
     for (TuningRule rule : AllTuningRules) {
         if (rule == TuningRule::Robust)
             continue; // it takes the chosen model, not these fits: RobustRuleTest
-        SCOPED_TRACE(std::string(tuningRuleKey(rule)));
+        SCOPED_TRACE("rule " + std::to_string(static_cast<int>(rule)));
         const Tuning one = tune(rule, ControllerType::PID, {firstOrder(1.0, 4.0, 0.5), twoLags(1.0, 4, 1, 0.5)});
         const Tuning minus = tune(rule, ControllerType::PID, {firstOrder(-2.0, 4.0, 0.5), twoLags(-2.0, 4, 1, 0.5)});
         ASSERT_TRUE(one.gains && minus.gains);
@@ -133,7 +133,7 @@ TEST(TuningRules, ReactionCurveRangeNoted)
 {
     for (TuningRule rule :
          {TuningRule::ZieglerNichols, TuningRule::CohenCoon, TuningRule::ChrNoOvershoot, TuningRule::Chr20}) {
-        SCOPED_TRACE(std::string(tuningRuleKey(rule)));
+        SCOPED_TRACE("rule " + std::to_string(static_cast<int>(rule)));
         for (const auto &[T, noted] :
              std::vector<std::pair<double, bool>>{{20.0, true}, {9.0, false}, {1.1, false}, {0.9, true}}) {
             const Tuning t = tune(rule, ControllerType::PI, {firstOrder(1.0, T, 0.5), std::nullopt});
@@ -155,7 +155,7 @@ TEST(TuningRules, OvershootingPlantNoted)
         if (rule == TuningRule::Robust)
             continue; // it takes the chosen model, whatever its kind: RobustRuleTest
         for (ControllerType c : {ControllerType::PI, ControllerType::PID}) {
-            SCOPED_TRACE(std::string(tuningRuleKey(rule)) + (c == ControllerType::PI ? " PI" : " PID"));
+            SCOPED_TRACE("rule " + std::to_string(static_cast<int>(rule)) + (c == ControllerType::PI ? " PI" : " PID"));
             const Tuning t = tune(rule, c, {firstOrder(1.0, 4.0, 1.0), ringing});
             EXPECT_TRUE(t.gains);
             const bool fromSecondOrder = rule == TuningRule::Simc && c == ControllerType::PID;
@@ -182,7 +182,7 @@ TEST(TuningRules, NoDeadTimeTakesTheLeastTheta)
         {TuningRule::ZieglerNichols, 72.0, 0.1665},                 // 0.9 / a, 3.33 theta
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(tuningRuleKey(c.rule));
+        SCOPED_TRACE("rule " + std::to_string(static_cast<int>(c.rule)));
         const Tuning t = tune(c.rule, ControllerType::PI, models, continuous());
         ASSERT_TRUE(t.gains);
         EXPECT_NEAR(t.gains->kp, c.kp, 1e-9 * c.kp);
@@ -229,17 +229,6 @@ TEST(TuningRules, DiscreteCoefficients)
     EXPECT_EQ(pi->bd, 0.0);
     EXPECT_FALSE(discretePid({2.0, 4.0, 0.0}, 0.0));
     EXPECT_FALSE(discretePid({2.0, 0.0, 0.0}, 1.0));
-}
-
-TEST(TuningRules, KeysOfTheCommandLine)
-{
-    for (const char *key : {"simc", "amigo", "lambda", "imc", "zn", "cohen-coon", "chr0", "chr20"}) {
-        const std::optional<TuningRule> rule = tuningRuleFromKey(key);
-        ASSERT_TRUE(rule) << key;
-        EXPECT_EQ(tuningRuleKey(*rule), key);
-    }
-    EXPECT_FALSE(tuningRuleFromKey("all")); // the command line's own
-    EXPECT_FALSE(tuningRuleFromKey("SIMC"));
 }
 
 } // namespace

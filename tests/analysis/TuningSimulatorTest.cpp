@@ -27,7 +27,7 @@ TEST(TuningSimulator, BothMotorsEveryRowFinite)
         const std::vector<TuningEvaluation> rows = evaluateTunings(*curve, 150.0, AllTuningRules, Both);
         ASSERT_EQ(rows.size(), 2 * TuningRuleCount);
         for (const TuningEvaluation &row : rows) {
-            SCOPED_TRACE(std::string(name) + " " + std::string(tuningRuleKey(row.tuning.rule))
+            SCOPED_TRACE(std::string(name) + " rule " + std::to_string(static_cast<int>(row.tuning.rule))
                          + (row.tuning.controller == ControllerType::PI ? " PI" : " PID"));
             // Both models were fitted, so every rule applies; A and B come from rest with no dead time,
             // so theta is the hold's half period and the reaction-curve rules are outside their range.

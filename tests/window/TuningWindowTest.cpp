@@ -429,10 +429,11 @@ TEST_F(TuningTest, TheSmootherEndOfTheSliderMakesEveryTauRuleSmoother)
                                               [rule](const TuningEvaluation &r) { return r.tuning.rule == rule; });
                 ASSERT_NE(row, window.evaluations().end());
                 const double ms = row->maxSensitivity().value_or(std::numeric_limits<double>::infinity());
-                EXPECT_LE(ms, previous + 1e-9) << tuningRuleKey(rule) << " PI/PID " << controller << " at " << position;
+                EXPECT_LE(ms, previous + 1e-9)
+                    << TuningTexts::ruleId(rule).toStdString() << " PI/PID " << controller << " at " << position;
                 previous = ms;
             }
-            EXPECT_LT(previous, 1.6) << tuningRuleKey(rule) << " at 8 θ";
+            EXPECT_LT(previous, 1.6) << TuningTexts::ruleId(rule).toStdString() << " at 8 θ";
         }
     }
     // One octave smoother: twice each rule's own θ, by hand from the plant: SIMC's PID on the
