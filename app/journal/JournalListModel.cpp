@@ -173,8 +173,13 @@ QVariant JournalListModel::data(const QModelIndex &index, int role) const
     if (column == Checked)
         return role == Qt::CheckStateRole ? QVariant(shown.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
     if (role == Qt::ToolTipRole && column >= FirstFigure) {
-        const QString &error = file(index.row()).error;
-        return error.isEmpty() ? QVariant() : QVariant(error);
+        const MeasurementFile::Read &read = file(index.row());
+        if (!read.sweep.empty())
+            //: in the history's list: the row of a sweep's file, %1 how many steps it holds
+            return tr("Pracovní rozsah, %1 měření za sebou: otevře se celý v okně Pracovní rozsah, "
+                      "v grafu se kreslí jeho poslední krok.")
+                .arg(read.sweep.size());
+        return read.error.isEmpty() ? QVariant() : QVariant(read.error);
     }
     if (role != Qt::DisplayRole)
         return {};
@@ -194,6 +199,10 @@ QVariant JournalListModel::data(const QModelIndex &index, int role) const
     if (!read.measurement)
         //: in the history's list: the file cannot be read, and why (the line and what is wrong)
         return column == FirstFigure ? tr("nečitelný: %1").arg(read.reason) : QString();
+    // A sweep is one file and one row: its figures are the range window's, not one step's.
+    if (!read.sweep.empty())
+        //: in the history's list: a sweep's file, %1 how many steps it holds
+        return column == FirstFigure ? tr("pracovní rozsah, kroků: %1").arg(read.sweep.size()) : QString();
     const MeasurementFigures figures = measurementFigures(*read.measurement);
     const int figure = column - FirstFigure;
     const QStringList row = MeasurementTexts::row(figureMotor(figure) == Motor::A ? figures.a : figures.b, m_periodMs);
