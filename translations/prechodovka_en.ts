@@ -725,6 +725,11 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
         <source>Soubor %1 nelze přesunout do koše: %2</source>
         <translation>Cannot move file %1 to the trash: %2</translation>
     </message>
+    <message>
+        <source>krok %1 z %1</source>
+        <extracomment>in the history&apos;s legend: a sweep&apos;s file is drawn as its last step, %1 of %1</extracomment>
+        <translation>step %1 of %1</translation>
+    </message>
 </context>
 <context>
     <name>IdentificationTexts</name>
@@ -986,9 +991,9 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
         <translation>Operating range, %1 measurements one after another: it opens whole in the Operating range window, the chart draws its last step.</translation>
     </message>
     <message>
-        <source>pracovní rozsah, kroků: %1</source>
+        <source>kroků: %1</source>
         <extracomment>in the history&apos;s list: a sweep&apos;s file, %1 how many steps it holds</extracomment>
-        <translation>operating range, steps: %1</translation>
+        <translation>steps: %1</translation>
     </message>
 </context>
 <context>

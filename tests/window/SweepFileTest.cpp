@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -76,6 +77,15 @@ protected:
         form->Opening->openAction()->trigger();
     }
 
+    // A number as the table shows it, in the language's decimal comma; -1000 for none.
+    static double number(QTableWidget *table, int row, int column)
+    {
+        const QTableWidgetItem *item = table->item(row, column);
+        bool ok = false;
+        const double value = item ? QLocale(QLocale::Czech).toDouble(item->text(), &ok) : 0.0;
+        return ok ? value : -1000.0;
+    }
+
     static int points(const Chart *chart, int curve)
     {
         const ChartCurve &c = chart->curve(curve);
@@ -92,10 +102,19 @@ protected:
                   QStringLiteral("Otevřeno ze souboru %1, úrovní: 5.").arg(QDir::toNativeSeparators(path)));
         EXPECT_EQ(window->progressBar()->text(), QStringLiteral("5 z 5"));
         // Both motors stepped: a row each in the range, a row per motor and step below.
-        ASSERT_EQ(window->summaryTable()->rowCount(), 2);
-        EXPECT_EQ(window->summaryTable()->item(0, 0)->text(), QStringLiteral("Motor A"));
+        QTableWidget *summary = window->summaryTable();
+        ASSERT_EQ(summary->rowCount(), 2);
+        EXPECT_EQ(summary->item(0, 0)->text(), QStringLiteral("Motor A"));
+        // A settles on level − 20: the line through 40 → 20 and 80 → 60 meets 0 at 20; 120 → 100
+        // is on it, so no limit; the same outputs both ways, so no hysteresis.
+        EXPECT_NEAR(number(summary, 0, 1), 20.0, 0.5);
+        EXPECT_EQ(summary->item(0, 2)->text(), QStringLiteral("nenalezeno"));
+        EXPECT_NEAR(number(summary, 0, 4), 0.0, 0.5);
+        EXPECT_EQ(summary->item(1, 0)->text(), QStringLiteral("Motor B"));
         QTableWidget *levels = window->levelsTable();
         ASSERT_EQ(levels->rowCount(), 10);
+        // Slope 1 between any two levels: 40 output counts over 40 set-point counts.
+        EXPECT_NEAR(number(levels, 1, 4), 1.0, 0.05);
         EXPECT_EQ(levels->item(2, 1)->text(), QStringLiteral("80→120"));
         EXPECT_EQ(levels->item(2, 2)->text(), QStringLiteral("nahoru"));
         EXPECT_EQ(levels->item(3, 1)->text(), QStringLiteral("120→80"));
@@ -175,18 +194,26 @@ TEST_F(SweepFileTest, TheHistoryListsASweepAsOneRowThatOpensTheWholeSweep)
         return list->data(list->index(row, column), role).toString();
     };
     EXPECT_EQ(cell(0, JournalListModel::Time), QStringLiteral("2026-12-15 06:12:33"));
-    EXPECT_EQ(cell(0, JournalListModel::FirstFigure), QStringLiteral("pracovní rozsah, kroků: 5"));
+    // The levels it spans, and how many steps: the figures of one step are the range window's.
+    EXPECT_EQ(cell(0, JournalListModel::SetpointA), QStringLiteral("40–120"));
+    EXPECT_EQ(cell(0, JournalListModel::SetpointB), QStringLiteral("40–120"));
+    EXPECT_EQ(cell(0, JournalListModel::FirstFigure), QStringLiteral("kroků: 5"));
+    EXPECT_TRUE(cell(0, JournalListModel::Time, Qt::ToolTipRole).isEmpty());
     EXPECT_EQ(cell(0, JournalListModel::FirstFigure + 1), QString());
-    EXPECT_TRUE(cell(0, JournalListModel::FirstFigure, Qt::ToolTipRole)
-                    .startsWith(QStringLiteral("Pracovní rozsah, 5 měření")));
+    for (const int column : {int{JournalListModel::SetpointA}, int{JournalListModel::FirstFigure}})
+        EXPECT_TRUE(cell(0, column, Qt::ToolTipRole).startsWith(QStringLiteral("Pracovní rozsah, 5 měření"))) << column;
     // The plain file: its set-points from the name and its figures, no note.
     EXPECT_EQ(cell(1, JournalListModel::SetpointA), QStringLiteral("80"));
     EXPECT_FALSE(cell(1, JournalListModel::FirstFigure).startsWith(QStringLiteral("nečitelný")));
     EXPECT_TRUE(cell(1, JournalListModel::FirstFigure, Qt::ToolTipRole).isEmpty());
+    EXPECT_TRUE(cell(1, JournalListModel::SetpointA, Qt::ToolTipRole).isEmpty());
 
     // Checked, it is drawn as its last step: two curves of 100 samples.
     list->setData(list->index(0, JournalListModel::Checked), Qt::Checked, Qt::CheckStateRole);
     EXPECT_EQ(history->chart()->curveCount(), 2);
+    EXPECT_EQ(history->figures()->horizontalHeaderItem(0)->text(), QStringLiteral("2026-12-15 06:12:33 krok 5 z 5"));
+    EXPECT_TRUE(history->legend()->text().contains(QStringLiteral("krok 5 z 5")))
+        << history->legend()->text().toStdString();
 
     history->view()->selectRow(0);
     history->openButton()->click();
