@@ -165,6 +165,7 @@ void TForm1::createJournalParts()
     connect(Period, &SamplePeriodSetting::changed, History, &MeasurementHistory::setSamplePeriod);
     Reference = new ReferenceCurves(this, Plot);
     connect(Opening, &MeasurementOpening::opened, this, &TForm1::showOpenedMeasurement);
+    connect(Opening, &MeasurementOpening::sweepOpened, this, &TForm1::showOpenedSweep);
     connect(Opening, &MeasurementOpening::referenceOpened, Reference, &ReferenceCurves::setReference);
     connect(Reference, &ReferenceCurves::changed, Readout, &MeasurementPanel::setReference);
     connect(Tuning, &ControllerTuning::referenceRequested, Reference, &ReferenceCurves::setReference);
@@ -463,6 +464,12 @@ void TForm1::openRangeWindow()
     if (first)
         Range = new RangeWindow(*m_session, this);
     showBeside(*Range, *this, first);
+}
+
+void TForm1::showOpenedSweep(const std::vector<Measurement> &steps, const QString &path)
+{
+    openRangeWindow();
+    Range->showSweep(steps, path);
 }
 
 void ShowStepResponse()

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Chart;
 class ErrorBox;
@@ -88,6 +89,8 @@ public:
     QAction *RangeAction;
     RangeWindow *Range = nullptr;
     void openRangeWindow();
+    // A sweep's file opened: its steps in the range window, its last step on the chart already.
+    void showOpenedSweep(const std::vector<Measurement> &steps, const QString &path);
 
     void OtevriBClick(QObject *Sender);
     void ZavriBClick(QObject *Sender);

@@ -103,22 +103,46 @@ std::optional<QString> MeasurementFile::periodProblem(const QString &shown, cons
     return tr("Soubor %1 není tabulka měření: %2").arg(shown, reason);
 }
 
+std::optional<QString> MeasurementFile::stepsProblem(const QString &shown, const std::vector<Measurement> &steps,
+                                                     QString *reasonOut)
+{
+    for (const Measurement &step : steps) {
+        if (auto error = periodProblem(shown, step, reasonOut))
+            return error;
+    }
+    return std::nullopt;
+}
+
 MeasurementFile::Read MeasurementFile::read(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     const Bytes read = readBytes(path);
     if (!read.why.isEmpty())
-        return Read{std::nullopt, tr("Soubor %1 nelze otevřít: %2").arg(shown, read.why),
+        return Read{std::nullopt,
+                    {},
+                    tr("Soubor %1 nelze otevřít: %2").arg(shown, read.why),
                     tr("nelze otevřít: %1").arg(read.why)};
-    auto result = readSampleTable(view(read.bytes), QFileInfo(path).fileName().toStdString());
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    auto result = readSampleTable(view(read.bytes), name);
     QString reason;
     if (auto *measurement = std::get_if<Measurement>(&result)) {
         if (const auto error = periodProblem(shown, *measurement, &reason))
-            return {std::nullopt, *error, reason};
-        return {std::move(*measurement), {}, {}};
+            return {std::nullopt, {}, *error, reason};
+        return {std::move(*measurement), {}, {}, {}};
     }
-    const QString error = tableProblem(shown, std::get<SampleTableProblem>(result), &reason);
-    return {std::nullopt, error, reason};
+    const auto &wrong = std::get<SampleTableProblem>(result);
+    if (wrong.kind != SampleTableError::SeveralMeasurements)
+        return {std::nullopt, {}, tableProblem(shown, wrong, &reason), reason};
+    // Several measurements one after another: a sweep's file, read whole, so that what is wrong
+    // further down is told by its own line.
+    auto sweep = readSweepTable(view(read.bytes), name);
+    if (const auto *damaged = std::get_if<SampleTableProblem>(&sweep))
+        return {std::nullopt, {}, tableProblem(shown, *damaged, &reason), reason};
+    auto &steps = std::get<std::vector<Measurement>>(sweep);
+    if (const auto error = stepsProblem(shown, steps, &reason))
+        return {std::nullopt, {}, *error, reason};
+    Measurement last = steps.back();
+    return {std::move(last), std::move(steps), {}, {}};
 }
 
 MeasurementFile::Steps MeasurementFile::readSteps(const QString &path)
@@ -131,9 +155,7 @@ MeasurementFile::Steps MeasurementFile::readSteps(const QString &path)
     if (const auto *wrong = std::get_if<SampleTableProblem>(&result))
         return {{}, tableProblem(shown, *wrong, nullptr)};
     auto &steps = std::get<std::vector<Measurement>>(result);
-    for (const Measurement &step : steps) {
-        if (const auto error = periodProblem(shown, step, nullptr))
-            return {{}, *error};
-    }
+    if (const auto error = stepsProblem(shown, steps, nullptr))
+        return {{}, *error};
     return {std::move(steps), {}};
 }

@@ -15,7 +15,11 @@ class MeasurementFile {
 
 public:
     struct Read {
+        // A sweep's file: its last step, the one the window's chart shows.
         std::optional<Measurement> measurement;
+        // A sweep's file (link/SweepTable): every step in file order, the last one `measurement`;
+        // empty for a file of one measurement.
+        std::vector<Measurement> sweep;
         // Names the file, the line and what is wrong; empty when read.
         QString error;
         // The same without the file: "řádek 3: hodnota mimo 0–255", "nelze otevřít: …".
@@ -25,7 +29,7 @@ public:
     // The measurement's source is the file's name; its trigger and sample period are what the
     // file's lines "# key=value" give (none in a file without them), a period only within the
     // window's bounds. Only a regular file (or a link to one) is read; a FIFO or a device is
-    // refused without waiting on it.
+    // refused without waiting on it. A damaged sweep names the line and what is wrong with it.
     static Read read(const QString &path);
 
     // A sweep's file (link/SweepTable): every step, in file order; a plain measurement's file
@@ -41,6 +45,9 @@ public:
 private:
     // The sentence naming the file and what is wrong; the reason alone into `reasonOut`.
     static QString tableProblem(const QString &shown, const SampleTableProblem &wrong, QString *reasonOut);
+    // Every step's period checked, as each measurement's is.
+    static std::optional<QString> stepsProblem(const QString &shown, const std::vector<Measurement> &steps,
+                                               QString *reasonOut);
     static std::optional<QString> periodProblem(const QString &shown, const Measurement &measurement,
                                                 QString *reasonOut);
 };

@@ -8,6 +8,7 @@
 #include "cli/SweepRun.h"
 #include "link/SampleTable.h"
 #include "link/SweepTable.h"
+#include "session/SweepOrder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,14 +18,11 @@
 
 std::vector<Setpoints> sweepSetpoints(const std::vector<int> &levels, bool down, const std::vector<Motor> &motors)
 {
-    std::vector<int> order = levels;
-    if (down)
-        order.insert(order.end(), levels.rbegin() + 1, levels.rend());
     const auto stepped = [&motors](Motor motor) {
         return std::find(motors.begin(), motors.end(), motor) != motors.end();
     };
     std::vector<Setpoints> steps;
-    for (const int level : order) {
+    for (const int level : sweepOrder(levels, down)) {
         const auto value = static_cast<std::uint8_t>(level);
         steps.push_back({stepped(Motor::A) ? value : std::uint8_t{0}, stepped(Motor::B) ? value : std::uint8_t{0}});
     }

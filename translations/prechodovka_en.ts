@@ -734,6 +734,11 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
         <source>Soubor %1 nelze přesunout do koše: %2</source>
         <translation>Cannot move file %1 to the trash: %2</translation>
     </message>
+    <message>
+        <source>krok %1 z %1</source>
+        <extracomment>in the history&apos;s legend: a sweep&apos;s file is drawn as its last step, %1 of %1</extracomment>
+        <translation>step %1 of %1</translation>
+    </message>
 </context>
 <context>
     <name>IdentificationTexts</name>
@@ -992,6 +997,16 @@ prechodovka(1) describes the keyboard shortcuts, the read-out and the export.</t
     <message>
         <source>Žád. B</source>
         <translation>Set B</translation>
+    </message>
+    <message>
+        <source>Pracovní rozsah, %1 měření za sebou: otevře se celý v okně Pracovní rozsah, v grafu se kreslí jeho poslední krok.</source>
+        <extracomment>in the history&apos;s list: the row of a sweep&apos;s file, %1 how many steps it holds</extracomment>
+        <translation>Operating range, %1 measurements one after another: it opens whole in the Operating range window, the chart draws its last step.</translation>
+    </message>
+    <message>
+        <source>kroků: %1</source>
+        <extracomment>in the history&apos;s list: a sweep&apos;s file, %1 how many steps it holds</extracomment>
+        <translation>steps: %1</translation>
     </message>
 </context>
 <context>
@@ -1425,7 +1440,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>Model kroku: K na jednotku žádané hodnoty, T nebo ζ a ωn, L</source>
-        <translation>The step's model: K per set-point unit, T or ζ and ωn, L</translation>
+        <translation>The step&apos;s model: K per set-point unit, T or ζ and ωn, L</translation>
     </message>
 </context>
 <context>
@@ -1544,6 +1559,16 @@ Do you want to replace it?</translation>
     <message>
         <source>Uloženo do %1.</source>
         <translation>Saved to %1.</translation>
+    </message>
+    <message>
+        <source>Soubor %1 se zde neukáže: měření rozsahu právě běží.</source>
+        <extracomment>%1 a sweep&apos;s file opened while the window&apos;s own sweep runs</extracomment>
+        <translation>File %1 is not shown here: the range sweep is running.</translation>
+    </message>
+    <message>
+        <source>Otevřeno ze souboru %1, úrovní: %2.</source>
+        <extracomment>%1 the file, %2 how many steps it holds</extracomment>
+        <translation>Opened from file %1, levels: %2.</translation>
     </message>
 </context>
 <context>

@@ -293,11 +293,13 @@ QString HistoryWindow::showMeasurement(int column, int row)
 {
     const JournalListModel::Entry &entry = m_model->entry(row);
     const CurveStyle style = curveStyle(entry.style);
-    const QString name = JournalListModel::timeText(entry) + QLatin1Char(' ') + setpointsText(entry);
+    const MeasurementFile::Read &file = m_model->file(row);
+    //: in the history's legend: a sweep's file is drawn as its last step, %1 of %1
+    const QString which = file.sweep.empty() ? setpointsText(entry) : tr("krok %1 z %1").arg(file.sweep.size());
+    const QString name = JournalListModel::timeText(entry) + QLatin1Char(' ') + which;
     auto *header = new QTableWidgetItem(name);
     header->setForeground(style.colour);
     m_figures->setHorizontalHeaderItem(column, header);
-    const MeasurementFile::Read &file = m_model->file(row);
     if (!file.measurement) {
         auto *item = new QTableWidgetItem(file.reason);
         item->setToolTip(file.error);

@@ -48,6 +48,23 @@ bool listedBefore(const JournalListModel::Entry &left, const JournalListModel::E
     return left.path > right.path;
 }
 
+// The lowest and highest level a sweep sets `motor` to: "40–120", "–" when no step says.
+QString levelSpan(const std::vector<Measurement> &steps, Motor motor)
+{
+    std::optional<int> low;
+    std::optional<int> high;
+    for (const Measurement &step : steps) {
+        if (!step.trigger())
+            continue;
+        const int level = motor == Motor::A ? step.trigger()->setpoints.a : step.trigger()->setpoints.b;
+        low = std::min(low.value_or(level), level);
+        high = std::max(high.value_or(level), level);
+    }
+    if (!low)
+        return QStringLiteral("–");
+    return *low == *high ? QString::number(*low) : QStringLiteral("%1–%2").arg(*low).arg(*high);
+}
+
 } // namespace
 
 std::optional<JournalListModel::Entry> JournalListModel::entryOf(const QString &folder, const QString &fileName)
@@ -172,13 +189,24 @@ QVariant JournalListModel::data(const QModelIndex &index, int role) const
     const int column = index.column();
     if (column == Checked)
         return role == Qt::CheckStateRole ? QVariant(shown.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
-    if (role == Qt::ToolTipRole && column >= FirstFigure) {
-        const QString &error = file(index.row()).error;
-        return error.isEmpty() ? QVariant() : QVariant(error);
+    if (role == Qt::ToolTipRole && column >= SetpointA) {
+        const MeasurementFile::Read &read = file(index.row());
+        if (!read.sweep.empty())
+            //: in the history's list: the row of a sweep's file, %1 how many steps it holds
+            return tr("Pracovní rozsah, %1 měření za sebou: otevře se celý v okně Pracovní rozsah, "
+                      "v grafu se kreslí jeho poslední krok.")
+                .arg(read.sweep.size());
+        return read.error.isEmpty() || column < FirstFigure ? QVariant() : QVariant(read.error);
     }
     if (role != Qt::DisplayRole)
         return {};
     const std::optional<Setpoints> &setpoints = shown.name.setpoints;
+    if (column == SetpointA || column == SetpointB) {
+        // A sweep's row is read with its figures, in the same paint: its set-points are the levels
+        // it spans, which no name gives.
+        if (const MeasurementFile::Read &read = file(index.row()); !read.sweep.empty())
+            return levelSpan(read.sweep, column == SetpointA ? Motor::A : Motor::B);
+    }
     switch (column) {
     case Time:
         return timeText(shown);
@@ -194,6 +222,10 @@ QVariant JournalListModel::data(const QModelIndex &index, int role) const
     if (!read.measurement)
         //: in the history's list: the file cannot be read, and why (the line and what is wrong)
         return column == FirstFigure ? tr("nečitelný: %1").arg(read.reason) : QString();
+    // A sweep is one file and one row: its figures are the range window's, not one step's.
+    if (!read.sweep.empty())
+        //: in the history's list: a sweep's file, %1 how many steps it holds
+        return column == FirstFigure ? tr("kroků: %1").arg(read.sweep.size()) : QString();
     const MeasurementFigures figures = measurementFigures(*read.measurement);
     const int figure = column - FirstFigure;
     const QStringList row = MeasurementTexts::row(figureMotor(figure) == Motor::A ? figures.a : figures.b, m_periodMs);

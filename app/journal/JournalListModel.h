@@ -14,6 +14,9 @@
 // set-points from each name (the folder's listing is all that is read at first), the figures
 // from the file itself once its row is shown, or why it cannot be read; and a check box per row.
 // A checked row keeps its style (the colour and lines it is drawn in) until it is unchecked.
+// A sweep's file is one row, as it is one file to open or move to the trash: the levels it spans
+// as its set-points, how many steps it holds instead of one step's figures, and it is drawn as its
+// last step.
 class JournalListModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -20,12 +20,13 @@ MeasurementOpening::MeasurementOpening(QWidget *window, Chart *chart, ErrorBox &
     m_openReference = windowCommand(this, window, chart);
     retranslate();
     connect(m_open, &QAction::triggered, this, [this] {
-        if (auto measurement = ask(m_open->text()))
-            emit opened(*measurement, m_lastPath);
+        if (const auto read = ask(m_open->text()))
+            emitOpened(*read, m_lastPath);
     });
     connect(m_openReference, &QAction::triggered, this, [this] {
-        if (auto measurement = ask(m_openReference->text()))
-            emit referenceOpened(*measurement);
+        // A sweep's reference is its last step, as the chart shows a sweep opened.
+        if (const auto read = ask(m_openReference->text()))
+            emit referenceOpened(*read->measurement);
     });
 }
 
@@ -45,7 +46,7 @@ void MeasurementOpening::setFileAsker(FileAsker asker)
     m_askFile = std::move(asker);
 }
 
-std::optional<Measurement> MeasurementOpening::ask(const QString &caption)
+std::optional<MeasurementFile::Read> MeasurementOpening::ask(const QString &caption)
 {
     // The folder of the file opened last, else the one saved into last.
     const QString folder = m_lastPath.isEmpty() ? Settings().exportFolder() : QFileInfo(m_lastPath).absolutePath();
@@ -58,15 +59,21 @@ std::optional<Measurement> MeasurementOpening::ask(const QString &caption)
         return std::nullopt;
     }
     m_lastPath = path;
-    return read.measurement;
+    return read;
 }
 
 void MeasurementOpening::open(const QString &path)
 {
-    MeasurementFile::Read read = MeasurementFile::read(path);
+    emitOpened(MeasurementFile::read(path), path);
+}
+
+void MeasurementOpening::emitOpened(const MeasurementFile::Read &read, const QString &path)
+{
     if (!read.measurement) {
         m_errors.show(read.error);
         return;
     }
     emit opened(*read.measurement, path);
+    if (!read.sweep.empty())
+        emit sweepOpened(read.sweep, path);
 }

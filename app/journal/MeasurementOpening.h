@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appcore/MeasurementFile.h"
 #include "link/Measurement.h"
 
 #include <QObject>
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class Chart;
 class ErrorBox;
@@ -15,7 +17,8 @@ class QWidget;
 
 // "Otevřít měření…" (Ctrl+O) and "Otevřít jako referenci…": a CSV file back into the window.
 // A file that is not a measurement's table gives one box naming the file, the line and what is
-// wrong, and nothing else happens.
+// wrong, and nothing else happens. A sweep's file opens as its last step, and as the whole sweep
+// for the operating range's window.
 class MeasurementOpening : public QObject {
     Q_OBJECT
 public:
@@ -30,16 +33,20 @@ public:
     QAction *openAction() const { return m_open; }
     QAction *openReferenceAction() const { return m_openReference; }
 
-    // Reads `path`: emits opened() or shows the box.
+    // Reads `path`: emits opened() (and sweepOpened() for a sweep's file) or shows the box.
     void open(const QString &path);
 
 signals:
     void opened(const Measurement &measurement, const QString &path);
+    // After opened() with its last step: every step of the sweep's file at `path`.
+    void sweepOpened(const std::vector<Measurement> &steps, const QString &path);
     void referenceOpened(const Measurement &measurement);
 
 private:
     // The file asked for, read; the box when it cannot be.
-    std::optional<Measurement> ask(const QString &caption);
+    std::optional<MeasurementFile::Read> ask(const QString &caption);
+    // Emits what `read` of `path` holds, or shows why it holds nothing.
+    void emitOpened(const MeasurementFile::Read &read, const QString &path);
 
     QWidget *m_window;
     ErrorBox &m_errors;

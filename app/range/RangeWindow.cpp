@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Both motors' rows in view without scrolling, and room for a horizontal scroll bar when narrow.
@@ -288,12 +290,41 @@ void RangeWindow::finished(MeasurementRun::Outcome outcome, const QString &error
     m_run->deleteLater();
     m_run.clear();
     // What was measured before an ending is read as far as it goes.
-    const std::vector<SweepSteps::MotorRange> ranges = m_steps.ranges();
-    m_plot.show(ranges);
-    RangeFigures::show(*m_summary, *m_levelRows, ranges, m_steps.periodMs());
+    showResults();
     showState();
     (m_saveButton->isEnabled() ? m_saveButton : m_startButton)->setFocus();
     emit runningChanged(false);
+}
+
+void RangeWindow::showResults()
+{
+    const std::vector<SweepSteps::MotorRange> ranges = m_steps.ranges();
+    m_plot.show(ranges);
+    RangeFigures::show(*m_summary, *m_levelRows, ranges, m_steps.periodMs());
+}
+
+bool RangeWindow::showSweep(const std::vector<Measurement> &steps, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (running()) {
+        //: %1 a sweep's file opened while the window's own sweep runs
+        showStatus(tr("Soubor %1 se zde neukáže: měření rozsahu právě běží.").arg(shown));
+        return false;
+    }
+    m_steps.clear();
+    m_order.clear();
+    for (const Measurement &step : steps) {
+        m_steps.add(step);
+        m_order.push_back(step.trigger() ? step.trigger()->setpoints.a : 0);
+    }
+    m_stepCount = static_cast<int>(steps.size());
+    m_progress->setRange(0, std::max(1, m_stepCount));
+    m_progress->setValue(m_stepCount);
+    showResults();
+    //: %1 the file, %2 how many steps it holds
+    showStatus(tr("Otevřeno ze souboru %1, úrovní: %2.").arg(shown).arg(m_stepCount));
+    showState();
+    return true;
 }
 
 void RangeWindow::save()

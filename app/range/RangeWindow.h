@@ -35,6 +35,9 @@ public:
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
     bool running() const { return m_run && m_run->running(); }
     const SweepSteps &steps() const { return m_steps; }
+    // A sweep read from `path`, shown as one that has just ended here; refused (false, and the
+    // status says why) while a sweep runs, which it would otherwise hide.
+    bool showSweep(const std::vector<Measurement> &steps, const QString &path);
 
     QLineEdit *levelsField() const { return m_levels; }
     QCheckBox *downBox() const { return m_down; }
@@ -69,6 +72,8 @@ private:
     void stepTriggered(int index);
     void measured(const Measurement &measurement, int index);
     void finished(MeasurementRun::Outcome outcome, const QString &error);
+    // The static characteristic and the tables of what m_steps holds.
+    void showResults();
     void showStatus(const QString &text);
     void showState();
 

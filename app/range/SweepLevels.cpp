@@ -1,5 +1,7 @@
 #include "range/SweepLevels.h"
 
+#include "session/SweepOrder.h"
+
 #include <QStringList>
 
 std::optional<std::vector<int>> parseSweepLevels(const QString &text)
@@ -19,12 +21,9 @@ std::optional<std::vector<int>> parseSweepLevels(const QString &text)
 
 MeasurementRun::Plan sweepPlan(const std::vector<int> &levels, bool down, std::chrono::milliseconds settle)
 {
-    std::vector<int> order = levels;
-    if (down)
-        order.insert(order.end(), levels.rbegin() + 1, levels.rend());
     MeasurementRun::Plan plan;
     plan.stopAtEnd = true;
-    for (const int level : order) {
+    for (const int level : sweepOrder(levels, down)) {
         const auto value = static_cast<std::uint8_t>(level);
         const auto wait = plan.steps.empty() ? std::chrono::milliseconds{0} : settle;
         plan.steps.push_back({Setpoints{value, value}, MeasurementRun::Step::Before::Hold, {}, wait});

@@ -115,10 +115,14 @@ TEST(CliSweep, FindsTheDeadbandTheLimitAndAModelPerLevel)
     expectDeadbandAndLimit(fromFile);
     EXPECT_EQ(motorRange(fromFile, "A"), motorRange(document, "A"));
 
-    // The window's reader of one measurement says in one sentence why it does not open it.
-    const MeasurementFile::Read single = MeasurementFile::read(csv);
-    EXPECT_FALSE(single.measurement);
-    EXPECT_NE(single.error.indexOf(QStringLiteral("několik měření za sebou")), -1) << single.error.toStdString();
+    // The window's reader takes the whole sweep too, its measurement the last step (210 → 50 back
+    // down, as --levels and --down give it).
+    const MeasurementFile::Read opened = MeasurementFile::read(csv);
+    ASSERT_TRUE(opened.measurement) << opened.error.toStdString();
+    ASSERT_EQ(opened.sweep.size(), 9u);
+    EXPECT_EQ(*opened.measurement, opened.sweep.back());
+    EXPECT_EQ(opened.measurement->trigger()->setpoints, (Setpoints{50, 50}));
+    EXPECT_EQ(opened.sweep[4].trigger()->setpoints, (Setpoints{210, 210}));
 }
 
 // The edges of the levels: from 0, where nothing moved and the set-points before are unknown (no

@@ -149,6 +149,13 @@ TEST_F(RangeWindowTest, StopMidSweepLeavesThePortOpenForTheMainWindow)
     window->startButton()->click();
     ASSERT_TRUE(waitFor([&] { return window->progressBar()->value() == 1; }, 20s));
     EXPECT_TRUE(window->running());
+    // A sweep's file opened meanwhile does not hide the one running.
+    const QString opened = QStringLiteral("rozsah.csv");
+    EXPECT_FALSE(window->showSweep({window->steps().measurements().front()}, opened));
+    EXPECT_EQ(window->statusLabel()->text(),
+              QStringLiteral("Soubor rozsah.csv se zde neukáže: měření rozsahu právě běží."));
+    EXPECT_TRUE(window->running());
+    EXPECT_EQ(window->steps().measurements().size(), 1u);
     const qsizetype before = sim.commands().size();
     window->stopButton()->click();
     EXPECT_FALSE(window->running());
