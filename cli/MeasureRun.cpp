@@ -1,8 +1,5 @@
 #include "cli/MeasureRun.h"
 
-#include "appcore/MeasurementTexts.h"
-#include "serial/SerialPortError.h"
-
 namespace {
 
 MeasurementRun::Plan repeated(const MeasureRun::Plan &plan)
@@ -29,48 +26,7 @@ MeasurementRun::Plan repeated(const MeasureRun::Plan &plan)
 
 } // namespace
 
-MeasureRun::MeasureRun(Plan plan, QObject *parent)
-    : QObject(parent)
-    , m_plan(std::move(plan))
-    , m_link(m_port, m_store)
-    , m_run(m_link, repeated(m_plan))
+MeasureRun::MeasureRun(const Plan &plan, QObject *parent)
+    : PortRun(plan.port, repeated(plan), plan.samplePeriodMs, parent)
 {
-    // The trigger takes the period at its moment, so each measurement carries it.
-    m_link.setSamplePeriodMs(m_plan.samplePeriodMs);
-    connect(&m_run, &MeasurementRun::measured, this,
-            [this](const Measurement &measurement) { emit measured(measurement); });
-    connect(&m_run, &MeasurementRun::finished, this, &MeasureRun::ended);
-}
-
-void MeasureRun::start()
-{
-    if (m_run.ended())
-        return;
-    try {
-        m_link.open(m_plan.port);
-    } catch (const SerialPortError &error) {
-        emit finished(Outcome::LinkFailed, QString::fromUtf8(error.what()));
-        return;
-    }
-    m_run.start();
-}
-
-void MeasureRun::interrupt()
-{
-    m_run.interrupt();
-}
-
-void MeasureRun::ended(MeasurementRun::Outcome outcome, const QString &error)
-{
-    // Counted before the port closes: the pairs that came before the time ran out.
-    QString failure = error;
-    if (outcome == MeasurementRun::Outcome::NoAnswer)
-        failure = MeasurementTexts::progress(MeasurementProgress::Phase::NoAnswer, m_store.SampleCount,
-                                             SampleStore::PairsShown);
-    if (m_port.isOpen())
-        m_link.close();
-    emit finished(outcome == MeasurementRun::Outcome::Done          ? Outcome::Done
-                  : outcome == MeasurementRun::Outcome::Interrupted ? Outcome::Interrupted
-                                                                    : Outcome::LinkFailed,
-                  failure);
 }

@@ -1,13 +1,8 @@
 #pragma once
 
+#include "cli/PortRun.h"
 #include "link/CommandMessages.h"
-#include "link/Measurement.h"
-#include "link/SampleStore.h"
-#include "serial/SerialPort.h"
-#include "session/ControllerSession.h"
-#include "session/MeasurementRun.h"
 
-#include <QObject>
 #include <QString>
 
 #include <chrono>
@@ -20,12 +15,10 @@
 // to rest, so that every one steps from the same state; with `from`, each measurement, the first
 // too, steps from those set-points applied and settled instead. Each measurement carries the
 // set-points it stepped from where the run knows them. After the last it sends Stop if asked
-// and closes the port, draining it as the window does.
-class MeasureRun : public QObject {
+// and closes the port.
+class MeasureRun : public PortRun {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds LateQuiet = MeasurementRun::LateQuiet;
-
     struct Plan {
         QString port;
         Setpoints setpoints;
@@ -44,27 +37,5 @@ public:
         std::optional<double> samplePeriodMs;
     };
 
-    enum class Outcome { Done, LinkFailed, Interrupted };
-
-    explicit MeasureRun(Plan plan, QObject *parent = nullptr);
-
-    // Opens the port and triggers the first measurement; the rest follows in the event loop.
-    void start();
-    // Ctrl+C, SIGTERM, SIGHUP, or an output that cannot be written: the measurement in flight is
-    // void; Stop if asked, then the port is closed. May be called from a `measured` handler.
-    void interrupt();
-
-signals:
-    void measured(const Measurement &measurement);
-    // Once, at the end; `error` is the window's text for what failed.
-    void finished(MeasureRun::Outcome outcome, const QString &error);
-
-private:
-    void ended(MeasurementRun::Outcome outcome, const QString &error);
-
-    Plan m_plan;
-    SerialPort m_port;
-    SampleStore m_store;
-    ControllerSession m_link;
-    MeasurementRun m_run;
+    explicit MeasureRun(const Plan &plan, QObject *parent = nullptr);
 };

@@ -1,17 +1,11 @@
 #pragma once
 
+#include "cli/PortRun.h"
 #include "link/CommandMessages.h"
-#include "link/Measurement.h"
-#include "link/SampleStore.h"
-#include "serial/SerialPort.h"
-#include "session/ControllerSession.h"
-#include "session/MeasurementRun.h"
 
-#include <QObject>
 #include <QString>
 
 #include <chrono>
-#include <memory>
 #include <vector>
 
 // A staircase on a port: each step a measurement triggered as "Přechodovka" triggers one, from
@@ -19,12 +13,9 @@
 // `settle` more between the end of one measurement and the next trigger. No Stop between steps:
 // each starts from where the last one settled. Stop after the last and on every other ending, so
 // that no motor is left at a level nobody watches; then the port is closed.
-class SweepRun : public QObject {
+class SweepRun : public PortRun {
     Q_OBJECT
 public:
-    // After the drawn pairs, late ones are kept until the line has been quiet this long.
-    static constexpr std::chrono::milliseconds LateQuiet = MeasurementRun::LateQuiet;
-
     struct Plan {
         QString port;
         std::vector<Setpoints> steps;
@@ -33,26 +24,5 @@ public:
         std::chrono::milliseconds timeout{5000};
     };
 
-    enum class Outcome { Done, LinkFailed, Interrupted };
-
-    explicit SweepRun(Plan plan, QObject *parent = nullptr);
-
-    void start();
-    // Ctrl+C or an output that cannot be written: the step in flight is void. May be called
-    // from a `measured` handler.
-    void interrupt();
-
-signals:
-    // `index` counts from 0 in the plan's order.
-    void measured(const Measurement &measurement, int index);
-    void finished(SweepRun::Outcome outcome, const QString &error);
-
-private:
-    void ended(MeasurementRun::Outcome outcome, const QString &error);
-
-    Plan m_plan;
-    SerialPort m_port;
-    SampleStore m_store;
-    ControllerSession m_link;
-    MeasurementRun m_run;
+    explicit SweepRun(const Plan &plan, QObject *parent = nullptr);
 };
