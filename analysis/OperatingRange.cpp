@@ -152,3 +152,13 @@ std::optional<SweepStep> sweepStep(const Measurement &measurement, Motor motor,
         sum += curve[i];
     return SweepStep{from, to, sum / static_cast<double>(tail), model};
 }
+
+std::optional<double> localGainAt(const OperatingRange &range, std::size_t index)
+{
+    const LevelModel &level = range.models[index];
+    for (const LocalGain &gain : range.localGains) {
+        if (gain.from == level.from && gain.to == level.to && gain.branch == level.branch)
+            return gain.gain;
+    }
+    return std::nullopt;
+}

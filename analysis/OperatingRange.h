@@ -87,6 +87,9 @@ struct OperatingRange {
 // branch with more levels (up on a tie).
 OperatingRange operatingRange(std::span<const SweepStep> steps);
 
+// The local gain of the segment that ends at step `index`'s level on its branch, if there is one.
+std::optional<double> localGainAt(const OperatingRange &range, std::size_t index);
+
 // The step of `motor` in a measurement: the set-points from its trigger (from 0 when those before
 // it are unknown and the curve starts from rest, as analysis/InputSteps says), the mean of the
 // last tenth of the drawn curve as the steady output, and the identification's chosen model.

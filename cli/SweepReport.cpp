@@ -1,5 +1,6 @@
 #include "cli/SweepReport.h"
 
+#include "appcore/IdentificationTexts.h"
 #include "appcore/NumberFormat.h"
 #include "cli/ReportModel.h"
 
@@ -27,24 +28,16 @@ QJsonValue json(std::optional<double> value)
     return value ? QJsonValue(*value) : QJsonValue();
 }
 
-// The slope that ends at step `index`'s level, if its branch has one there.
-std::optional<double> localGainAt(const OperatingRange &range, std::size_t index)
-{
-    const LevelModel &level = range.models[index];
-    for (const LocalGain &gain : range.localGains) {
-        if (gain.from == level.from && gain.to == level.to && gain.branch == level.branch)
-            return gain.gain;
-    }
-    return std::nullopt;
-}
-
 QString modelCells(const LevelModel &level, std::optional<double> periodMs)
 {
     if (!level.model)
         return QStringLiteral("%1\t%2").arg(NumberFormat::Missing, NumberFormat::Missing);
     const ProcessModel &model = *level.model;
-    const QString kind = model.kind == ProcessModel::Kind::SecondOrder ? QCoreApplication::translate("Cli", "2. řád")
-                                                                       : QCoreApplication::translate("Cli", "1. řád");
+    const QString kind = IdentificationTexts::modelName(model.kind);
+    const QString deadTime = NumberFormat::modelTime(model.deadTime, periodMs).text();
+    // A ramp has no time constant: its K is the slope per set-point count.
+    if (model.kind == ProcessModel::Kind::Integrating)
+        return QStringLiteral("%1\t%2, L %3").arg(kind, number(level.gainPerCount, 3), deadTime);
     QString shape;
     if (model.kind == ProcessModel::Kind::SecondOrder)
         //: the second order's damping and natural frequency (in rad per sample or per ms)
@@ -55,8 +48,7 @@ QString modelCells(const LevelModel &level, std::optional<double> periodMs)
     else
         shape = QCoreApplication::translate("Cli", "T %1")
                     .arg(NumberFormat::modelTime(model.timeConstant, periodMs).text());
-    return QStringLiteral("%1\t%2, %3, L %4")
-        .arg(kind, number(level.gainPerCount, 3), shape, NumberFormat::modelTime(model.deadTime, periodMs).text());
+    return QStringLiteral("%1\t%2, %3, L %4").arg(kind, number(level.gainPerCount, 3), shape, deadTime);
 }
 
 QString summary(const OperatingRange &range)

@@ -172,14 +172,6 @@ Summary: %1 of %2 measurements met the expectations
         <translation>down</translation>
     </message>
     <message>
-        <source>2. řád</source>
-        <translation>2nd order</translation>
-    </message>
-    <message>
-        <source>1. řád</source>
-        <translation>1st order</translation>
-    </message>
-    <message>
         <source>ζ %1, ωn %2</source>
         <extracomment>the second order&apos;s damping and natural frequency (in rad per sample or per ms)</extracomment>
         <translation>ζ %1, ωn %2</translation>

@@ -17,17 +17,6 @@ QString motorName(Motor motor)
     return motor == Motor::A ? RangeFigures::tr("Motor A") : RangeFigures::tr("Motor B");
 }
 
-// The slope that ends at step `index`'s level, if its branch has one there.
-std::optional<double> localGainAt(const OperatingRange &range, std::size_t index)
-{
-    const LevelModel &level = range.models[index];
-    for (const LocalGain &gain : range.localGains) {
-        if (gain.from == level.from && gain.to == level.to && gain.branch == level.branch)
-            return gain.gain;
-    }
-    return std::nullopt;
-}
-
 void setRow(QTableWidget &table, int row, const QStringList &cells)
 {
     for (int column = 0; column < cells.size(); ++column) {

@@ -70,6 +70,32 @@ TEST(CliSweep, ATinyDeadTimeReadsAsTheOtherTimes)
     EXPECT_EQ(ms[3], QStringLiteral("1\t50→100\tnahoru\t100,0\t–\t1. řád\t1,000, T 80,0 ms, L 1,20·10⁻⁴ ms"));
 }
 
+// Each level's model by its kind: a ramp has no time constant (it was called "1. řád" with the
+// integrating model's meaningless T).
+TEST(CliSweep, EachLevelsModelIsNamedByItsKind)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Czech));
+    ProcessModel ramp;
+    ramp.kind = ProcessModel::Kind::Integrating;
+    ramp.gain = 2.0;
+    ramp.deadTime = 3.0;
+    ProcessModel ringing;
+    ringing.kind = ProcessModel::Kind::SecondOrder;
+    ringing.gain = 50.0;
+    ringing.damping = 0.5;
+    ringing.naturalFrequency = 0.25;
+    ringing.deadTime = 1.0;
+    OperatingRange range;
+    range.points = {{100.0, 100.0, SweepBranch::Up}, {150.0, 150.0, SweepBranch::Up}};
+    range.models = {{50.0, 100.0, SweepBranch::Up, ramp, 0.04}, {100.0, 150.0, SweepBranch::Up, ringing, 1.0}};
+    const QStringList rows = sweepText({{Motor::A, range}}, std::nullopt).split(QLatin1Char('\n'));
+    QLocale::setDefault(before);
+    ASSERT_GE(rows.size(), 5);
+    EXPECT_EQ(rows[3], QStringLiteral("1\t50→100\tnahoru\t100,0\t–\tintegrační\t0,040, L 3,00 vz."));
+    EXPECT_EQ(rows[4].section(QLatin1Char('\t'), 5), QStringLiteral("2. řád\t1,000, ζ 0,500, ωn 0,250, L 1,00 vz."));
+}
+
 TEST(CliSweep, FindsTheDeadbandTheLimitAndAModelPerLevel)
 {
     SimulatedController sim({QStringLiteral("--fast"), QStringLiteral("--deadband-a"), QStringLiteral("30"),
