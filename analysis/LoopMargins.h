@@ -13,9 +13,9 @@
 // continuous in w and never wraps; the routine takes any such response, rational or with dead time.
 //
 // On a logarithmic grid of the range (PointsPerDecade a decade), refined between grid points:
-// - gain margin 1/|L| at the first frequency where the phase falls through -180 degrees, by
-//   bisection; absent when it never does in the range;
-// - crossover wc where |L| passes 1, by bisection; of several, the one with the least phase margin
+// - gain margin 1/|L| at the first frequency where the phase falls through -180 degrees, refined
+//   by regula falsi (Illinois) within the grid's bracket; absent when it never does in the range;
+// - crossover wc where |L| passes 1, refined the same way; of several, the one with the least phase margin
 //   pi + arg L(jwc) (in radians); absent when |L| never passes 1;
 // - delay margin: the least of PM / wc over the crossovers (0 where PM <= 0): the extra dead time
 //   that brings the loop to the edge;
