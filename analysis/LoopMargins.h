@@ -27,8 +27,10 @@
 //   only for a stable loop.
 // Frequencies in radians per unit of the response's time (samples for the motors).
 namespace margins {
-inline constexpr int PointsPerDecade = 50;
-}
+// The grid only brackets: the refinements find each crossing and the peak exactly. 25 a decade
+// gave every tuning row's figures as 50 did (within 1e-5 relative) at half the points.
+inline constexpr int PointsPerDecade = 25;
+} // namespace margins
 
 struct LoopPoint {
     double magnitude = 0.0;
