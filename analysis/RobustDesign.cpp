@@ -40,13 +40,25 @@ struct ControllerValue {
     Complex c;
     std::array<Complex, 3> d;
 };
-ControllerValue controllerAt(const Gains &g, double w)
+// C(jw) alone, for the sweeps, which need no derivatives: the same operations as controllerAt's, so
+// the same bits.
+Complex controllerOnly(const Gains &g, double w)
 {
-    ControllerValue v{{g.kp, -g.ki / w}, {1.0, Complex(0.0, -1.0 / w), Complex(0.0, w)}};
+    Complex c(g.kp, -g.ki / w);
     if (g.kd > 0.0) {
         const double u = g.kd / (g.kp * tuning::DerivativeFilter);
         const double wu = w * u, m = 1.0 + wu * wu;
-        v.c += g.kd * Complex(w * wu, w) / m;
+        c += g.kd * Complex(w * wu, w) / m;
+    }
+    return c;
+}
+
+ControllerValue controllerAt(const Gains &g, double w)
+{
+    ControllerValue v{controllerOnly(g, w), {1.0, Complex(0.0, -1.0 / w), Complex(0.0, w)}};
+    if (g.kd > 0.0) {
+        const double u = g.kd / (g.kp * tuning::DerivativeFilter);
+        const double wu = w * u, m = 1.0 + wu * wu;
         const Complex inverseSquare = Complex(1.0 - wu * wu, -2.0 * wu) / (m * m);
         v.d[0] -= tuning::DerivativeFilter * wu * wu * inverseSquare;
         v.d[2] = Complex(0.0, w) * inverseSquare;
@@ -57,7 +69,7 @@ ControllerValue controllerAt(const Gains &g, double w)
 // The loop's phase unwrapped: arg C lies in (-90, 90) deg, its real part kp (1 + Re D) > 0.
 LoopPoint loopAt(const PlantResponse &plant, const Gains &g, double w)
 {
-    const Complex c = controllerAt(g, w).c;
+    const Complex c = controllerOnly(g, w);
     const LoopPoint p = plant.at(w);
     return {std::abs(c) * p.magnitude, std::arg(c) + p.phase};
 }
@@ -202,13 +214,13 @@ Sweep sweep(const PlantResponse &plant, std::span<const Point> dense, const Gain
     std::vector<Complex> v(dense.size());
     std::vector<double> sq(dense.size()), tq(dense.size()); // |S|^2 and |T|^2
     for (std::size_t i = 0; i < dense.size(); ++i) {
-        v[i] = 1.0 + controllerAt(g, dense[i].w).c * dense[i].g;
+        v[i] = 1.0 + controllerOnly(g, dense[i].w) * dense[i].g;
         sq[i] = 1.0 / std::norm(v[i]);
         tq[i] = std::norm(v[i] - 1.0) * sq[i];
     }
-    auto sens = [&](double w) { return 1.0 / std::abs(1.0 + controllerAt(g, w).c * plantAt(plant, w)); };
+    auto sens = [&](double w) { return 1.0 / std::abs(1.0 + controllerOnly(g, w) * plantAt(plant, w)); };
     auto comp = [&](double w) {
-        const Complex l = controllerAt(g, w).c * plantAt(plant, w);
+        const Complex l = controllerOnly(g, w) * plantAt(plant, w);
         return std::abs(l) / std::abs(1.0 + l);
     };
     auto sv = [&](std::size_t i) { return sq[i]; };
