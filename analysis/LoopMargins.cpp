@@ -11,7 +11,12 @@ namespace {
 using std::numbers::pi;
 
 constexpr int BisectionSteps = 60;
+// In log w: a crossing's frequency to 1e-13 relative, well past what the figures show.
+constexpr double RootWidth = 1e-13;
 constexpr int GoldenSteps = 80;
+// |S| is flat at its peak: an error e in log w moves it by e^2 relative, so 1e-7 leaves it exact
+// to the last digits while golden section takes 30 steps instead of 70.
+constexpr double PeakWidth = 1e-7;
 
 struct Sample {
     double w = 0.0;
@@ -25,18 +30,44 @@ double sensitivity(const LoopPoint &l)
     return d > 0.0 ? 1.0 / std::sqrt(d) : std::numeric_limits<double>::infinity();
 }
 
-// The frequency in (lo, hi) where f changes sign, f(lo) and f(hi) of opposite signs; in log w.
+// The frequency in (lo, hi) where f changes sign, f(lo) and f(hi) of opposite signs; in log w. Regula
+// falsi with the Illinois step (the end that stays has its value halved): f is smooth in log w, so
+// this reaches the bisection's accuracy in a handful of evaluations instead of fifty; a step that
+// shrinks the bracket too little falls back to halving it, so it never does worse than bisection.
 template <typename F>
 double bisect(const F &f, double lo, double hi)
 {
     double a = std::log(lo), b = std::log(hi);
-    const bool rising = f(lo) < 0.0;
-    for (int i = 0; i < BisectionSteps && b - a > 1e-15; ++i) {
-        const double m = 0.5 * (a + b);
-        if ((f(std::exp(m)) < 0.0) == rising)
+    double fa = f(lo), fb = f(hi);
+    int side = 0; // the end kept the last time: -1 a, +1 b
+    for (int i = 0; i < BisectionSteps && b - a > RootWidth; ++i) {
+        const double width = b - a;
+        double m = fa != fb ? a - fa * width / (fb - fa) : 0.5 * (a + b);
+        if (!(m > a && m < b))
+            m = 0.5 * (a + b);
+        const double fm = f(std::exp(m));
+        if (fm == 0.0)
+            return std::exp(m);
+        if ((fm < 0.0) == (fa < 0.0)) {
             a = m;
-        else
+            fa = fm;
+            if (side == 1)
+                fb *= 0.5;
+            side = 1;
+        } else {
             b = m;
+            fb = fm;
+            if (side == -1)
+                fa *= 0.5;
+            side = -1;
+        }
+        if (b - a > 0.5 * width) { // too slow: halve instead
+            const double h = 0.5 * (a + b);
+            const double fh = f(std::exp(h));
+            ((fh < 0.0) == (fa < 0.0) ? a : b) = h;
+            ((fh < 0.0) == (fa < 0.0) ? fa : fb) = fh;
+            side = 0;
+        }
     }
     return std::exp(0.5 * (a + b));
 }
@@ -49,11 +80,13 @@ std::vector<Sample> logGrid(const FrequencyResponse &loop, FrequencyRange range)
 {
     const double decades = std::log10(range.max / range.min);
     const auto n = static_cast<std::size_t>(std::max(2.0, std::ceil(decades * margins::PointsPerDecade) + 1.0));
+    // Each frequency the one before times the ratio: a pow per point costs as much as the loop.
+    const double ratio = std::pow(10.0, decades / static_cast<double>(n - 1));
     std::vector<Sample> grid(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double w = range.min * std::pow(10.0, decades * static_cast<double>(i) / static_cast<double>(n - 1));
+    double w = range.min;
+    for (std::size_t i = 0; i < n; ++i, w *= ratio)
         grid[i] = {w, loop(w)};
-    }
+    grid.back() = {range.max, loop(range.max)};
     return grid;
 }
 
@@ -85,6 +118,11 @@ std::size_t crossings(const FrequencyResponse &loop, const std::vector<Sample> &
             }
             leastDm = std::min(leastDm, pm > 0.0 ? pm / w : 0.0);
         }
+        // |S| <= 1 / | |L| - 1 |: where that bound is no higher than the peak so far, the cosine is
+        // spared.
+        const double bound = std::abs(b.l.magnitude - 1.0);
+        if (bound * peakS >= 1.0 + 1e-12) // less a hair for round-off
+            continue;
         const double s = sensitivity(b.l);
         if (s > peakS) {
             peakS = s;
@@ -112,7 +150,7 @@ void refinePeak(const FrequencyResponse &loop, const std::vector<Sample> &grid, 
     auto s = [&](double x) { return sensitivity(loop(std::exp(x))); };
     double c = b - g * (b - a), d = a + g * (b - a);
     double sc = s(c), sd = s(d);
-    for (int i = 0; i < GoldenSteps && b - a > 1e-14; ++i) {
+    for (int i = 0; i < GoldenSteps && b - a > PeakWidth; ++i) {
         if (sc > sd) {
             b = d;
             d = c;
@@ -179,28 +217,38 @@ FrequencyResponse pidLoop(const ProcessModel &model, const PidGains &gains, doub
     const double n = tuning::DerivativeFilter;
     const ProcessModel m = model;
     return [=](double w) -> LoopPoint {
-        // The controller over Kp: 1 + 1/(j w Ti) + j w Td / (1 + j w Td / N). Its real part is at
-        // least 1, so its argument lies in (-90, 90) degrees and atan2 gives it unwrapped.
-        const std::complex<double> jw(0.0, w);
-        std::complex<double> c = 1.0 + 1.0 / (jw * ti);
-        if (td > 0.0)
-            c += jw * td / (1.0 + jw * td / n);
-        double magnitude = kpk * std::abs(c);
-        double phase = std::arg(c) - w * theta;
-        if (m.kind == ProcessModel::Kind::Integrating) {
-            magnitude /= w;
-            phase -= pi / 2.0;
-        } else if (m.kind == ProcessModel::Kind::FirstOrder) {
-            magnitude /= std::hypot(1.0, w * m.timeConstant);
-            phase -= std::atan(w * m.timeConstant);
-        } else {
-            const double wn = m.naturalFrequency;
-            const double re = wn * wn - w * w;
-            const double im = 2.0 * m.damping * wn * w;
-            magnitude *= wn * wn / std::hypot(re, im);
-            phase -= std::atan2(im, re); // in [0, 180) degrees for w >= 0
+        // The controller over Kp: 1 + 1/(j w Ti) + j w Td / (1 + j w Td / N), written out in its
+        // real and imaginary parts (with a = w Td: (a^2 / N + j a) / (1 + a^2 / N^2)). Its real part
+        // is at least 1, so its argument lies in (-90, 90) degrees. The lag's factor is multiplied
+        // in as a complex number, so one atan2 and one square root give the whole loop.
+        double re = 1.0, im = -1.0 / (w * ti);
+        if (td > 0.0) {
+            const double a = w * td, q = 1.0 + a * a / (n * n);
+            re += a * a / n / q;
+            im += a / q;
         }
-        return {magnitude, phase};
+        double magnitude = 0.0, phase = 0.0;
+        if (m.kind == ProcessModel::Kind::Integrating) {
+            magnitude = kpk * std::sqrt(re * re + im * im) / w;
+            phase = std::atan2(im, re) - pi / 2.0;
+        } else if (m.kind == ProcessModel::Kind::FirstOrder) {
+            // c (1 - j x): its argument arg c - atan x lies in (-180, 90) degrees, within atan2's.
+            const double x = w * m.timeConstant;
+            const double zr = re + im * x, zi = im - re * x;
+            magnitude = kpk * std::sqrt((re * re + im * im) / (1.0 + x * x));
+            phase = std::atan2(zi, zr);
+        } else {
+            // c conj(D), D = wn^2 - w^2 + j 2 zeta wn w: arg c - arg D lies in (-270, 90) degrees,
+            // so an atan2 above 90 degrees stands for one a turn lower.
+            const double wn = m.naturalFrequency;
+            const double dr = wn * wn - w * w, di = 2.0 * m.damping * wn * w;
+            const double zr = re * dr + im * di, zi = im * dr - re * di;
+            magnitude = kpk * wn * wn * std::sqrt((re * re + im * im) / (dr * dr + di * di));
+            phase = std::atan2(zi, zr);
+            if (phase > pi / 2.0)
+                phase -= 2.0 * pi;
+        }
+        return {magnitude, phase - w * theta};
     };
 }
 

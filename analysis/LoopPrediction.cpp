@@ -69,11 +69,13 @@ DiscretePlant::DiscretePlant(const ProcessModel &model, double h)
 void DiscretePlant::advance(double u)
 {
     // Ring of the last d + 2 inputs: newest is u[k], the one after it (oldest) u[k-d-1].
+    // Wrapped by a comparison: a division per index was a fifth of the loop's time.
     const std::size_t n = inputs_.size();
-    newest_ = (newest_ + 1) % n;
+    const auto next = [n](std::size_t i) { return i >= n ? i - n : i; };
+    newest_ = next(newest_ + 1);
     inputs_[newest_] = u;
-    const double late = inputs_[(newest_ + n - (n - 2)) % n]; // u[k-d]
-    const double later = inputs_[(newest_ + 1) % n];          // u[k-d-1]
+    const double late = inputs_[next(newest_ + 2)];  // u[k-d]
+    const double later = inputs_[next(newest_ + 1)]; // u[k-d-1]
     const double x0 = x_[0], x1 = x_[1];
     x_[0] = phi_[0] * x0 + phi_[1] * x1 + gamma0_[0] * late + gamma1_[0] * later;
     x_[1] = phi_[2] * x0 + phi_[3] * x1 + gamma0_[1] * late + gamma1_[1] * later;

@@ -33,11 +33,6 @@ struct Gains {
     double kp = 0.0, ki = 0.0, kd = 0.0;
 };
 
-Complex complexOf(const LoopPoint &p)
-{
-    return std::polar(p.magnitude, p.phase);
-}
-
 // C(jw) and its derivatives by kp, ki and kd. With u = kd / (kp N) and q = 1 + j w u the derivative
 // term is kd j w / q, its derivative by kd j w / q^2 and by kp -N u^2 w^2 / q^2; 1/q^2 is written
 // out, a complex division being most of the cost.
@@ -45,13 +40,25 @@ struct ControllerValue {
     Complex c;
     std::array<Complex, 3> d;
 };
-ControllerValue controllerAt(const Gains &g, double w)
+// C(jw) alone, for the sweeps, which need no derivatives: the same operations as controllerAt's, so
+// the same bits.
+Complex controllerOnly(const Gains &g, double w)
 {
-    ControllerValue v{{g.kp, -g.ki / w}, {1.0, Complex(0.0, -1.0 / w), Complex(0.0, w)}};
+    Complex c(g.kp, -g.ki / w);
     if (g.kd > 0.0) {
         const double u = g.kd / (g.kp * tuning::DerivativeFilter);
         const double wu = w * u, m = 1.0 + wu * wu;
-        v.c += g.kd * Complex(w * wu, w) / m;
+        c += g.kd * Complex(w * wu, w) / m;
+    }
+    return c;
+}
+
+ControllerValue controllerAt(const Gains &g, double w)
+{
+    ControllerValue v{controllerOnly(g, w), {1.0, Complex(0.0, -1.0 / w), Complex(0.0, w)}};
+    if (g.kd > 0.0) {
+        const double u = g.kd / (g.kp * tuning::DerivativeFilter);
+        const double wu = w * u, m = 1.0 + wu * wu;
         const Complex inverseSquare = Complex(1.0 - wu * wu, -2.0 * wu) / (m * m);
         v.d[0] -= tuning::DerivativeFilter * wu * wu * inverseSquare;
         v.d[2] = Complex(0.0, w) * inverseSquare;
@@ -62,9 +69,35 @@ ControllerValue controllerAt(const Gains &g, double w)
 // The loop's phase unwrapped: arg C lies in (-90, 90) deg, its real part kp (1 + Re D) > 0.
 LoopPoint loopAt(const PlantResponse &plant, const Gains &g, double w)
 {
-    const Complex c = controllerAt(g, w).c;
+    const Complex c = controllerOnly(g, w);
     const LoopPoint p = plant.at(w);
     return {std::abs(c) * p.magnitude, std::arg(c) + p.phase};
+}
+
+// The constraints' points come from the summed form. The optimum's ki is sharp but Kp lies on a
+// flat ridge: SLSQP's end on it follows the last bits of the points it is given, and the plant as a
+// product moved the shown Kp in its third digit.
+Complex complexOf(const LoopPoint &p)
+{
+    return std::polar(p.magnitude, p.phase);
+}
+
+// The plant at j w as one complex number, for the sweeps, which need no unwrapped phase: the same
+// product PlantResponse::at sums in magnitude and phase, with one sine and cosine for the dead time
+// and one division instead of a hypot and an arctangent a factor.
+Complex plantAt(const PlantResponse &plant, double w)
+{
+    Complex denominator(1.0, 0.0);
+    for (const double t : plant.lags)
+        denominator *= Complex(1.0, w * t);
+    for (const PlantResponse::Resonance &r : plant.resonances) {
+        const double x = w / r.naturalFrequency;
+        denominator *= Complex(1.0 - x * x, 2.0 * r.damping * x);
+    }
+    for (int i = 0; i < plant.integrators; ++i)
+        denominator *= Complex(0.0, w);
+    const Complex delay = std::polar(std::abs(plant.gain), -w * plant.deadTime);
+    return delay * std::conj(denominator) / std::norm(denominator);
 }
 
 struct Point {
@@ -181,13 +214,13 @@ Sweep sweep(const PlantResponse &plant, std::span<const Point> dense, const Gain
     std::vector<Complex> v(dense.size());
     std::vector<double> sq(dense.size()), tq(dense.size()); // |S|^2 and |T|^2
     for (std::size_t i = 0; i < dense.size(); ++i) {
-        v[i] = 1.0 + controllerAt(g, dense[i].w).c * dense[i].g;
+        v[i] = 1.0 + controllerOnly(g, dense[i].w) * dense[i].g;
         sq[i] = 1.0 / std::norm(v[i]);
         tq[i] = std::norm(v[i] - 1.0) * sq[i];
     }
-    auto sens = [&](double w) { return 1.0 / std::abs(1.0 + complexOf(loopAt(plant, g, w))); };
+    auto sens = [&](double w) { return 1.0 / std::abs(1.0 + controllerOnly(g, w) * plantAt(plant, w)); };
     auto comp = [&](double w) {
-        const Complex l = complexOf(loopAt(plant, g, w));
+        const Complex l = controllerOnly(g, w) * plantAt(plant, w);
         return std::abs(l) / std::abs(1.0 + l);
     };
     auto sv = [&](std::size_t i) { return sq[i]; };
@@ -254,7 +287,7 @@ std::vector<Point> densePoints(const PlantResponse &plant, double w180)
     std::vector<Point> points;
     const double coarse = std::log(10.0) / 20.0, fine = std::log(10.0) / DenseSweepPointsPerDecade;
     for (double w = w180 * 1e-8; w <= w180 * 1e5 && points.size() < MaxSweepPoints;) {
-        points.push_back({w, complexOf(plant.at(w))});
+        points.push_back({w, plantAt(plant, w)});
         double step = w < w180 * 1e-3 || w > w180 * 1e2 ? coarse : fine;
         if (w < w180 * 10.0 && plant.deadTime > 0.0)
             step = std::min(step, 0.1 / (w * plant.deadTime));

@@ -107,6 +107,64 @@ TEST(LoopMargins, NoPhaseCrossing)
     EXPECT_NEAR(lm.maxSensitivity, 1.0, 1e-6);
 }
 
+// The PID loop against its textbook product, each factor's argument taken apart and summed so the
+// phase runs on unwrapped: Kp K (1 + 1/(jw Ti) + jw Td / (1 + jw Td / N)) G(jw) e^(-jw theta).
+// Second orders whose own phase nears -180 deg under a controller's lag pass -180 deg before the
+// dead time adds anything, where one atan2 of the product would wrap.
+TEST(LoopMargins, PidLoopIsTheProductOfItsFactors)
+{
+    using C = std::complex<double>;
+    ProcessModel integrating;
+    integrating.kind = ProcessModel::Kind::Integrating;
+    integrating.gain = 0.02;
+    integrating.deadTime = 1.5;
+    struct Case {
+        const char *name;
+        ProcessModel model;
+        PidGains gains;
+        double h;
+    };
+    const std::vector<Case> cases{
+        {"first order PI", firstOrder(1.2, 25.0, 4.0), {0.8, 20.0, 0.0}, 1.0},
+        {"first order PID", firstOrder(0.5, 10.0, 0.0), {3.0, 8.0, 2.0}, 0.0},
+        {"resonance PI", secondOrder(1.0, 0.1, 0.5, 0.0), {0.5, 4.0, 0.0}, 0.0},
+        {"resonance PID", secondOrder(1.0, 0.1, 0.5, 0.0), {0.5, 4.0, 1.0}, 0.0},
+        {"two lags PI", twoLags(2.0, 30.0, 5.0, 2.0), {1.5, 12.0, 0.0}, 2.0},
+        {"integrating PID", integrating, {2.0, 30.0, 3.0}, 1.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FrequencyResponse loop = pidLoop(c.model, c.gains, c.h);
+        const ProcessModel &m = c.model;
+        const double theta = m.deadTime + c.h / 2.0;
+        for (double w = 1e-3; w < 1e2; w *= 1.07) {
+            const C jw(0.0, w);
+            const C controller = 1.0 + 1.0 / (jw * c.gains.ti) + jw * c.gains.td / (1.0 + jw * c.gains.td / 10.0);
+            C plant = m.gain;
+            if (m.kind == ProcessModel::Kind::Integrating)
+                plant /= jw;
+            else if (m.kind == ProcessModel::Kind::FirstOrder)
+                plant /= 1.0 + jw * m.timeConstant;
+            else
+                plant *=
+                    m.naturalFrequency * m.naturalFrequency
+                    / (jw * jw + 2.0 * m.damping * m.naturalFrequency * jw + m.naturalFrequency * m.naturalFrequency);
+            const double magnitude = std::abs(c.gains.kp * controller * plant);
+            double phase = std::arg(controller) - w * theta;
+            if (m.kind == ProcessModel::Kind::Integrating)
+                phase -= pi / 2.0;
+            else if (m.kind == ProcessModel::Kind::FirstOrder)
+                phase -= std::atan(w * m.timeConstant);
+            else // the resonance's own argument lies in [0, 180) deg
+                phase -= std::atan2(2.0 * m.damping * m.naturalFrequency * w,
+                                    m.naturalFrequency * m.naturalFrequency - w * w);
+            const LoopPoint l = loop(w);
+            EXPECT_NEAR(l.magnitude, magnitude, 1e-12 * magnitude) << w;
+            EXPECT_NEAR(l.phase, phase, 1e-12 * std::max(1.0, std::abs(phase))) << w;
+        }
+    }
+}
+
 TEST(LoopMargins, BodeDataOnALogGrid)
 {
     const RationalLoop loop;
