@@ -207,6 +207,27 @@ double goldenPeak(const F &f, double a, double b)
     return std::exp(fc > fd ? c : d);
 }
 
+// Stable when 1 + L turns from -n 90 deg at low frequency to 0 at high without circling 0,
+// n the loop's integrators (the plant's and the controller's). The turn is the end's argument
+// less the start's plus a whole turn each time the curve passes the negative real axis
+// (counted against the clock): the sweep's points lie close enough for no step to pass 180 deg,
+// and no argument per point is taken, most of a sweep's cost.
+bool turnsAsStable(const std::vector<Complex> &v, int plantIntegrators)
+{
+    const double expected = (plantIntegrators + 1) * pi / 2.0;
+    const double offset = std::remainder(std::arg(v[0]) + expected, 2.0 * pi);
+    int wraps = 0;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const Complex a = v[i - 1], b = v[i];
+        if ((a.imag() >= 0.0) == (b.imag() >= 0.0))
+            continue;
+        if (a.real() + (b.real() - a.real()) * a.imag() / (a.imag() - b.imag()) < 0.0)
+            wraps += a.imag() >= 0.0 ? 1 : -1;
+    }
+    const double turn = std::arg(v.back()) - std::arg(v.front()) + 2.0 * pi * wraps;
+    return std::abs(offset) < pi / 4.0 && std::abs(offset - expected + turn) < pi / 4.0;
+}
+
 Sweep sweep(const PlantResponse &plant, std::span<const Point> dense, const Gains &g, const Problem &p)
 {
     Sweep s;
@@ -226,23 +247,7 @@ Sweep sweep(const PlantResponse &plant, std::span<const Point> dense, const Gain
     auto sv = [&](std::size_t i) { return sq[i]; };
     auto tv = [&](std::size_t i) { return tq[i]; };
 
-    // Stable when 1 + L turns from -n 90 deg at low frequency to 0 at high without circling 0,
-    // n the loop's integrators (the plant's and the controller's). The turn is the end's argument
-    // less the start's plus a whole turn each time the curve passes the negative real axis
-    // (counted against the clock): the sweep's points lie close enough for no step to pass 180 deg,
-    // and no argument per point is taken, most of a sweep's cost.
-    const double expected = (plant.integrators + 1) * pi / 2.0;
-    const double offset = std::remainder(std::arg(v[0]) + expected, 2.0 * pi);
-    int wraps = 0;
-    for (std::size_t i = 1; i < v.size(); ++i) {
-        const Complex a = v[i - 1], b = v[i];
-        if ((a.imag() >= 0.0) == (b.imag() >= 0.0))
-            continue;
-        if (a.real() + (b.real() - a.real()) * a.imag() / (a.imag() - b.imag()) < 0.0)
-            wraps += a.imag() >= 0.0 ? 1 : -1;
-    }
-    const double turn = std::arg(v.back()) - std::arg(v.front()) + 2.0 * pi * wraps;
-    s.stable = std::abs(offset) < pi / 4.0 && std::abs(offset - expected + turn) < pi / 4.0;
+    s.stable = turnsAsStable(v, plant.integrators);
 
     // Peaks refined where they come near the target, and the largest of each for the figures.
     const std::size_t n = v.size();
