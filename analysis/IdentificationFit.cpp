@@ -126,20 +126,25 @@ struct Searches {
     Eigen::VectorXd residuals;
     double bestRms = std::numeric_limits<double>::infinity();
     std::optional<Shape> best;
+    // One for all the searches: each starts afresh, and its vectors and matrix, sized by the
+    // first, are not allocated again.
+    Eigen::LevenbergMarquardt<FitFunctor> lm;
 
     Searches(std::span<const double> y, Family family)
         : functor(fitFunctor(y, family))
         , residuals(functor.values())
+        , lm(functor)
     {
+        lm.parameters.maxfev = 1000;
+        lm.parameters.xtol = startsOf(family).xtol;
+        lm.parameters.ftol = startsOf(family).ftol;
     }
+    Searches(const Searches &) = delete;
+    Searches &operator=(const Searches &) = delete;
 
     // The shape found.
     Shape search(Eigen::VectorXd x)
     {
-        Eigen::LevenbergMarquardt<FitFunctor> lm(functor);
-        lm.parameters.maxfev = 1000;
-        lm.parameters.xtol = startsOf(functor.kind).xtol;
-        lm.parameters.ftol = startsOf(functor.kind).ftol;
         lm.minimize(x);
         functor(x, residuals);
         const double rms = residuals.norm();
