@@ -102,7 +102,8 @@ std::vector<Scored> scanStarts(const FitFunctor &functor, const std::vector<Shap
 // How many starts each fit searches from. Chosen on the benchmark's grid of 2,160 curves: of
 // the first order's five scan minima and the second order's three only the best ever gave a fit
 // better by 0.1 % than all other starts, as did the second order's best other start and its dead
-// time a sample earlier; the first order's dead time half a sample and a sample either side did.
+// time a sample earlier; the first order's dead time half a sample and a sample earlier did, and
+// never later (its scan starts at or past the dead time that fits, which rises only from there).
 // The searches' tolerances are the loosest that change no fit's RMS on that grid by more than
 // 0.1 % from one searched to 1e-10 and 1e-12: the next looser pair changed three second-order
 // fits by up to 0.65 %.
@@ -114,7 +115,7 @@ struct Starts {
 };
 const Starts &startsOf(Family family)
 {
-    static const Starts first{2, 1, {-1.0, -0.5, 0.5, 1.0}, 1e-6, 1e-8};
+    static const Starts first{2, 1, {-1.0, -0.5}, 1e-6, 1e-8};
     static const Starts second{1, 1, {-1.0}, 1e-6, 1e-8};
     return family == Family::FirstOrder ? first : second;
 }
