@@ -329,9 +329,11 @@ std::optional<Fit> fitFirstOrder(std::span<const double> y, const std::vector<Sh
 // Each family from its own scan and starts; the better one's dead time shifted.
 std::optional<Fit> fitSecondOrder(std::span<const double> y, double firstDeadTime, const std::vector<Shape> &starts)
 {
+    // wn a factor 1.6 apart: the search closes the gap as surely as from 1.4 on the benchmark's
+    // grid (a first order's T 2 apart did not: one fit 1.4 % off the reference).
     std::vector<Shape> underGrid, overGrid;
     for (double zeta : {0.05, 0.1, 0.2, 0.35, 0.6, 0.85}) {
-        for (double wn = 0.02; wn < 2.5; wn *= 1.4)
+        for (double wn = 0.02; wn < 2.5; wn *= 1.6)
             underGrid.push_back({zeta, wn, 0.0});
     }
     for (double T1 = 0.25; T1 < 300.0; T1 *= 1.6) {
