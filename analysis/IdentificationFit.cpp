@@ -102,7 +102,8 @@ std::vector<Scored> scanStarts(const FitFunctor &functor, const std::vector<Shap
 // How many starts each fit searches from. Chosen on the benchmark's grid of 2,160 curves: of
 // the first order's five scan minima and the second order's three only the best ever gave a fit
 // better by 0.1 % than all other starts, as did the second order's best other start and its dead
-// time a sample earlier; the first order's dead time half a sample and a sample either side did.
+// time a sample earlier; the first order's dead time half a sample and a sample earlier did, and
+// never later (its scan starts at or past the dead time that fits, which rises only from there).
 // The searches' tolerances are the loosest that change no fit's RMS on that grid by more than
 // 0.1 % from one searched to 1e-10 and 1e-12: the next looser pair changed three second-order
 // fits by up to 0.65 %.
@@ -114,7 +115,7 @@ struct Starts {
 };
 const Starts &startsOf(Family family)
 {
-    static const Starts first{2, 1, {-1.0, -0.5, 0.5, 1.0}, 1e-6, 1e-8};
+    static const Starts first{2, 1, {-1.0, -0.5}, 1e-6, 1e-8};
     static const Starts second{1, 1, {-1.0}, 1e-6, 1e-8};
     return family == Family::FirstOrder ? first : second;
 }
@@ -126,20 +127,25 @@ struct Searches {
     Eigen::VectorXd residuals;
     double bestRms = std::numeric_limits<double>::infinity();
     std::optional<Shape> best;
+    // One for all the searches: each starts afresh, and its vectors and matrix, sized by the
+    // first, are not allocated again.
+    Eigen::LevenbergMarquardt<FitFunctor> lm;
 
     Searches(std::span<const double> y, Family family)
         : functor(fitFunctor(y, family))
         , residuals(functor.values())
+        , lm(functor)
     {
+        lm.parameters.maxfev = 1000;
+        lm.parameters.xtol = startsOf(family).xtol;
+        lm.parameters.ftol = startsOf(family).ftol;
     }
+    Searches(const Searches &) = delete;
+    Searches &operator=(const Searches &) = delete;
 
     // The shape found.
     Shape search(Eigen::VectorXd x)
     {
-        Eigen::LevenbergMarquardt<FitFunctor> lm(functor);
-        lm.parameters.maxfev = 1000;
-        lm.parameters.xtol = startsOf(functor.kind).xtol;
-        lm.parameters.ftol = startsOf(functor.kind).ftol;
         lm.minimize(x);
         functor(x, residuals);
         const double rms = residuals.norm();
@@ -323,9 +329,11 @@ std::optional<Fit> fitFirstOrder(std::span<const double> y, const std::vector<Sh
 // Each family from its own scan and starts; the better one's dead time shifted.
 std::optional<Fit> fitSecondOrder(std::span<const double> y, double firstDeadTime, const std::vector<Shape> &starts)
 {
+    // wn a factor 1.6 apart: the search closes the gap as surely as from 1.4 on the benchmark's
+    // grid (a first order's T 2 apart did not: one fit 1.4 % off the reference).
     std::vector<Shape> underGrid, overGrid;
     for (double zeta : {0.05, 0.1, 0.2, 0.35, 0.6, 0.85}) {
-        for (double wn = 0.02; wn < 2.5; wn *= 1.4)
+        for (double wn = 0.02; wn < 2.5; wn *= 1.6)
             underGrid.push_back({zeta, wn, 0.0});
     }
     for (double T1 = 0.25; T1 < 300.0; T1 *= 1.6) {
